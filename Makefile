@@ -1,0 +1,44 @@
+# Entry points: `make run` builds and starts the sketch, `make test` builds and runs every suite.
+# PRESET picks the build for tests (debug, asan, tsan); run and bench use release.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+
+.PHONY: all deps build run test bench format format-check clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target sketch
+	scripts/run-sketch build/release/src/sketch
+
+# GL and end-to-end suites need an X display: the whole run gets a virtual one
+# unless one is already there.
+test: build
+	@if [ -n "$$DISPLAY" ] && [ -z "$$CI" ]; then \
+	  ctest --preset $(PRESET) -j $(JOBS); \
+	else \
+	  $(XVFB) ctest --preset $(PRESET) -j $(JOBS); \
+	fi
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	scripts/run-benches build/release/bench
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+clean:
+	rm -rf build
