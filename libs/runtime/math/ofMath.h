@@ -1,0 +1,28 @@
+#pragma once
+
+// Random numbers on the C library generator, and small scalar helpers.
+
+// Seeds the generator from the wall clock and the process id.
+void ofSeedRandom();
+// Fixed seed, for reproducible runs.
+void ofSeedRandom(unsigned int seed);
+
+// A float in [min(x, y), max(x, y)) for non-negative bounds; bounds may come in either order.
+float ofRandom(float x, float y);
+// Same as ofRandom(0, max).
+float ofRandom(float max);
+
+// The lower bound is tested first: with min > max, a value below min gives min, any other gives max.
+float ofClamp(float value, float min, float max);
+
+// Linear re-mapping; a degenerate input range gives outputMin.
+float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp = false);
+
+// Wraps value into [min(from, to), max(from, to)); an empty range gives its bound.
+float ofWrap(float value, float from, float to);
+
+float ofDegToRad(float degrees);
+float ofRadToDeg(float radians);
+
+// Smallest power of two not below a; 1 for a <= 1. Inputs above 2^30 give 2^30 with a warning.
+int ofNextPow2(int a);
