@@ -80,8 +80,16 @@ public:
 
 static_assert(sizeof(ofVec2f) == 8, "ofVec2f must be two packed floats");
 
-inline ofVec2f operator+(float f, const ofVec2f& v) { return v + f; }
-inline ofVec2f operator-(float f, const ofVec2f& v) { return {f - v.x, f - v.y}; }
-inline ofVec2f operator*(float f, const ofVec2f& v) { return v * f; }
+inline ofVec2f operator+(float f, const ofVec2f& v) {
+    return v + f;
+}
+inline ofVec2f operator-(float f, const ofVec2f& v) {
+    return {f - v.x, f - v.y};
+}
+inline ofVec2f operator*(float f, const ofVec2f& v) {
+    return v * f;
+}
 
-inline std::ostream& operator<<(std::ostream& os, const ofVec2f& v) { return os << v.x << ", " << v.y; }
+inline std::ostream& operator<<(std::ostream& os, const ofVec2f& v) {
+    return os << v.x << ", " << v.y;
+}

@@ -96,9 +96,15 @@ public:
 static_assert(sizeof(ofVec3f) == 12, "ofVec3f must be three packed floats");
 static_assert(std::is_standard_layout<ofVec3f>::value, "ofVec3f must have standard layout");
 
-inline ofVec3f operator+(float f, const ofVec3f& v) { return v + f; }
-inline ofVec3f operator-(float f, const ofVec3f& v) { return {f - v.x, f - v.y, f - v.z}; }
-inline ofVec3f operator*(float f, const ofVec3f& v) { return v * f; }
+inline ofVec3f operator+(float f, const ofVec3f& v) {
+    return v + f;
+}
+inline ofVec3f operator-(float f, const ofVec3f& v) {
+    return {f - v.x, f - v.y, f - v.z};
+}
+inline ofVec3f operator*(float f, const ofVec3f& v) {
+    return v * f;
+}
 
 inline std::ostream& operator<<(std::ostream& os, const ofVec3f& v) {
     return os << v.x << ", " << v.y << ", " << v.z;

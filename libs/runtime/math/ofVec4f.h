@@ -86,7 +86,9 @@ public:
 
 static_assert(sizeof(ofVec4f) == 16, "ofVec4f must be four packed floats");
 
-inline ofVec4f operator*(float f, const ofVec4f& v) { return v * f; }
+inline ofVec4f operator*(float f, const ofVec4f& v) {
+    return v * f;
+}
 
 inline std::ostream& operator<<(std::ostream& os, const ofVec4f& v) {
     return os << v.x << ", " << v.y << ", " << v.z << ", " << v.w;

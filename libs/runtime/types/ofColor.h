@@ -1,0 +1,283 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <ostream>
+#include <type_traits>
+
+namespace of {
+namespace priv {
+
+// Truncates toward zero like a plain conversion, but saturates out-of-range values (and maps NaN to
+// zero) where a plain conversion would be undefined.
+template <typename T> constexpr T colorChannelFromDouble(double v) {
+    if constexpr (std::is_floating_point<T>::value) {
+        return static_cast<T>(v);
+    } else {
+        if (!(v == v)) return T(0);
+        if (v <= static_cast<double>(std::numeric_limits<T>::lowest()))
+            return std::numeric_limits<T>::lowest();
+        if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        return static_cast<T>(v);
+    }
+}
+
+// Channel types whose full scale a single-precision float cannot carry exactly.
+template <typename T> constexpr bool isWideColorChannel = std::is_integral<T>::value && (sizeof(T) >= 4);
+
+} // namespace priv
+} // namespace of
+
+/// RGBA colour over a channel type; a full channel is limit().
+template <typename PixelType> class ofColor_ {
+public:
+    /// Opaque white: every channel at limit().
+    constexpr ofColor_() : ofColor_(limit(), limit(), limit(), limit()) {}
+    /// Each value is converted to the channel type (integer channels truncate); nothing is clamped.
+    constexpr ofColor_(float red, float green, float blue, float alpha = limit())
+        : r(channel(red)), g(channel(green)), b(channel(blue)), a(channel(alpha)) {}
+    constexpr explicit ofColor_(float gray, float alpha = limit()) : ofColor_(gray, gray, gray, alpha) {}
+
+    /// The value of a full channel: 255 for unsigned char, 65535 for unsigned short, 1 for float.
+    static constexpr float limit() {
+        if constexpr (std::is_floating_point<PixelType>::value) {
+            return 1.f;
+        } else {
+            return static_cast<float>(std::numeric_limits<PixelType>::max());
+        }
+    }
+
+    void set(float red, float green, float blue, float alpha = limit()) {
+        r = channel(red);
+        g = channel(green);
+        b = channel(blue);
+        a = channel(alpha);
+    }
+    void set(float gray, float alpha) { set(gray, gray, gray, alpha); }
+    void set(const ofColor_& color) { *this = color; }
+
+    /// Hue, saturation and brightness on the 0..limit() scale.
+    void setHsb(float hue, float saturation, float brightness, float alpha = limit());
+    static ofColor_ fromHsb(float hue, float saturation, float brightness, float alpha = limit()) {
+        ofColor_ color;
+        color.setHsb(hue, saturation, brightness, alpha);
+        return color;
+    }
+
+    // Any index other than 1, 2 or 3 yields red.
+    PixelType& operator[](std::size_t n) { return n == 1 ? g : (n == 2 ? b : (n == 3 ? a : r)); }
+    const PixelType& operator[](std::size_t n) const { return n == 1 ? g : (n == 2 ? b : (n == 3 ? a : r)); }
+
+    bool operator==(const ofColor_& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
+    bool operator!=(const ofColor_& c) const { return r != c.r || g != c.g || b != c.b || a != c.a; }
+
+    PixelType r;
+    PixelType g;
+    PixelType b;
+    PixelType a;
+
+    static const ofColor_ white;
+    static const ofColor_ gray;
+    static const ofColor_ black;
+    static const ofColor_ red;
+    static const ofColor_ green;
+    static const ofColor_ blue;
+    static const ofColor_ cyan;
+    static const ofColor_ magenta;
+    static const ofColor_ yellow;
+    static const ofColor_ aliceBlue;
+    static const ofColor_ antiqueWhite;
+    static const ofColor_ aqua;
+    static const ofColor_ aquamarine;
+    static const ofColor_ azure;
+    static const ofColor_ beige;
+    static const ofColor_ bisque;
+    static const ofColor_ blanchedAlmond;
+    static const ofColor_ blueViolet;
+    static const ofColor_ brown;
+    static const ofColor_ burlyWood;
+    static const ofColor_ cadetBlue;
+    static const ofColor_ chartreuse;
+    static const ofColor_ chocolate;
+    static const ofColor_ coral;
+    static const ofColor_ cornflowerBlue;
+    static const ofColor_ cornsilk;
+    static const ofColor_ crimson;
+    static const ofColor_ darkBlue;
+    static const ofColor_ darkCyan;
+    static const ofColor_ darkGoldenRod;
+    static const ofColor_ darkGray;
+    static const ofColor_ darkGrey;
+    static const ofColor_ darkGreen;
+    static const ofColor_ darkKhaki;
+    static const ofColor_ darkMagenta;
+    static const ofColor_ darkOliveGreen;
+    static const ofColor_ darkorange;
+    static const ofColor_ darkOrchid;
+    static const ofColor_ darkRed;
+    static const ofColor_ darkSalmon;
+    static const ofColor_ darkSeaGreen;
+    static const ofColor_ darkSlateBlue;
+    static const ofColor_ darkSlateGray;
+    static const ofColor_ darkSlateGrey;
+    static const ofColor_ darkTurquoise;
+    static const ofColor_ darkViolet;
+    static const ofColor_ deepPink;
+    static const ofColor_ deepSkyBlue;
+    static const ofColor_ dimGray;
+    static const ofColor_ dimGrey;
+    static const ofColor_ dodgerBlue;
+    static const ofColor_ fireBrick;
+    static const ofColor_ floralWhite;
+    static const ofColor_ forestGreen;
+    static const ofColor_ fuchsia;
+    static const ofColor_ gainsboro;
+    static const ofColor_ ghostWhite;
+    static const ofColor_ gold;
+    static const ofColor_ goldenRod;
+    static const ofColor_ grey;
+    static const ofColor_ greenYellow;
+    static const ofColor_ honeyDew;
+    static const ofColor_ hotPink;
+    static const ofColor_ indianRed;
+    static const ofColor_ indigo;
+    static const ofColor_ ivory;
+    static const ofColor_ khaki;
+    static const ofColor_ lavender;
+    static const ofColor_ lavenderBlush;
+    static const ofColor_ lawnGreen;
+    static const ofColor_ lemonChiffon;
+    static const ofColor_ lightBlue;
+    static const ofColor_ lightCoral;
+    static const ofColor_ lightCyan;
+    static const ofColor_ lightGoldenRodYellow;
+    static const ofColor_ lightGray;
+    static const ofColor_ lightGrey;
+    static const ofColor_ lightGreen;
+    static const ofColor_ lightPink;
+    static const ofColor_ lightSalmon;
+    static const ofColor_ lightSeaGreen;
+    static const ofColor_ lightSkyBlue;
+    static const ofColor_ lightSlateGray;
+    static const ofColor_ lightSlateGrey;
+    static const ofColor_ lightSteelBlue;
+    static const ofColor_ lightYellow;
+    static const ofColor_ lime;
+    static const ofColor_ limeGreen;
+    static const ofColor_ linen;
+    static const ofColor_ maroon;
+    static const ofColor_ mediumAquaMarine;
+    static const ofColor_ mediumBlue;
+    static const ofColor_ mediumOrchid;
+    static const ofColor_ mediumPurple;
+    static const ofColor_ mediumSeaGreen;
+    static const ofColor_ mediumSlateBlue;
+    static const ofColor_ mediumSpringGreen;
+    static const ofColor_ mediumTurquoise;
+    static const ofColor_ mediumVioletRed;
+    static const ofColor_ midnightBlue;
+    static const ofColor_ mintCream;
+    static const ofColor_ mistyRose;
+    static const ofColor_ moccasin;
+    static const ofColor_ navajoWhite;
+    static const ofColor_ navy;
+    static const ofColor_ oldLace;
+    static const ofColor_ olive;
+    static const ofColor_ oliveDrab;
+    static const ofColor_ orange;
+    static const ofColor_ orangeRed;
+    static const ofColor_ orchid;
+    static const ofColor_ paleGoldenRod;
+    static const ofColor_ paleGreen;
+    static const ofColor_ paleTurquoise;
+    static const ofColor_ paleVioletRed;
+    static const ofColor_ papayaWhip;
+    static const ofColor_ peachPuff;
+    static const ofColor_ peru;
+    static const ofColor_ pink;
+    static const ofColor_ plum;
+    static const ofColor_ powderBlue;
+    static const ofColor_ purple;
+    static const ofColor_ rosyBrown;
+    static const ofColor_ royalBlue;
+    static const ofColor_ saddleBrown;
+    static const ofColor_ salmon;
+    static const ofColor_ sandyBrown;
+    static const ofColor_ seaGreen;
+    static const ofColor_ seaShell;
+    static const ofColor_ sienna;
+    static const ofColor_ silver;
+    static const ofColor_ skyBlue;
+    static const ofColor_ slateBlue;
+    static const ofColor_ slateGray;
+    static const ofColor_ slateGrey;
+    static const ofColor_ snow;
+    static const ofColor_ springGreen;
+    static const ofColor_ steelBlue;
+    static const ofColor_ blueSteel;
+    static const ofColor_ tan;
+    static const ofColor_ teal;
+    static const ofColor_ thistle;
+    static const ofColor_ tomato;
+    static const ofColor_ turquoise;
+    static const ofColor_ violet;
+    static const ofColor_ wheat;
+    static const ofColor_ whiteSmoke;
+    static const ofColor_ yellowGreen;
+
+private:
+    static constexpr PixelType channel(float v) { return of::priv::colorChannelFromDouble<PixelType>(v); }
+
+    // A named colour from fractions of full scale; alpha is full.
+    static constexpr ofColor_ fromFractions(double red, double green, double blue) {
+        if constexpr (of::priv::isWideColorChannel<PixelType>) {
+            constexpr double full = static_cast<double>(std::numeric_limits<PixelType>::max());
+            return fromChannels(red * full, green * full, blue * full, full);
+        } else if constexpr (std::is_same<PixelType, double>::value) {
+            return fromChannels(red, green, blue, 1.0);
+        } else {
+            // Single-precision product, truncated by the constructor.
+            return ofColor_(static_cast<float>(red) * limit(), static_cast<float>(green) * limit(),
+                            static_cast<float>(blue) * limit(), limit());
+        }
+    }
+    static constexpr ofColor_ halfScale() {
+        if constexpr (of::priv::isWideColorChannel<PixelType> || std::is_same<PixelType, double>::value) {
+            constexpr double full = std::is_same<PixelType, double>::value
+                                        ? 1.0
+                                        : static_cast<double>(std::numeric_limits<PixelType>::max());
+            return fromChannels(full / 2, full / 2, full / 2, full);
+        } else {
+            return ofColor_(limit() / 2, limit() / 2, limit() / 2, limit());
+        }
+    }
+    static constexpr ofColor_ fromChannels(double red, double green, double blue, double alpha) {
+        ofColor_ c(0.f, 0.f, 0.f, 0.f);
+        c.r = of::priv::colorChannelFromDouble<PixelType>(red);
+        c.g = of::priv::colorChannelFromDouble<PixelType>(green);
+        c.b = of::priv::colorChannelFromDouble<PixelType>(blue);
+        c.a = of::priv::colorChannelFromDouble<PixelType>(alpha);
+        return c;
+    }
+};
+
+using ofColor = ofColor_<unsigned char>;
+using ofShortColor = ofColor_<unsigned short>;
+using ofFloatColor = ofColor_<float>;
+
+// Prints "r, g, b, a", with char channels as numbers.
+template <typename PixelType> std::ostream& operator<<(std::ostream& os, const ofColor_<PixelType>& c) {
+    return os << +c.r << ", " << +c.g << ", " << +c.b << ", " << +c.a;
+}
+
+// The named colours and setHsb are built once, in ofColor.cpp, for these ten channel types.
+extern template class ofColor_<char>;
+extern template class ofColor_<unsigned char>;
+extern template class ofColor_<short>;
+extern template class ofColor_<unsigned short>;
+extern template class ofColor_<int>;
+extern template class ofColor_<unsigned int>;
+extern template class ofColor_<long>;
+extern template class ofColor_<unsigned long>;
+extern template class ofColor_<float>;
+extern template class ofColor_<double>;
