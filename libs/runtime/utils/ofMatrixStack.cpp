@@ -1,0 +1,325 @@
+#include "ofMatrixStack.h"
+
+#include "ofFbo.h"
+#include "ofLog.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncation to int that stays defined for NaN and out-of-range sizes.
+int truncatedSize(float v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// The window interface's geometry getters are not const; reading them changes nothing.
+ofAppBaseWindow* readable(const ofAppBaseWindow* window) {
+    return const_cast<ofAppBaseWindow*>(window);
+}
+
+} // namespace
+
+ofMatrixStack::ofMatrixStack(const ofAppBaseWindow* window)
+    : vFlipped(true), orientation(OF_ORIENTATION_DEFAULT), currentViewport(0.f, 0.f, 0.f, 0.f),
+      handedness(OF_LEFT_HANDED), currentFbo(nullptr), currentWindow(window),
+      currentMatrixMode(OF_MATRIX_MODELVIEW), currentMatrix(&modelViewMatrix) {}
+
+void ofMatrixStack::setRenderSurface(const ofAppBaseWindow& window) {
+    currentWindow = &window;
+    currentFbo = nullptr;
+    setOrientation(orientation, vFlipped);
+}
+
+void ofMatrixStack::setRenderSurface(const ofFbo& fbo) {
+    currentFbo = &fbo;
+    setOrientation(orientation, vFlipped);
+}
+
+bool ofMatrixStack::doesHardwareOrientation() const {
+    if (currentFbo) return true;
+    return currentWindow && readable(currentWindow)->doesHWOrientation();
+}
+
+bool ofMatrixStack::swapsAxes() const {
+    return rotatesInSoftware() &&
+           (orientation == OF_ORIENTATION_90_LEFT || orientation == OF_ORIENTATION_90_RIGHT);
+}
+
+void ofMatrixStack::setOrientation(ofOrientation newOrientation, bool vFlip) {
+    vFlipped = vFlip;
+    orientation = newOrientation;
+    handedness = vFlip ? OF_LEFT_HANDED : OF_RIGHT_HANDED;
+
+    orientationMatrix.makeIdentityMatrix();
+
+    if (customMatrixNeedsFlip()) {
+        // Mirror y after the projection: negate the second column.
+        for (int row = 0; row < 4; ++row)
+            orientationMatrix(row, 1) = -orientationMatrix(row, 1);
+    }
+
+    if (rotatesInSoftware()) {
+        float angle = 0.f;
+        switch (orientation) {
+        case OF_ORIENTATION_90_RIGHT:
+            angle = 90.f;
+            break;
+        case OF_ORIENTATION_90_LEFT:
+            angle = -90.f;
+            break;
+        case OF_ORIENTATION_180:
+            angle = 180.f;
+            break;
+        default:
+            break;
+        }
+        if (angle != 0.f) {
+            ofMatrix4x4 rotation;
+            rotation.makeRotationMatrix(angle, 0.f, 0.f, 1.f);
+            orientationMatrix.postMult(rotation);
+        }
+    }
+
+    orientationMatrixInverse = orientationMatrix.getInverse();
+    orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
+    modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+}
+
+bool ofMatrixStack::customMatrixNeedsFlip() const {
+    return vFlipped != (currentFbo != nullptr);
+}
+
+int ofMatrixStack::getRenderSurfaceWidth() const {
+    if (currentFbo) return truncatedSize(currentFbo->getWidth());
+    if (currentWindow) return truncatedSize(readable(currentWindow)->getWindowSize().x);
+    return 0;
+}
+
+int ofMatrixStack::getRenderSurfaceHeight() const {
+    if (currentFbo) return truncatedSize(currentFbo->getHeight());
+    if (currentWindow) return truncatedSize(readable(currentWindow)->getWindowSize().y);
+    return 0;
+}
+
+ofRectangle ofMatrixStack::getFullSurfaceViewport() const {
+    if (currentFbo) return ofRectangle(0.f, 0.f, currentFbo->getWidth(), currentFbo->getHeight());
+    if (currentWindow) {
+        ofAppBaseWindow* window = readable(currentWindow);
+        return ofRectangle(0.f, 0.f, float(window->getWidth()), float(window->getHeight()));
+    }
+    return ofRectangle();
+}
+
+void ofMatrixStack::viewport(float x, float y, float width, float height, bool vFlip) {
+    if (swapsAxes()) {
+        std::swap(x, y);
+        std::swap(width, height);
+    }
+    if (width < 0 || height < 0) {
+        width = float(getRenderSurfaceWidth());
+        height = float(getRenderSurfaceHeight());
+        vFlip = vFlipped;
+    }
+    if (vFlip) {
+        // Top-left origin to OpenGL's bottom-left one.
+        y = float(getRenderSurfaceHeight()) - (y + height);
+    }
+    currentViewport.set(x, y, width, height);
+}
+
+ofRectangle ofMatrixStack::getCurrentViewport() const {
+    ofRectangle view = currentViewport;
+    if (vFlipped) view.y = float(getRenderSurfaceHeight()) - (view.y + view.height);
+    if (swapsAxes()) {
+        std::swap(view.width, view.height);
+        std::swap(view.x, view.y);
+    }
+    return view;
+}
+
+void ofMatrixStack::pushView() {
+    viewportHistory.push_back(currentViewport);
+
+    const ofMatrixMode remembered = currentMatrixMode;
+    matrixMode(OF_MATRIX_PROJECTION);
+    pushMatrix();
+    matrixMode(OF_MATRIX_MODELVIEW);
+    pushMatrix();
+    matrixMode(remembered);
+
+    viewMatrixStack.push_back(viewMatrix);
+    orientationStack.emplace_back(orientation, vFlipped);
+}
+
+void ofMatrixStack::popView() {
+    if (!viewMatrixStack.empty()) {
+        viewMatrix = viewMatrixStack.back();
+        viewMatrixStack.pop_back();
+    }
+    if (!orientationStack.empty()) {
+        const std::pair<ofOrientation, bool> saved = orientationStack.back();
+        orientationStack.pop_back();
+        setOrientation(saved.first, saved.second);
+    }
+    if (!viewportHistory.empty()) {
+        currentViewport = viewportHistory.back();
+        viewportHistory.pop_back();
+    }
+
+    const ofMatrixMode remembered = currentMatrixMode;
+    matrixMode(OF_MATRIX_PROJECTION);
+    popMatrix();
+    matrixMode(OF_MATRIX_MODELVIEW);
+    popMatrix();
+    matrixMode(remembered);
+}
+
+void ofMatrixStack::matrixMode(ofMatrixMode mode) {
+    currentMatrixMode = mode;
+    switch (mode) {
+    case OF_MATRIX_MODELVIEW:
+        currentMatrix = &modelViewMatrix;
+        break;
+    case OF_MATRIX_PROJECTION:
+        currentMatrix = &projectionMatrix;
+        break;
+    case OF_MATRIX_TEXTURE:
+        currentMatrix = &textureMatrix;
+        break;
+    default:
+        // An unknown mode keeps acting on the matrix selected before.
+        break;
+    }
+}
+
+std::deque<ofMatrix4x4>* ofMatrixStack::currentStack() {
+    switch (currentMatrixMode) {
+    case OF_MATRIX_MODELVIEW:
+        return &modelViewMatrixStack;
+    case OF_MATRIX_PROJECTION:
+        return &projectionMatrixStack;
+    case OF_MATRIX_TEXTURE:
+        return &textureMatrixStack;
+    default:
+        return nullptr;
+    }
+}
+
+void ofMatrixStack::pushMatrix() {
+    // For the three known modes currentMatrix is that mode's matrix.
+    std::deque<ofMatrix4x4>* stack = currentStack();
+    if (stack) stack->push_back(*currentMatrix);
+}
+
+void ofMatrixStack::popMatrix() {
+    std::deque<ofMatrix4x4>* stack = currentStack();
+    if (stack && !stack->empty()) {
+        *currentMatrix = stack->back();
+        stack->pop_back();
+    } else {
+        ofLogWarning("ofMatrixStack") << "popMatrix(): empty matrix stack, cannot pop any further";
+    }
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::translate(float x, float y, float z) {
+    // Pre-multiplying by a translation, row by row; zero components leave the matrix untouched
+    // (so infinities never turn into NaNs through 0 * inf).
+    ofMatrix4x4& m = *currentMatrix;
+    const float components[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        if (components[i] != 0.f) m._mat[3] += m._mat[i] * components[i];
+    }
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::scale(float x, float y, float z) {
+    ofMatrix4x4& m = *currentMatrix;
+    m._mat[0] *= x;
+    m._mat[1] *= y;
+    m._mat[2] *= z;
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::rotate(float degrees, float x, float y, float z) {
+    ofQuaternion q;
+    q.makeRotate(degrees, x, y, z);
+    if (!q.zeroRotation()) {
+        ofMatrix4x4 rotation;
+        rotation.setRotate(q);
+        currentMatrix->preMult(rotation);
+    }
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::loadIdentityMatrix() {
+    currentMatrix->makeIdentityMatrix();
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::loadMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning("ofMatrixStack") << "loadMatrix(): null matrix, ignored";
+        return;
+    }
+    currentMatrix->set(m);
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::multMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning("ofMatrixStack") << "multMatrix(): null matrix, ignored";
+        return;
+    }
+    currentMatrix->preMult(ofMatrix4x4(m));
+    updatedRelatedMatrices();
+}
+
+void ofMatrixStack::loadViewMatrix(const ofMatrix4x4& m) {
+    const ofMatrixMode remembered = currentMatrixMode;
+    matrixMode(OF_MATRIX_MODELVIEW);
+    viewMatrix = m;
+    loadMatrix(m.getPtr());
+    matrixMode(remembered);
+}
+
+void ofMatrixStack::multViewMatrix(const ofMatrix4x4& m) {
+    const ofMatrixMode remembered = currentMatrixMode;
+    matrixMode(OF_MATRIX_MODELVIEW);
+    viewMatrix.preMult(m);
+    multMatrix(m.getPtr());
+    matrixMode(remembered);
+}
+
+void ofMatrixStack::updatedRelatedMatrices() {
+    switch (currentMatrixMode) {
+    case OF_MATRIX_PROJECTION:
+        orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
+        modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+        break;
+    case OF_MATRIX_MODELVIEW:
+        modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+        break;
+    default:
+        break;
+    }
+}
+
+void ofMatrixStack::clearStacks() {
+    // Items go to the log one after the other; the logger decides what separates them.
+    auto clear = [](auto& stack, const char* what) {
+        const int count = static_cast<int>(stack.size());
+        if (count > 0) ofLogWarning("ofMatrixStack") << "clearStacks(): found " << count << what;
+        stack.clear();
+    };
+    clear(modelViewMatrixStack, "extra modelview matrices on the stack, did you forget to pop somewhere?");
+    clear(projectionMatrixStack, "extra projection matrices on the stack, did you forget to pop somewhere?");
+    clear(textureMatrixStack, "extra texture matrices on the stack, did you forget to pop somewhere?");
+    clear(viewportHistory, "extra viewports on the stack, did you forget to popView() somewhere?");
+    clear(orientationStack, "extra orientations on the stack, did you forget to popView() somewhere?");
+    clear(viewMatrixStack, "extra view matrices on the stack, did you forget to popView() somewhere?");
+}
