@@ -26,11 +26,15 @@ void ofSeedRandom(unsigned int seed) {
 }
 
 float ofRandom(float x, float y) {
+	return of::priv::randomFromDraw(std::rand(), x, y);
+}
+
+float of::priv::randomFromDraw(int draw, float x, float y) {
 	// Every step is rounded to float, in this order; the results at the bounds depend on it.
 	const float hi = x > y ? x : y;
 	const float lo = x > y ? y : x;
 	const float range = hi - lo;
-	const float r = static_cast<float>(std::rand());
+	const float r = static_cast<float>(draw);
 	float v = r * range;
 	v = v * 0x1p-31f;
 	v = v + lo;

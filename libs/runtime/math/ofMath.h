@@ -26,3 +26,10 @@ float ofRadToDeg(float radians);
 
 // Smallest power of two not below a; 1 for a <= 1. Inputs above 2^30 give 2^30 with a warning.
 int ofNextPow2(int a);
+
+namespace of {
+namespace priv {
+// The steps of ofRandom for one draw of rand(), so the results at the generator's extremes can be checked.
+float randomFromDraw(int draw, float x, float y);
+} // namespace priv
+} // namespace of
