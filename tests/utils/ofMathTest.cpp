@@ -8,143 +8,135 @@
 #include <vector>
 
 TEST(ofRandomTest, ResultsAtTheGeneratorExtremes) {
-	struct Row {
-		const char* name;
-		int draw;
-		float x, y;
-		float expected;
-	};
-	const float belowTen = std::nextafter(10.0f, 0.0f);
-	const Row rows[] = {
-		// rand()'s maximum converts to 2^31, so steps 3-5 reach hi and only the final scaling keeps it below.
-		{"largest draw stays below hi", RAND_MAX, 0.0f, 10.0f, belowTen},
-		{"swapped bounds, largest draw", RAND_MAX, 10.0f, 0.0f, belowTen},
-		{"smallest draw is lo", 0, 0.0f, 10.0f, 0.0f},
-		{"positive lo is lifted back to lo", 0, 2.0f, 3.0f, 2.0f},
-		{"empty positive range", 12345, 5.0f, 5.0f, 5.0f},
-		{"empty negative range moves toward zero", 12345, -5.0f, -5.0f, -4.9999995f},
-		{"negative range can pass hi", RAND_MAX, -10.0f, -5.0f, -5.0f * (1.0f - 0x1p-23f)},
-	};
-	for (const auto& row : rows) {
-		SCOPED_TRACE(row.name);
-		EXPECT_EQ(of::priv::randomFromDraw(row.draw, row.x, row.y), row.expected);
-	}
-	EXPECT_GT(of::priv::randomFromDraw(RAND_MAX, -10.0f, -5.0f), -5.0f);
-	EXPECT_LE(of::priv::randomFromDraw(RAND_MAX, -10.0f, -5.0f), -5.0f + 5.0f * 0x1p-23f);
+    struct Row {
+        const char* name;
+        int draw;
+        float x, y;
+        float expected;
+    };
+    const float belowTen = std::nextafter(10.0f, 0.0f);
+    const Row rows[] = {
+        // rand()'s maximum converts to 2^31, so steps 3-5 reach hi and only the final scaling keeps it below.
+        {"largest draw stays below hi", RAND_MAX, 0.0f, 10.0f, belowTen},
+        {"swapped bounds, largest draw", RAND_MAX, 10.0f, 0.0f, belowTen},
+        {"smallest draw is lo", 0, 0.0f, 10.0f, 0.0f},
+        {"positive lo is lifted back to lo", 0, 2.0f, 3.0f, 2.0f},
+        {"empty positive range", 12345, 5.0f, 5.0f, 5.0f},
+        {"empty negative range moves toward zero", 12345, -5.0f, -5.0f, -4.9999995f},
+        {"negative range can pass hi", RAND_MAX, -10.0f, -5.0f, -5.0f * (1.0f - 0x1p-23f)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(of::priv::randomFromDraw(row.draw, row.x, row.y), row.expected);
+    }
+    EXPECT_GT(of::priv::randomFromDraw(RAND_MAX, -10.0f, -5.0f), -5.0f);
+    EXPECT_LE(of::priv::randomFromDraw(RAND_MAX, -10.0f, -5.0f), -5.0f + 5.0f * 0x1p-23f);
 }
 
 TEST(ofRandomTest, DrawsStayInHalfOpenRangeForEitherBoundOrder) {
-	ofSeedRandom(7u);
-	std::vector<float> forward;
-	for (int i = 0; i < 20000; ++i) {
-		forward.push_back(ofRandom(0.0f, 10.0f));
-	}
-	ofSeedRandom(7u);
-	for (int i = 0; i < 20000; ++i) {
-		const float swapped = ofRandom(10.0f, 0.0f);
-		ASSERT_EQ(swapped, forward[static_cast<std::size_t>(i)]) << "draw " << i;
-		ASSERT_GE(swapped, 0.0f);
-		ASSERT_LT(swapped, 10.0f);
-	}
-	EXPECT_EQ(ofRandom(5.0f, 5.0f), 5.0f);
-	EXPECT_EQ(ofRandom(-5.0f, -5.0f), -4.9999995f);
+    ofSeedRandom(7u);
+    std::vector<float> forward;
+    for (int i = 0; i < 20000; ++i) {
+        forward.push_back(ofRandom(0.0f, 10.0f));
+    }
+    ofSeedRandom(7u);
+    for (int i = 0; i < 20000; ++i) {
+        const float swapped = ofRandom(10.0f, 0.0f);
+        ASSERT_EQ(swapped, forward[static_cast<std::size_t>(i)]) << "draw " << i;
+        ASSERT_GE(swapped, 0.0f);
+        ASSERT_LT(swapped, 10.0f);
+    }
+    EXPECT_EQ(ofRandom(5.0f, 5.0f), 5.0f);
+    EXPECT_EQ(ofRandom(-5.0f, -5.0f), -4.9999995f);
 }
 
 TEST(ofRandomTest, SameSeedRepeatsTheSequence) {
-	ofSeedRandom(1234u);
-	const float a = ofRandom(0.0f, 1024.0f);
-	const float b = ofRandom(-2.0f, 2.0f);
-	ofSeedRandom(1234u);
-	EXPECT_EQ(ofRandom(0.0f, 1024.0f), a);
-	EXPECT_EQ(ofRandom(-2.0f, 2.0f), b);
+    ofSeedRandom(1234u);
+    const float a = ofRandom(0.0f, 1024.0f);
+    const float b = ofRandom(-2.0f, 2.0f);
+    ofSeedRandom(1234u);
+    EXPECT_EQ(ofRandom(0.0f, 1024.0f), a);
+    EXPECT_EQ(ofRandom(-2.0f, 2.0f), b);
 }
 
 TEST(ofMathTest, ClampTestsTheLowerBoundFirst) {
-	struct Row {
-		float value, min, max, expected;
-	};
-	const Row rows[] = {
-		{-1, 0, 1, 0},
-		{2, 0, 1, 1},
-		{0.5f, 0, 1, 0.5f},
-		{0, 0, 1, 0},
-		{1, 0, 1, 1},
-		// Inverted bounds: below min gives min, anything else gives max.
-		{0, 1, -1, 1},
-		{5, 1, -1, -1},
-	};
-	for (const auto& row : rows) {
-		SCOPED_TRACE(testing::Message() << row.value << " in " << row.min << ".." << row.max);
-		EXPECT_EQ(ofClamp(row.value, row.min, row.max), row.expected);
-	}
+    struct Row {
+        float value, min, max, expected;
+    };
+    const Row rows[] = {
+        {-1, 0, 1, 0},
+        {2, 0, 1, 1},
+        {0.5f, 0, 1, 0.5f},
+        {0, 0, 1, 0},
+        {1, 0, 1, 1},
+        // Inverted bounds: below min gives min, anything else gives max.
+        {0, 1, -1, 1},
+        {5, 1, -1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.value << " in " << row.min << ".." << row.max);
+        EXPECT_EQ(ofClamp(row.value, row.min, row.max), row.expected);
+    }
 }
 
 TEST(ofMathTest, MapRemapsAndClampsInEitherDirection) {
-	struct Row {
-		float value, inMin, inMax, outMin, outMax;
-		bool clamp;
-		float expected;
-	};
-	const Row rows[] = {
-		{5, 0, 10, 0, 100, false, 50},
-		{15, 0, 10, 0, 100, false, 150},
-		{15, 0, 10, 0, 100, true, 100},
-		{-5, 0, 10, 0, 100, true, 0},
-		{15, 0, 10, 100, 0, true, 0},
-		{-5, 0, 10, 100, 0, true, 100},
-		{2.5f, 0, 10, 100, 0, true, 75},
-		{3, 2, 2, 7, 9, false, 7},
-		{3, 0, 1e-7f, 7, 9, false, 7},
-	};
-	for (const auto& row : rows) {
-		SCOPED_TRACE(testing::Message() << row.value << " from " << row.inMin << ".." << row.inMax << " to "
-										<< row.outMin << ".." << row.outMax << (row.clamp ? " clamped" : ""));
-		EXPECT_FLOAT_EQ(ofMap(row.value, row.inMin, row.inMax, row.outMin, row.outMax, row.clamp), row.expected);
-	}
+    struct Row {
+        float value, inMin, inMax, outMin, outMax;
+        bool clamp;
+        float expected;
+    };
+    const Row rows[] = {
+        {5, 0, 10, 0, 100, false, 50},   {15, 0, 10, 0, 100, false, 150}, {15, 0, 10, 0, 100, true, 100},
+        {-5, 0, 10, 0, 100, true, 0},    {15, 0, 10, 100, 0, true, 0},    {-5, 0, 10, 100, 0, true, 100},
+        {2.5f, 0, 10, 100, 0, true, 75}, {3, 2, 2, 7, 9, false, 7},       {3, 0, 1e-7f, 7, 9, false, 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.value << " from " << row.inMin << ".." << row.inMax << " to "
+                                        << row.outMin << ".." << row.outMax << (row.clamp ? " clamped" : ""));
+        EXPECT_FLOAT_EQ(ofMap(row.value, row.inMin, row.inMax, row.outMin, row.outMax, row.clamp),
+                        row.expected);
+    }
 }
 
 TEST(ofMathTest, WrapFoldsIntoTheRange) {
-	struct Row {
-		float value, from, to, expected;
-	};
-	const Row rows[] = {
-		{370, 0, 360, 10},
-		{-10, 0, 360, 350},
-		{360, 0, 360, 0},
-		{0, 0, 360, 0},
-		{370, 360, 0, 10},
-		{5, 3, 3, 3},
-		{7.5f, 2, 4, 3.5f},
-	};
-	for (const auto& row : rows) {
-		SCOPED_TRACE(testing::Message() << row.value << " into " << row.from << ".." << row.to);
-		EXPECT_FLOAT_EQ(ofWrap(row.value, row.from, row.to), row.expected);
-	}
+    struct Row {
+        float value, from, to, expected;
+    };
+    const Row rows[] = {
+        {370, 0, 360, 10}, {-10, 0, 360, 350}, {360, 0, 360, 0},   {0, 0, 360, 0},
+        {370, 360, 0, 10}, {5, 3, 3, 3},       {7.5f, 2, 4, 3.5f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.value << " into " << row.from << ".." << row.to);
+        EXPECT_FLOAT_EQ(ofWrap(row.value, row.from, row.to), row.expected);
+    }
 }
 
 TEST(ofMathTest, DegToRadRoundsTheDoubleProduct) {
-	EXPECT_EQ(ofDegToRad(180.0f), static_cast<float>(3.14159265358979323846));
-	EXPECT_EQ(ofDegToRad(90.0f), static_cast<float>(3.14159265358979323846 / 2.0));
-	EXPECT_EQ(ofDegToRad(0.0f), 0.0f);
-	EXPECT_FLOAT_EQ(ofRadToDeg(ofDegToRad(37.0f)), 37.0f);
+    EXPECT_EQ(ofDegToRad(180.0f), static_cast<float>(3.14159265358979323846));
+    EXPECT_EQ(ofDegToRad(90.0f), static_cast<float>(3.14159265358979323846 / 2.0));
+    EXPECT_EQ(ofDegToRad(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ofRadToDeg(ofDegToRad(37.0f)), 37.0f);
 }
 
 TEST(ofMathTest, NextPow2) {
-	struct Row {
-		int a, expected;
-	};
-	const Row rows[] = {{-7, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {8, 8}, {1000, 1024}, {1 << 30, 1 << 30}};
-	ofTestLogCapture log;
-	for (const auto& row : rows) {
-		SCOPED_TRACE(row.a);
-		EXPECT_EQ(ofNextPow2(row.a), row.expected);
-	}
-	EXPECT_TRUE(log.empty());
+    struct Row {
+        int a, expected;
+    };
+    const Row rows[] = {{-7, 1},           {0, 1}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {8, 8}, {1000, 1024},
+                        {1 << 30, 1 << 30}};
+    ofTestLogCapture log;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.a);
+        EXPECT_EQ(ofNextPow2(row.a), row.expected);
+    }
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(ofMathTest, NextPow2BeyondIntRangeWarnsInsteadOfOverflowing) {
-	ofTestLogCapture log;
-	EXPECT_EQ(ofNextPow2((1 << 30) + 1), 1 << 30);
-	EXPECT_EQ(log.lines(), (std::vector<std::string>{"[warning] ofMath: ofNextPow2(): 1073741825 has no power of two "
-													  "in int range, returning 1073741824"}));
+    ofTestLogCapture log;
+    EXPECT_EQ(ofNextPow2((1 << 30) + 1), 1 << 30);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[warning] ofMath: ofNextPow2(): 1073741825 has no power of two "
+                                        "in int range, returning 1073741824"}));
 }

@@ -14,100 +14,101 @@ constexpr double kPi = 3.14159265358979323846;
 }
 
 void ofSeedRandom() {
-	timeval now{};
-	gettimeofday(&now, nullptr);
-	const auto seed = static_cast<std::uint32_t>(now.tv_usec) ^ static_cast<std::uint32_t>(now.tv_sec) ^
-		static_cast<std::uint32_t>(getpid());
-	std::srand(seed);
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const auto seed = static_cast<std::uint32_t>(now.tv_usec) ^ static_cast<std::uint32_t>(now.tv_sec) ^
+                      static_cast<std::uint32_t>(getpid());
+    std::srand(seed);
 }
 
 void ofSeedRandom(unsigned int seed) {
-	std::srand(seed);
+    std::srand(seed);
 }
 
 float ofRandom(float x, float y) {
-	return of::priv::randomFromDraw(std::rand(), x, y);
+    return of::priv::randomFromDraw(std::rand(), x, y);
 }
 
 float of::priv::randomFromDraw(int draw, float x, float y) {
-	// Every step is rounded to float, in this order; the results at the bounds depend on it.
-	const float hi = x > y ? x : y;
-	const float lo = x > y ? y : x;
-	const float range = hi - lo;
-	const float r = static_cast<float>(draw);
-	float v = r * range;
-	v = v * 0x1p-31f;
-	v = v + lo;
-	// rand() at its maximum rounds up to 2^31, which would reach hi; this pulls it back below.
-	v = v * (1.0f - FLT_EPSILON);
-	return v > lo ? v : lo;
+    // Every step is rounded to float, in this order; the results at the bounds depend on it.
+    const float hi = x > y ? x : y;
+    const float lo = x > y ? y : x;
+    const float range = hi - lo;
+    const float r = static_cast<float>(draw);
+    float v = r * range;
+    v = v * 0x1p-31f;
+    v = v + lo;
+    // rand() at its maximum rounds up to 2^31, which would reach hi; this pulls it back below.
+    v = v * (1.0f - FLT_EPSILON);
+    return v > lo ? v : lo;
 }
 
 float ofRandom(float max) {
-	return ofRandom(0.0f, max);
+    return ofRandom(0.0f, max);
 }
 
 float ofClamp(float value, float min, float max) {
-	if (min > value) {
-		return min;
-	}
-	return max < value ? max : value;
+    if (min > value) {
+        return min;
+    }
+    return max < value ? max : value;
 }
 
 float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp) {
-	if (std::fabs(inputMin - inputMax) < FLT_EPSILON) {
-		return outputMin;
-	}
-	const float t = (value - inputMin) / (inputMax - inputMin);
-	const float out = (outputMax - outputMin) * t + outputMin;
-	if (clamp) {
-		if (outputMax < outputMin) {
-			if (out < outputMax) {
-				return outputMax;
-			}
-			if (out > outputMin) {
-				return outputMin;
-			}
-		} else {
-			if (out > outputMax) {
-				return outputMax;
-			}
-			if (out < outputMin) {
-				return outputMin;
-			}
-		}
-	}
-	return out;
+    if (std::fabs(inputMin - inputMax) < FLT_EPSILON) {
+        return outputMin;
+    }
+    const float t = (value - inputMin) / (inputMax - inputMin);
+    const float out = (outputMax - outputMin) * t + outputMin;
+    if (clamp) {
+        if (outputMax < outputMin) {
+            if (out < outputMax) {
+                return outputMax;
+            }
+            if (out > outputMin) {
+                return outputMin;
+            }
+        } else {
+            if (out > outputMax) {
+                return outputMax;
+            }
+            if (out < outputMin) {
+                return outputMin;
+            }
+        }
+    }
+    return out;
 }
 
 float ofWrap(float value, float from, float to) {
-	const float lo = from > to ? to : from;
-	const float hi = from > to ? from : to;
-	const float cycle = hi - lo;
-	if (cycle == 0.0f) {
-		return hi;
-	}
-	return value - std::floor((value - lo) / cycle) * cycle;
+    const float lo = from > to ? to : from;
+    const float hi = from > to ? from : to;
+    const float cycle = hi - lo;
+    if (cycle == 0.0f) {
+        return hi;
+    }
+    return value - std::floor((value - lo) / cycle) * cycle;
 }
 
 float ofDegToRad(float degrees) {
-	return static_cast<float>(static_cast<double>(degrees) * (kPi / 180.0));
+    return static_cast<float>(static_cast<double>(degrees) * (kPi / 180.0));
 }
 
 float ofRadToDeg(float radians) {
-	return static_cast<float>(static_cast<double>(radians) * (180.0 / kPi));
+    return static_cast<float>(static_cast<double>(radians) * (180.0 / kPi));
 }
 
 int ofNextPow2(int a) {
-	constexpr int largest = 1 << 30;
-	if (a > largest) {
-		// Doubling further would overflow int.
-		ofLogWarning("ofMath") << "ofNextPow2(): " << a << " has no power of two in int range, returning " << largest;
-		return largest;
-	}
-	int pow2 = 1;
-	while (pow2 < a) {
-		pow2 *= 2;
-	}
-	return pow2;
+    constexpr int largest = 1 << 30;
+    if (a > largest) {
+        // Doubling further would overflow int.
+        ofLogWarning("ofMath") << "ofNextPow2(): " << a << " has no power of two in int range, returning "
+                               << largest;
+        return largest;
+    }
+    int pow2 = 1;
+    while (pow2 < a) {
+        pow2 *= 2;
+    }
+    return pow2;
 }

@@ -16,7 +16,8 @@ float ofRandom(float max);
 float ofClamp(float value, float min, float max);
 
 // Linear re-mapping; a degenerate input range gives outputMin.
-float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp = false);
+float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax,
+            bool clamp = false);
 
 // Wraps value into [min(from, to), max(from, to)); an empty range gives its bound.
 float ofWrap(float value, float from, float to);

@@ -7,20 +7,20 @@
 
 class ofFilePath {
 public:
-	// Full path of the running executable; empty (with an error entry) when it cannot be read.
-	static std::string getCurrentExePath();
-	// Its directory, ending in "/".
-	static std::string getCurrentExeDir();
-	// Parent directory ending in "/"; with relativeToData the path is first resolved against the data folder.
-	static std::string getEnclosingDirectory(const std::string& filePath, bool relativeToData = true);
-	// Appends path2 to path1 with a single "/" between them.
-	static std::string join(const std::string& path1, const std::string& path2);
-	// Empty stays empty.
-	static std::string addTrailingSlash(const std::string& path);
-	// Drops one trailing "/" or backslash.
-	static std::string removeTrailingSlash(const std::string& path);
-	// Path of to relative to from, both taken against the current directory: /a/b, /a/c/d give ../c/d.
-	static std::string makeRelative(const std::string& from, const std::string& to);
+    // Full path of the running executable; empty (with an error entry) when it cannot be read.
+    static std::string getCurrentExePath();
+    // Its directory, ending in "/".
+    static std::string getCurrentExeDir();
+    // Parent directory ending in "/"; with relativeToData the path is first resolved against the data folder.
+    static std::string getEnclosingDirectory(const std::string& filePath, bool relativeToData = true);
+    // Appends path2 to path1 with a single "/" between them.
+    static std::string join(const std::string& path1, const std::string& path2);
+    // Empty stays empty.
+    static std::string addTrailingSlash(const std::string& path);
+    // Drops one trailing "/" or backslash.
+    static std::string removeTrailingSlash(const std::string& path);
+    // Path of to relative to from, both taken against the current directory: /a/b, /a/c/d give ../c/d.
+    static std::string makeRelative(const std::string& from, const std::string& to);
 };
 
 // The data folder next to the executable, canonical when it exists, else "<exe dir>../../../data/".

@@ -9,26 +9,26 @@
 
 class ofFpsCounter {
 public:
-	// Before the first frame the rate reads targetFps.
-	explicit ofFpsCounter(double targetFps = 60.0);
-	ofFpsCounter(double targetFps, of::priv::MonotonicClock clock);
+    // Before the first frame the rate reads targetFps.
+    explicit ofFpsCounter(double targetFps = 60.0);
+    ofFpsCounter(double targetFps, of::priv::MonotonicClock clock);
 
-	// Counts one frame at the current time.
-	void newFrame();
-	// Recomputes the rate for time now (seconds) from the frames kept, dropping those older than 2 s.
-	void update(double now);
+    // Counts one frame at the current time.
+    void newFrame();
+    // Recomputes the rate for time now (seconds) from the frames kept, dropping those older than 2 s.
+    void update(double now);
 
-	std::uint64_t getNumFrames() const;
-	double getFps() const;
-	std::int64_t getLastFrameNanos() const;
-	double getLastFrameSecs() const;
+    std::uint64_t getNumFrames() const;
+    double getFps() const;
+    std::int64_t getLastFrameNanos() const;
+    double getLastFrameSecs() const;
 
 private:
-	std::uint64_t numFrames;
-	unsigned long long thenSeconds;
-	unsigned long long thenNanos;
-	double fps;
-	std::int64_t lastFrameNanos;
-	std::deque<double> timestamps;
-	of::priv::MonotonicClock clock;
+    std::uint64_t numFrames;
+    unsigned long long thenSeconds;
+    unsigned long long thenNanos;
+    double fps;
+    std::int64_t lastFrameNanos;
+    std::deque<double> timestamps;
+    of::priv::MonotonicClock clock;
 };

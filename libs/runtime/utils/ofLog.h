@@ -14,12 +14,12 @@
 
 // Fixed underlying type, so any int may be carried (out-of-range levels print an empty name).
 enum ofLogLevel : int {
-	OF_LOG_VERBOSE = 0,
-	OF_LOG_NOTICE = 1,
-	OF_LOG_WARNING = 2,
-	OF_LOG_ERROR = 3,
-	OF_LOG_FATAL_ERROR = 4,
-	OF_LOG_SILENT = 5,
+    OF_LOG_VERBOSE = 0,
+    OF_LOG_NOTICE = 1,
+    OF_LOG_WARNING = 2,
+    OF_LOG_ERROR = 3,
+    OF_LOG_FATAL_ERROR = 4,
+    OF_LOG_SILENT = 5,
 };
 
 // Name of a level: padded to 7 characters (" error ") or bare ("error"); empty for unknown levels.
@@ -27,94 +27,93 @@ std::string ofGetLogLevelName(ofLogLevel level, bool pad = false);
 
 class ofBaseLoggerChannel {
 public:
-	virtual ~ofBaseLoggerChannel() = default;
-	virtual void log(ofLogLevel level, const std::string& module, const std::string& message) = 0;
-	virtual void log(ofLogLevel level, const std::string& module, const char* format, ...)
-		__attribute__((format(printf, 4, 5))) = 0;
-	virtual void log(ofLogLevel level, const std::string& module, const char* format, va_list args) = 0;
+    virtual ~ofBaseLoggerChannel() = default;
+    virtual void log(ofLogLevel level, const std::string& module, const std::string& message) = 0;
+    virtual void log(ofLogLevel level, const std::string& module, const char* format, ...)
+        __attribute__((format(printf, 4, 5))) = 0;
+    virtual void log(ofLogLevel level, const std::string& module, const char* format, va_list args) = 0;
 };
 
 // One line per entry: verbose, notice and warning to standard output; error and above to standard error.
 class ofConsoleLoggerChannel : public ofBaseLoggerChannel {
 public:
-	void log(ofLogLevel level, const std::string& module, const std::string& message) override;
-	__attribute__((format(printf, 4, 5))) void log(
-		ofLogLevel level, const std::string& module, const char* format, ...) override;
-	void log(ofLogLevel level, const std::string& module, const char* format, va_list args) override;
+    void log(ofLogLevel level, const std::string& module, const std::string& message) override;
+    __attribute__((format(printf, 4, 5))) void log(ofLogLevel level, const std::string& module,
+                                                   const char* format, ...) override;
+    void log(ofLogLevel level, const std::string& module, const char* format, va_list args) override;
 };
 
 class ofLog {
 public:
-	ofLog();
-	explicit ofLog(ofLogLevel level);
-	// Emits at once with an empty module; later insertions are discarded.
-	ofLog(ofLogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    ofLog();
+    explicit ofLog(ofLogLevel level);
+    // Emits at once with an empty module; later insertions are discarded.
+    ofLog(ofLogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-	ofLog(const ofLog&) = delete;
-	ofLog& operator=(const ofLog&) = delete;
+    ofLog(const ofLog&) = delete;
+    ofLog& operator=(const ofLog&) = delete;
 
-	virtual ~ofLog();
+    virtual ~ofLog();
 
-	template <class T>
-	ofLog& operator<<(const T& value) {
-		if (!printed) {
-			message << value << padding();
-		}
-		return *this;
-	}
+    template <class T> ofLog& operator<<(const T& value) {
+        if (!printed) {
+            message << value << padding();
+        }
+        return *this;
+    }
 
-	// Stream manipulators such as std::endl or std::hex.
-	ofLog& operator<<(std::ostream& (*manipulator)(std::ostream&)) {
-		if (!printed) {
-			message << manipulator;
-		}
-		return *this;
-	}
+    // Stream manipulators such as std::endl or std::hex.
+    ofLog& operator<<(std::ostream& (*manipulator)(std::ostream&)) {
+        if (!printed) {
+            message << manipulator;
+        }
+        return *this;
+    }
 
-	// Whether an entry of this level and module passes the filter.
-	static bool checkLog(ofLogLevel level, const std::string& module);
+    // Whether an entry of this level and module passes the filter.
+    static bool checkLog(ofLogLevel level, const std::string& module);
 
-	// Text appended after every inserted value; empty by default.
-	static std::string& padding();
-	// The process-wide channel; a console channel unless replaced.
-	static std::shared_ptr<ofBaseLoggerChannel>& channel();
+    // Text appended after every inserted value; empty by default.
+    static std::string& padding();
+    // The process-wide channel; a console channel unless replaced.
+    static std::shared_ptr<ofBaseLoggerChannel>& channel();
 
 protected:
-	ofLog(ofLogLevel level, const std::string& module);
-	// Printf-style emission for subclasses that take a format.
-	void emitFormatted(const char* format, va_list args);
+    ofLog(ofLogLevel level, const std::string& module);
+    // Printf-style emission for subclasses that take a format.
+    void emitFormatted(const char* format, va_list args);
 
-	ofLogLevel level;
-	bool printed;
-	std::string module;
-	std::ostringstream message;
+    ofLogLevel level;
+    bool printed;
+    std::string module;
+    std::ostringstream message;
 };
 
 class ofLogVerbose : public ofLog {
 public:
-	explicit ofLogVerbose(const std::string& module = "");
+    explicit ofLogVerbose(const std::string& module = "");
 };
 
 class ofLogNotice : public ofLog {
 public:
-	explicit ofLogNotice(const std::string& module = "");
+    explicit ofLogNotice(const std::string& module = "");
 };
 
 class ofLogWarning : public ofLog {
 public:
-	explicit ofLogWarning(const std::string& module = "");
+    explicit ofLogWarning(const std::string& module = "");
 };
 
 class ofLogError : public ofLog {
 public:
-	explicit ofLogError(const std::string& module = "");
-	// Emits at once; later insertions are discarded.
-	ofLogError(const std::string& module, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    explicit ofLogError(const std::string& module = "");
+    // Emits at once; later insertions are discarded.
+    ofLogError(const std::string& module, const char* format, ...) __attribute__((format(printf, 3, 4)));
 };
 
 class ofLogFatalError : public ofLog {
 public:
-	explicit ofLogFatalError(const std::string& module = "");
+    explicit ofLogFatalError(const std::string& module = "");
 };
 
 // The runtime itself never changes these; they exist for tools and tests.

@@ -18,30 +18,30 @@ void sleepLinux(unsigned long long seconds, unsigned long long nanoseconds);
 
 class ofTimer {
 public:
-	// Period 0 and next wake time zero.
-	ofTimer();
-	ofTimer(of::priv::MonotonicClock clock, of::priv::Sleeper sleeper);
+    // Period 0 and next wake time zero.
+    ofTimer();
+    ofTimer(of::priv::MonotonicClock clock, of::priv::Sleeper sleeper);
 
-	// Sets the period and schedules the first tick one period from now.
-	void setPeriodicEvent(std::uint64_t nanoseconds);
-	// Restarts the cadence: the next tick is one period from now.
-	void reset();
+    // Sets the period and schedules the first tick one period from now.
+    void setPeriodicEvent(std::uint64_t nanoseconds);
+    // Restarts the cadence: the next tick is one period from now.
+    void reset();
 
-	// Sleeps until the next tick (not at all when it has passed), then schedules the one after.
-	void waitNext();
-	// Advances the next tick by one period; if that is already past, restarts one period after now.
-	void calculateNextPeriod();
+    // Sleeps until the next tick (not at all when it has passed), then schedules the one after.
+    void waitNext();
+    // Advances the next tick by one period; if that is already past, restarts one period after now.
+    void calculateNextPeriod();
 
-	unsigned long long getNextWakeSeconds() const { return nextWakeSeconds; }
-	unsigned long long getNextWakeNanos() const { return nextWakeNanos; }
-	std::uint64_t getNanosPerPeriod() const { return nanosPerPeriod; }
+    unsigned long long getNextWakeSeconds() const { return nextWakeSeconds; }
+    unsigned long long getNextWakeNanos() const { return nextWakeNanos; }
+    std::uint64_t getNanosPerPeriod() const { return nanosPerPeriod; }
 
 private:
-	void advanceOnePeriod();
+    void advanceOnePeriod();
 
-	unsigned long long nextWakeSeconds;
-	unsigned long long nextWakeNanos;
-	std::uint64_t nanosPerPeriod;
-	of::priv::MonotonicClock clock;
-	of::priv::Sleeper sleeper;
+    unsigned long long nextWakeSeconds;
+    unsigned long long nextWakeNanos;
+    std::uint64_t nanosPerPeriod;
+    of::priv::MonotonicClock clock;
+    of::priv::Sleeper sleeper;
 };
