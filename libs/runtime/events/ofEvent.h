@@ -63,21 +63,27 @@ public:
 	Function(const Function&) = delete;
 	Function& operator=(const Function&) = delete;
 
-	// Runs the callable under the record's lock; a cleared record answers false.
+	// Runs the callable under the record's lock; a removed record answers false.
 	template <typename... Args>
 	bool call(Args&&... args) {
 		std::unique_lock<Mutex> lock(mutex);
-		if (!callable) {
+		if (!active || !callable) {
 			return false;
 		}
 		return callable(std::forward<Args>(args)...);
 	}
 
-	// Waits for a running call of this record to end; afterwards it is never
-	// called again.
+	// Waits for a running call of this record on another thread to end;
+	// afterwards it is never called again. The callable itself is destroyed
+	// with the record: a listener that removes itself is still running it.
 	void disable() {
 		std::unique_lock<Mutex> lock(mutex);
-		callable = nullptr;
+		active = false;
+	}
+
+	bool isActive() const {
+		std::unique_lock<Mutex> lock(mutex);
+		return active;
 	}
 
 	const int priority;
@@ -85,7 +91,8 @@ public:
 
 private:
 	Callable callable;
-	Mutex mutex;
+	bool active = true;
+	mutable Mutex mutex;
 };
 
 } // namespace priv
