@@ -1,0 +1,444 @@
+#include "ofMatrixStack.h"
+
+#include "ofAppBaseWindow.h"
+#include "ofEvents.h"
+#include "ofFbo.h"
+#include "ofTestLogChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+void PrintTo(const ofMatrix4x4& m, std::ostream* os) {
+    *os << "\n" << m;
+}
+void PrintTo(const ofRectangle& r, std::ostream* os) {
+    *os << "(" << r << ")";
+}
+
+namespace {
+
+// A window that reports a fixed size; getWidth/getHeight are the oriented size as a real window gives.
+class FakeWindow : public ofAppBaseWindow {
+public:
+    FakeWindow(int w, int h) : width(w), height(h) {}
+
+    void setup(const ofWindowSettings&) override {}
+    void update() override {}
+    void draw() override {}
+    bool getWindowShouldClose() override { return false; }
+    void setWindowShouldClose() override {}
+    void close() override {}
+    ofCoreEvents& events() override { return coreEvents; }
+    std::shared_ptr<ofBaseRenderer>& renderer() override { return noRenderer; }
+
+    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
+    int getWidth() override { return swapped ? height : width; }
+    int getHeight() override { return swapped ? width : height; }
+    bool doesHWOrientation() override { return hardwareOrientation; }
+
+    int width;
+    int height;
+    bool swapped = false;
+    bool hardwareOrientation = false;
+
+private:
+    ofCoreEvents coreEvents;
+    std::shared_ptr<ofBaseRenderer> noRenderer;
+};
+
+const std::string kPopWarning =
+    "[warning] ofMatrixStack: popMatrix(): empty matrix stack, cannot pop any further";
+
+::testing::AssertionResult matrixNear(const ofMatrix4x4& actual, const ofMatrix4x4& expected,
+                                      float tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        if (!(std::fabs(actual.getPtr()[i] - expected.getPtr()[i]) <= tolerance)) {
+            return ::testing::AssertionFailure() << "element " << i << "\nactual:\n"
+                                                 << actual << "\nexpected:\n"
+                                                 << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+ofMatrix4x4 rotationZ(float degrees) {
+    const double rad = degrees * M_PI / 180.0;
+    const float c = float(std::cos(rad));
+    const float s = float(std::sin(rad));
+    return ofMatrix4x4(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+const ofMatrix4x4 kMirrorY(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+
+class ofMatrixStackTest : public ::testing::Test {
+protected:
+    FakeWindow window{1024, 768};
+    ofMatrixStack stack{&window};
+};
+
+} // namespace
+
+TEST_F(ofMatrixStackTest, NewStackStartsWithIdentitiesAndTheDefaults) {
+    EXPECT_TRUE(stack.isVFlipped());
+    EXPECT_EQ(stack.getOrientation(), OF_ORIENTATION_DEFAULT);
+    EXPECT_EQ(stack.getHandedness(), OF_LEFT_HANDED);
+    EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_MODELVIEW);
+    EXPECT_TRUE(stack.getNativeViewport().isZero());
+    for (const ofMatrix4x4* m :
+         {&stack.getViewMatrix(), &stack.getProjectionMatrix(), &stack.getProjectionMatrixNoOrientation(),
+          &stack.getModelViewMatrix(), &stack.getModelViewProjectionMatrix(), &stack.getTextureMatrix(),
+          &stack.getOrientationMatrix(), &stack.getOrientationMatrixInverse()}) {
+        EXPECT_TRUE(m->isIdentity());
+    }
+}
+
+TEST_F(ofMatrixStackTest, DefaultWindowGetsAFullViewportAndAYMirror) {
+    stack.setRenderSurface(window);
+    stack.viewport(0, 0, -1, -1, true);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(0, 0, 1024, 768));
+    EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(0, 0, 1024, 768));
+    EXPECT_EQ(stack.getOrientationMatrix(), kMirrorY);
+    EXPECT_EQ(stack.getOrientationMatrixInverse(), kMirrorY);
+    EXPECT_EQ(stack.getHandedness(), OF_LEFT_HANDED);
+    EXPECT_EQ(stack.getRenderSurfaceWidth(), 1024);
+    EXPECT_EQ(stack.getRenderSurfaceHeight(), 768);
+}
+
+TEST_F(ofMatrixStackTest, ViewportFlipsBetweenTopLeftAndBottomLeft) {
+    stack.setRenderSurface(window);
+    stack.viewport(10, 20, 100, 50, true);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, 698, 100, 50));
+    EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(10, 20, 100, 50));
+
+    stack.viewport(10, 20, 100, 50, false);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, 20, 100, 50));
+
+    // A negative size means the whole surface with the stack's own flip, applied to the given y.
+    stack.viewport(10, 20, -1, 50, false);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, -20, 1024, 768));
+
+    const ofRectangle gl(1, 2, 3, 4);
+    stack.nativeViewport(gl);
+    EXPECT_EQ(stack.getNativeViewport(), gl);
+    EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(1, 762, 3, 4));
+}
+
+TEST_F(ofMatrixStackTest, QuarterTurnsSwapAxesOnlyWhenRotatingInSoftware) {
+    stack.setOrientation(OF_ORIENTATION_90_RIGHT, true);
+    stack.viewport(10, 20, 100, 50, true);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(20, 658, 50, 100));
+    EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(10, 20, 100, 50));
+
+    stack.setOrientation(OF_ORIENTATION_180, true);
+    stack.viewport(10, 20, 100, 50, true);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, 698, 100, 50));
+
+    window.hardwareOrientation = true;
+    stack.setOrientation(OF_ORIENTATION_90_LEFT, true);
+    stack.viewport(10, 20, 100, 50, true);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, 698, 100, 50));
+    EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(10, 20, 100, 50));
+}
+
+TEST_F(ofMatrixStackTest, OrientationMatrixForEachOrientationAndSurface) {
+    struct Row {
+        const char* name;
+        ofOrientation orientation;
+        bool vFlip;
+        bool fbo;
+        bool hardware;
+        ofMatrix4x4 expected;
+    };
+    const ofMatrix4x4 identity;
+    const Row rows[] = {
+        {"window default", OF_ORIENTATION_DEFAULT, true, false, false, kMirrorY},
+        {"window 180", OF_ORIENTATION_180, true, false, false, kMirrorY * rotationZ(180)},
+        {"window left", OF_ORIENTATION_90_LEFT, true, false, false, kMirrorY * rotationZ(-90)},
+        {"window right", OF_ORIENTATION_90_RIGHT, true, false, false, kMirrorY * rotationZ(90)},
+        {"window right unflipped", OF_ORIENTATION_90_RIGHT, false, false, false, rotationZ(90)},
+        {"window default unflipped", OF_ORIENTATION_DEFAULT, false, false, false, identity},
+        {"hardware right", OF_ORIENTATION_90_RIGHT, true, false, true, kMirrorY},
+        {"fbo default", OF_ORIENTATION_DEFAULT, true, true, false, identity},
+        {"fbo right", OF_ORIENTATION_90_RIGHT, true, true, false, identity},
+        {"fbo 180 unflipped", OF_ORIENTATION_180, false, true, false, kMirrorY},
+    };
+    const ofFbo fbo(320, 240);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.hardwareOrientation = row.hardware;
+        ofMatrixStack s(&window);
+        if (row.fbo) {
+            s.setRenderSurface(fbo);
+        } else {
+            s.setRenderSurface(window);
+        }
+        s.setOrientation(row.orientation, row.vFlip);
+        EXPECT_TRUE(matrixNear(s.getOrientationMatrix(), row.expected, 1e-6f));
+        EXPECT_TRUE(matrixNear(s.getOrientationMatrix() * s.getOrientationMatrixInverse(), identity, 1e-6f));
+        EXPECT_EQ(s.getHandedness(), row.vFlip ? OF_LEFT_HANDED : OF_RIGHT_HANDED);
+        EXPECT_EQ(s.customMatrixNeedsFlip(), row.vFlip != row.fbo);
+        EXPECT_EQ(s.getProjectionMatrix(), s.getOrientationMatrix());
+    }
+}
+
+TEST_F(ofMatrixStackTest, RenderSurfaceSizeFollowsTheTargetThenTheWindow) {
+    ofMatrixStack none(nullptr);
+    EXPECT_EQ(none.getRenderSurfaceWidth(), 0);
+    EXPECT_EQ(none.getRenderSurfaceHeight(), 0);
+    EXPECT_TRUE(none.getFullSurfaceViewport().isZero());
+
+    // The full-surface viewport uses the oriented size, the surface size the raw window size.
+    window.swapped = true;
+    stack.setRenderSurface(window);
+    EXPECT_EQ(stack.getRenderSurfaceWidth(), 1024);
+    EXPECT_EQ(stack.getFullSurfaceViewport(), ofRectangle(0, 0, 768, 1024));
+
+    const ofFbo fbo(100.7f, 50.2f);
+    stack.setRenderSurface(fbo);
+    EXPECT_EQ(stack.getRenderSurfaceWidth(), 100);
+    EXPECT_EQ(stack.getRenderSurfaceHeight(), 50);
+    EXPECT_EQ(stack.getFullSurfaceViewport(), ofRectangle(0, 0, 100.7f, 50.2f));
+    // No mirror on a target while flipped; back on the window, the mirror returns.
+    EXPECT_TRUE(stack.getOrientationMatrix().isIdentity());
+    stack.setRenderSurface(window);
+    EXPECT_EQ(stack.getOrientationMatrix(), kMirrorY);
+}
+
+TEST_F(ofMatrixStackTest, DerivedMatricesFollowTheCurrentMatrix) {
+    stack.setRenderSurface(window);
+    ofMatrixStack& s = stack;
+    ofMatrix4x4 projection;
+    projection.makeOrthoMatrix(0, 1024, 0, 768, -1, 1);
+    s.matrixMode(OF_MATRIX_PROJECTION);
+    s.loadMatrix(projection.getPtr());
+    EXPECT_EQ(s.getProjectionMatrixNoOrientation(), projection);
+    EXPECT_EQ(s.getProjectionMatrix(), projection * kMirrorY);
+    EXPECT_EQ(s.getModelViewProjectionMatrix(), projection * kMirrorY);
+
+    s.matrixMode(OF_MATRIX_MODELVIEW);
+    s.translate(5, 6, 0);
+    EXPECT_EQ(s.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(5, 6, 0));
+    EXPECT_EQ(s.getModelViewProjectionMatrix(), s.getModelViewMatrix() * s.getProjectionMatrix());
+
+    // Texture changes recompute nothing.
+    const ofMatrix4x4 mvp = s.getModelViewProjectionMatrix();
+    s.matrixMode(OF_MATRIX_TEXTURE);
+    s.scale(2, 2, 2);
+    EXPECT_EQ(s.getTextureMatrix(), ofMatrix4x4::newScaleMatrix(2, 2, 2));
+    EXPECT_EQ(s.getModelViewProjectionMatrix(), mvp);
+    EXPECT_EQ(s.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(5, 6, 0));
+}
+
+TEST_F(ofMatrixStackTest, TranslateScaleRotateAndMultPreMultiply) {
+    const ofMatrix4x4 start(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+
+    stack.loadMatrix(start.getPtr());
+    stack.translate(5, 0, 0);
+    ofMatrix4x4 expected = start;
+    expected._mat[3] += start._mat[0] * 5.f;
+    EXPECT_EQ(stack.getModelViewMatrix(), expected);
+    EXPECT_TRUE(
+        matrixNear(stack.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(5, 0, 0) * start, 0));
+
+    stack.loadMatrix(start.getPtr());
+    stack.scale(2, 3, 4);
+    EXPECT_EQ(stack.getModelViewMatrix(), ofMatrix4x4::newScaleMatrix(2, 3, 4) * start);
+
+    stack.loadMatrix(start.getPtr());
+    stack.rotate(90, 0, 0, 1);
+    EXPECT_TRUE(
+        matrixNear(stack.getModelViewMatrix(), ofMatrix4x4::newRotationMatrix(90, 0, 0, 1) * start, 1e-5f));
+
+    const ofMatrix4x4 m = ofMatrix4x4::newTranslationMatrix(1, 2, 3) * ofMatrix4x4::newScaleMatrix(2, 2, 2);
+    stack.loadMatrix(start.getPtr());
+    stack.multMatrix(m.getPtr());
+    EXPECT_EQ(stack.getModelViewMatrix(), m * start);
+
+    stack.loadIdentityMatrix();
+    EXPECT_TRUE(stack.getModelViewMatrix().isIdentity());
+}
+
+TEST_F(ofMatrixStackTest, NoOpTransformsLeaveTheMatrixUntouched) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const ofMatrix4x4 withInfinities(inf, 0, 0, 0, 0, -inf, 0, 0, 0, 0, inf, 0, 1, 2, 3, 1);
+    stack.loadMatrix(withInfinities.getPtr());
+    stack.translate(0, 0, 0);
+    EXPECT_EQ(stack.getModelViewMatrix(), withInfinities);
+
+    const ofMatrix4x4 start(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    stack.loadMatrix(start.getPtr());
+    stack.rotate(0, 0, 0, 1);
+    EXPECT_EQ(stack.getModelViewMatrix(), start);
+    stack.rotate(90, 0, 0, 0);
+    EXPECT_EQ(stack.getModelViewMatrix(), start);
+}
+
+TEST_F(ofMatrixStackTest, PushAndPopRestoreTheModesMatrix) {
+    stack.translate(1, 2, 3);
+    stack.pushMatrix();
+    stack.scale(5, 5, 5);
+    stack.popMatrix();
+    EXPECT_EQ(stack.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(1, 2, 3));
+    EXPECT_EQ(stack.getModelViewProjectionMatrix(), ofMatrix4x4::newTranslationMatrix(1, 2, 3));
+
+    // Each mode has its own stack.
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.pushMatrix();
+    stack.scale(2, 2, 2);
+    stack.matrixMode(OF_MATRIX_MODELVIEW);
+    ofTestLogCapture log;
+    stack.popMatrix();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{kPopWarning});
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.popMatrix();
+    EXPECT_TRUE(stack.getProjectionMatrixNoOrientation().isIdentity());
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ofMatrixStackTest, PopOnEmptyStackWarnsAndKeepsMatrix) {
+    stack.setRenderSurface(window);
+    stack.translate(4, 0, 0);
+    stack.matrixMode(OF_MATRIX_TEXTURE);
+    stack.scale(3, 3, 3);
+    const ofMatrix4x4 mvp = stack.getModelViewProjectionMatrix();
+
+    ofTestLogCapture log;
+    stack.popMatrix();
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+    EXPECT_EQ(log.lines()[0], kPopWarning);
+    EXPECT_EQ(stack.getTextureMatrix(), ofMatrix4x4::newScaleMatrix(3, 3, 3));
+    EXPECT_EQ(stack.getModelViewProjectionMatrix(), mvp);
+}
+
+TEST_F(ofMatrixStackTest, UnknownModeKeepsTheSelectedMatrix) {
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.matrixMode(static_cast<ofMatrixMode>(7));
+    EXPECT_EQ(stack.getCurrentMatrixMode(), 7);
+    stack.scale(2, 2, 2);
+    EXPECT_EQ(stack.getProjectionMatrixNoOrientation(), ofMatrix4x4::newScaleMatrix(2, 2, 2));
+
+    ofTestLogCapture log;
+    stack.pushMatrix(); // ignored
+    stack.popMatrix();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{kPopWarning});
+    stack.clearStacks();
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ofMatrixStackTest, ViewMatrixLoadsIntoTheModelViewAndRestoresTheMode) {
+    stack.setRenderSurface(window);
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    ofMatrix4x4 view;
+    view.makeLookAtViewMatrix(ofVec3f(0, 0, 10), ofVec3f(0, 0, 0), ofVec3f(0, 1, 0));
+    stack.loadViewMatrix(view);
+    EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_PROJECTION);
+    EXPECT_EQ(stack.getViewMatrix(), view);
+    EXPECT_EQ(stack.getModelViewMatrix(), view);
+    EXPECT_EQ(stack.getModelViewProjectionMatrix(), view * stack.getProjectionMatrix());
+    EXPECT_TRUE(stack.getProjectionMatrixNoOrientation().isIdentity());
+
+    const ofMatrix4x4 extra = ofMatrix4x4::newRotationMatrix(30, 0, 1, 0);
+    stack.multViewMatrix(extra);
+    EXPECT_EQ(stack.getViewMatrix(), extra * view);
+    EXPECT_EQ(stack.getModelViewMatrix(), extra * view);
+    EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_PROJECTION);
+}
+
+TEST_F(ofMatrixStackTest, PushViewAndPopViewRestoreTheWholeView) {
+    stack.setRenderSurface(window);
+    stack.viewport(0, 0, -1, -1, true);
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.translate(1, 0, 0);
+    stack.matrixMode(OF_MATRIX_TEXTURE);
+    const ofMatrix4x4 view = ofMatrix4x4::newTranslationMatrix(0, 0, -3);
+    stack.loadViewMatrix(view);
+
+    const ofMatrix4x4 projection = stack.getProjectionMatrix();
+    const ofMatrix4x4 mvp = stack.getModelViewProjectionMatrix();
+    stack.pushView();
+    EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_TEXTURE);
+
+    stack.setOrientation(OF_ORIENTATION_90_LEFT, false);
+    stack.viewport(5, 5, 10, 10, false);
+    stack.loadViewMatrix(ofMatrix4x4());
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.scale(9, 9, 9);
+    stack.matrixMode(OF_MATRIX_TEXTURE);
+
+    ofTestLogCapture log;
+    stack.popView();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_TEXTURE);
+    EXPECT_EQ(stack.getOrientation(), OF_ORIENTATION_DEFAULT);
+    EXPECT_TRUE(stack.isVFlipped());
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(0, 0, 1024, 768));
+    EXPECT_EQ(stack.getViewMatrix(), view);
+    EXPECT_EQ(stack.getModelViewMatrix(), view);
+    EXPECT_EQ(stack.getProjectionMatrix(), projection);
+    EXPECT_EQ(stack.getModelViewProjectionMatrix(), mvp);
+
+    // Nothing left: the two matrix pops warn, the rest is skipped silently.
+    stack.popView();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{kPopWarning, kPopWarning}));
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(0, 0, 1024, 768));
+}
+
+TEST_F(ofMatrixStackTest, ClearStacksWarnsOncePerNonEmptyStackInOrder) {
+    stack.setRenderSurface(window);
+    stack.pushMatrix();
+    stack.pushMatrix();
+    stack.translate(3, 0, 0);
+    const ofMatrix4x4 modelView = stack.getModelViewMatrix();
+
+    ofTestLogCapture log;
+    stack.clearStacks();
+    // The count is its own item; nothing separates the items by default.
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"[warning] ofMatrixStack: clearStacks(): found 2extra modelview "
+                                       "matrices on the stack, did you forget to pop somewhere?"});
+    EXPECT_EQ(stack.getModelViewMatrix(), modelView);
+    log.clear();
+    stack.popMatrix();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{kPopWarning});
+
+    stack.setOrientation(OF_ORIENTATION_180, true);
+    stack.viewport(1, 2, 3, 4, false);
+    stack.pushView();
+    stack.matrixMode(OF_MATRIX_TEXTURE);
+    stack.pushMatrix();
+    stack.pushMatrix();
+    stack.pushMatrix();
+    log.clear();
+    stack.clearStacks();
+    const std::string prefix = "[warning] ofMatrixStack: clearStacks(): found ";
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  prefix + "1extra modelview matrices on the stack, did you forget to pop somewhere?",
+                  prefix + "1extra projection matrices on the stack, did you forget to pop somewhere?",
+                  prefix + "3extra texture matrices on the stack, did you forget to pop somewhere?",
+                  prefix + "1extra viewports on the stack, did you forget to popView() somewhere?",
+                  prefix + "1extra orientations on the stack, did you forget to popView() somewhere?",
+                  prefix + "1extra view matrices on the stack, did you forget to popView() somewhere?",
+              }));
+    EXPECT_EQ(stack.getOrientation(), OF_ORIENTATION_180);
+    EXPECT_EQ(stack.getNativeViewport(), ofRectangle(1, 2, 3, 4));
+
+    log.clear();
+    stack.clearStacks();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ofMatrixStackTest, NullMatrixPointerIsRejectedWithAWarning) {
+    stack.translate(1, 1, 1);
+    ofTestLogCapture log;
+    stack.loadMatrix(nullptr);
+    stack.multMatrix(nullptr);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(stack.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(1, 1, 1));
+}
