@@ -1,2 +1,9 @@
-// Placeholder until the window exists.
-int main() { return 0; }
+#include "ofApp.h"
+#include "ofAppRunner.h"
+
+int main() {
+	ofSetupOpenGL(1024, 768, OF_WINDOW);
+	// Zero-filled before construction: the triangles are all 0 until setup.
+	ofRunApp(new ofApp());
+	return 0;
+}

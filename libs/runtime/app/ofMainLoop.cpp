@@ -1,5 +1,6 @@
 #include "ofMainLoop.h"
 
+#include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofLog.h"
 
@@ -10,9 +11,9 @@ namespace {
 // Its body creates the window and registers it with loop.addWindow(), so
 // that the concrete class's pollEvents becomes the poll callback.
 std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
-	(void)loop;
-	ofLogError("ofMainLoop") << "createWindow(): no window class is available, no window created";
-	return nullptr;
+	auto window = std::make_shared<ofAppGLFWWindow>();
+	loop.addWindow(window);
+	return window;
 }
 
 // The application's event-argument adapters, in binding order.
