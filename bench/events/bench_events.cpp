@@ -16,68 +16,68 @@
 namespace {
 
 struct Listener {
-	long calls = 0;
-	void onEvent(ofEventArgs&) { ++calls; }
+    long calls = 0;
+    void onEvent(ofEventArgs&) { ++calls; }
 };
 
 using Signal = boost::signals2::signal<void(ofEventArgs&)>;
 
 void OfEventNotify(benchmark::State& state) {
-	ofEvent<ofEventArgs> event;
-	std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
-	for (auto& l : listeners) {
-		ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
-	}
-	ofEventArgs args;
-	for (auto _ : state) {
-		event.notify(nullptr, args);
-	}
-	benchmark::DoNotOptimize(listeners.front().calls);
+    ofEvent<ofEventArgs> event;
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
+    for (auto& l : listeners) {
+        ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
+    }
+    ofEventArgs args;
+    for (auto _ : state) {
+        event.notify(nullptr, args);
+    }
+    benchmark::DoNotOptimize(listeners.front().calls);
 }
 
 void Signals2Notify(benchmark::State& state) {
-	Signal signal;
-	std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
-	for (auto& l : listeners) {
-		signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
-	}
-	ofEventArgs args;
-	for (auto _ : state) {
-		signal(args);
-	}
-	benchmark::DoNotOptimize(listeners.front().calls);
+    Signal signal;
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
+    for (auto& l : listeners) {
+        signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
+    }
+    ofEventArgs args;
+    for (auto _ : state) {
+        signal(args);
+    }
+    benchmark::DoNotOptimize(listeners.front().calls);
 }
 
 // A registration as the runtime makes it: remove the same listener, then add.
 void OfEventRemoveThenAdd(benchmark::State& state) {
-	ofEvent<ofEventArgs> event;
-	std::vector<Listener> others(20);
-	for (auto& l : others) {
-		ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
-	}
-	Listener l;
-	ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
-	for (auto _ : state) {
-		event.remove(&l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
-		event.add(&l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
-	}
-	benchmark::DoNotOptimize(event.size());
+    ofEvent<ofEventArgs> event;
+    std::vector<Listener> others(20);
+    for (auto& l : others) {
+        ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
+    }
+    Listener l;
+    ofAddListener(event, &l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
+    for (auto _ : state) {
+        event.remove(&l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
+        event.add(&l, &Listener::onEvent, OF_EVENT_PRIORITY_APP);
+    }
+    benchmark::DoNotOptimize(event.size());
 }
 
 void Signals2RemoveThenAdd(benchmark::State& state) {
-	Signal signal;
-	std::vector<Listener> others(20);
-	for (auto& o : others) {
-		signal.connect(OF_EVENT_PRIORITY_APP, [&o](ofEventArgs& a) { o.onEvent(a); });
-	}
-	Listener l;
-	boost::signals2::connection connection =
-		signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
-	for (auto _ : state) {
-		connection.disconnect();
-		connection = signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
-	}
-	benchmark::DoNotOptimize(signal.num_slots());
+    Signal signal;
+    std::vector<Listener> others(20);
+    for (auto& o : others) {
+        signal.connect(OF_EVENT_PRIORITY_APP, [&o](ofEventArgs& a) { o.onEvent(a); });
+    }
+    Listener l;
+    boost::signals2::connection connection =
+        signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
+    for (auto _ : state) {
+        connection.disconnect();
+        connection = signal.connect(OF_EVENT_PRIORITY_APP, [&l](ofEventArgs& a) { l.onEvent(a); });
+    }
+    benchmark::DoNotOptimize(signal.num_slots());
 }
 
 BENCHMARK(OfEventNotify)->Arg(1)->Arg(21);
@@ -88,45 +88,45 @@ BENCHMARK(Signals2RemoveThenAdd);
 // Keeps every run's time per iteration so the pairs can be compared.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-	void ReportRuns(const std::vector<Run>& runs) override {
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& run : runs) {
-			if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-				times[run.benchmark_name()] = run.GetAdjustedRealTime();
-			}
-		}
-	}
-	std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-		return 1;
-	}
-	CollectingReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 
-	const struct {
-		const char* label;
-		const char* ours;
-		const char* theirs;
-	} pairs[] = {
-		{"notify, 1 listener", "OfEventNotify/1", "Signals2Notify/1"},
-		{"notify, 21 listeners", "OfEventNotify/21", "Signals2Notify/21"},
-		{"remove then add (21 listeners)", "OfEventRemoveThenAdd", "Signals2RemoveThenAdd"},
-	};
-	std::printf("\n%-32s %14s %14s %8s\n", "operation", "ofEvent", "signals2", "ratio");
-	for (const auto& p : pairs) {
-		const auto ours = reporter.times.find(p.ours);
-		const auto theirs = reporter.times.find(p.theirs);
-		if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0.0) {
-			continue; // filtered out on the command line
-		}
-		std::printf("%-32s %11.1f ns %11.1f ns %8.2f\n", p.label, ours->second, theirs->second,
-			ours->second / theirs->second);
-	}
-	return 0;
+    const struct {
+        const char* label;
+        const char* ours;
+        const char* theirs;
+    } pairs[] = {
+        {"notify, 1 listener", "OfEventNotify/1", "Signals2Notify/1"},
+        {"notify, 21 listeners", "OfEventNotify/21", "Signals2Notify/21"},
+        {"remove then add (21 listeners)", "OfEventRemoveThenAdd", "Signals2RemoveThenAdd"},
+    };
+    std::printf("\n%-32s %14s %14s %8s\n", "operation", "ofEvent", "signals2", "ratio");
+    for (const auto& p : pairs) {
+        const auto ours = reporter.times.find(p.ours);
+        const auto theirs = reporter.times.find(p.theirs);
+        if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0.0) {
+            continue; // filtered out on the command line
+        }
+        std::printf("%-32s %11.1f ns %11.1f ns %8.2f\n", p.label, ours->second, theirs->second,
+                    ours->second / theirs->second);
+    }
+    return 0;
 }

@@ -20,207 +20,210 @@ namespace {
 // signal dispositions), so every case runs in a child process of its own.
 // Failures inside the child print as usual and turn into its exit status.
 int runInChild(const std::function<void()>& body) {
-	std::fflush(stdout);
-	std::fflush(stderr);
-	const pid_t pid = fork();
-	if (pid == 0) {
-		body();
-		std::fflush(stdout);
-		std::fflush(stderr);
-		_exit(::testing::Test::HasFailure() ? 1 : 0);
-	}
-	int status = 0;
-	waitpid(pid, &status, 0);
-	return status;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
 }
 
 void expectChildPassed(int status) {
-	ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 std::shared_ptr<ofTestWindow> addGlobalWindow(const std::string& name = "w") {
-	auto window = std::make_shared<ofTestWindow>(name);
-	ofGetMainLoop()->addWindow(window);
-	return window;
+    auto window = std::make_shared<ofTestWindow>(name);
+    ofGetMainLoop()->addWindow(window);
+    return window;
 }
 
 struct Trace {
-	std::vector<std::string> calls;
-	void onExitEvent() { calls.push_back("exitEvent"); }
+    std::vector<std::string> calls;
+    void onExitEvent() { calls.push_back("exitEvent"); }
 };
 
 // Records its own destruction in a trace that outlives it.
 class TracedApp : public ofRecordingApp {
 public:
-	explicit TracedApp(Trace& trace) : trace(trace) {}
-	~TracedApp() override { trace.calls.push_back("~app"); }
-	Trace& trace;
+    explicit TracedApp(Trace& trace) : trace(trace) {}
+    ~TracedApp() override { trace.calls.push_back("~app"); }
+    Trace& trace;
 };
 
 } // namespace
 
 TEST(ofAppRunnerTest, AccessorsBeforeAnyWindowLogAnErrorAndAnswerZero) {
-	expectChildPassed(runInChild([] {
-		ofTestLogCapture log;
-		EXPECT_EQ(ofGetWidth(), 0);
-		EXPECT_EQ(ofGetHeight(), 0);
-		EXPECT_EQ(ofGetCurrentRenderer(), nullptr);
-		EXPECT_EQ(ofGetFrameNum(), 0u);
-		EXPECT_EQ(ofRandomWidth(), 0.f);
-		EXPECT_EQ(ofRandomHeight(), 0.f);
-		const auto entries = log.entries();
-		ASSERT_EQ(entries.size(), 6u);
-		for (const auto& entry : entries) {
-			EXPECT_EQ(entry.level, OF_LOG_ERROR) << entry.message;
-		}
-		EXPECT_EQ(entries[0].line(), "[ error ] ofAppRunner: ofGetWidth(): no window exists yet, returning 0");
-		EXPECT_EQ(entries[3].module, "ofMainLoop");
-	}));
+    expectChildPassed(runInChild([] {
+        ofTestLogCapture log;
+        EXPECT_EQ(ofGetWidth(), 0);
+        EXPECT_EQ(ofGetHeight(), 0);
+        EXPECT_EQ(ofGetCurrentRenderer(), nullptr);
+        EXPECT_EQ(ofGetFrameNum(), 0u);
+        EXPECT_EQ(ofRandomWidth(), 0.f);
+        EXPECT_EQ(ofRandomHeight(), 0.f);
+        const auto entries = log.entries();
+        ASSERT_EQ(entries.size(), 6u);
+        for (const auto& entry : entries) {
+            EXPECT_EQ(entry.level, OF_LOG_ERROR) << entry.message;
+        }
+        EXPECT_EQ(entries[0].line(),
+                  "[ error ] ofAppRunner: ofGetWidth(): no window exists yet, returning 0");
+        EXPECT_EQ(entries[3].module, "ofMainLoop");
+    }));
 }
 
 TEST(ofAppRunnerTest, AccessorsReachTheCurrentWindow) {
-	expectChildPassed(runInChild([] {
-		auto window = addGlobalWindow();
-		window->width = 1024;
-		window->height = 768;
-		EXPECT_EQ(ofGetWidth(), 1024);
-		EXPECT_EQ(ofGetHeight(), 768);
-		EXPECT_EQ(&ofEvents(), &window->events());
-		EXPECT_EQ(&ofGetCurrentRenderer(), &window->renderer());
+    expectChildPassed(runInChild([] {
+        auto window = addGlobalWindow();
+        window->width = 1024;
+        window->height = 768;
+        EXPECT_EQ(ofGetWidth(), 1024);
+        EXPECT_EQ(ofGetHeight(), 768);
+        EXPECT_EQ(&ofEvents(), &window->events());
+        EXPECT_EQ(&ofGetCurrentRenderer(), &window->renderer());
 
-		// ofRandomWidth is ofRandom(0, width) and takes one value of the sequence.
-		ofSeedRandom(7);
-		const float first = ofRandomWidth();
-		const float second = ofRandomHeight();
-		ofSeedRandom(7);
-		EXPECT_EQ(first, ofRandom(0.f, 1024.f));
-		EXPECT_EQ(second, ofRandom(0.f, 768.f));
-	}));
+        // ofRandomWidth is ofRandom(0, width) and takes one value of the sequence.
+        ofSeedRandom(7);
+        const float first = ofRandomWidth();
+        const float second = ofRandomHeight();
+        ofSeedRandom(7);
+        EXPECT_EQ(first, ofRandom(0.f, 1024.f));
+        EXPECT_EQ(second, ofRandom(0.f, 768.f));
+    }));
 }
 
 TEST(ofAppRunnerTest, FrameNumberInsideDrawCountsEarlierFrames) {
-	expectChildPassed(runInChild([] {
-		auto window = addGlobalWindow();
-		struct FrameApp : ofBaseApp {
-			std::vector<std::uint64_t> seen;
-			void draw() override { seen.push_back(ofGetFrameNum()); }
-		};
-		auto app = std::make_shared<FrameApp>();
-		ofGetMainLoop()->run(app);
-		ofGetMainLoop()->loopOnce();
-		ofGetMainLoop()->loopOnce();
-		EXPECT_EQ(app->seen, (std::vector<std::uint64_t>{0, 1}));
-		EXPECT_EQ(ofGetFrameNum(), 2u);
-	}));
+    expectChildPassed(runInChild([] {
+        auto window = addGlobalWindow();
+        struct FrameApp : ofBaseApp {
+            std::vector<std::uint64_t> seen;
+            void draw() override { seen.push_back(ofGetFrameNum()); }
+        };
+        auto app = std::make_shared<FrameApp>();
+        ofGetMainLoop()->run(app);
+        ofGetMainLoop()->loopOnce();
+        ofGetMainLoop()->loopOnce();
+        EXPECT_EQ(app->seen, (std::vector<std::uint64_t>{0, 1}));
+        EXPECT_EQ(ofGetFrameNum(), 2u);
+    }));
 }
 
 TEST(ofAppRunnerTest, RunAppWithoutWindowReturnsZeroAndReleasesTheApp) {
-	expectChildPassed(runInChild([] {
-		Trace trace;
-		ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
-		EXPECT_EQ(ofRunApp(new TracedApp(trace)), 0);
-		// Not initialised: the exit hook did nothing, only the loop's exit ran.
-		EXPECT_EQ(trace.calls, (std::vector<std::string>{"exitEvent", "~app"}));
-	}));
+    expectChildPassed(runInChild([] {
+        Trace trace;
+        ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
+        EXPECT_EQ(ofRunApp(new TracedApp(trace)), 0);
+        // Not initialised: the exit hook did nothing, only the loop's exit ran.
+        EXPECT_EQ(trace.calls, (std::vector<std::string>{"exitEvent", "~app"}));
+    }));
 }
 
 TEST(ofAppRunnerTest, EscapeEndsTheRunAndTheAppDiesBeforeTheShutdownHooks) {
-	expectChildPassed(runInChild([] {
-		ofInit();
-		auto window = addGlobalWindow();
-		Trace trace;
-		ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
-		auto* app = new TracedApp(trace);
-		int polls = 0;
-		ofTestWindow::onPoll() = [&, app] {
-			if (++polls == 2) {
-				window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27);
-				trace.calls.push_back("app saw: " + app->calls.at(app->calls.size() - 2));
-			}
-		};
-		EXPECT_EQ(ofRunApp(app), 0);
-		EXPECT_EQ(window->updates, 2);
-		EXPECT_EQ(trace.calls,
-			(std::vector<std::string>{"app saw: keyPressed 27", "exitEvent", "~app", "exitEvent"}));
-		// Shut down: a second exit hook (as atexit would run it) does nothing.
-		ofExitCallback();
-		EXPECT_EQ(trace.calls.size(), 4u);
-		ofTestWindow::onPoll() = nullptr;
-	}));
+    expectChildPassed(runInChild([] {
+        ofInit();
+        auto window = addGlobalWindow();
+        Trace trace;
+        ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
+        auto* app = new TracedApp(trace);
+        int polls = 0;
+        ofTestWindow::onPoll() = [&, app] {
+            if (++polls == 2) {
+                window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27);
+                trace.calls.push_back("app saw: " + app->calls.at(app->calls.size() - 2));
+            }
+        };
+        EXPECT_EQ(ofRunApp(app), 0);
+        EXPECT_EQ(window->updates, 2);
+        EXPECT_EQ(trace.calls,
+                  (std::vector<std::string>{"app saw: keyPressed 27", "exitEvent", "~app", "exitEvent"}));
+        // Shut down: a second exit hook (as atexit would run it) does nothing.
+        ofExitCallback();
+        EXPECT_EQ(trace.calls.size(), 4u);
+        ofTestWindow::onPoll() = nullptr;
+    }));
 }
 
 TEST(ofAppRunnerTest, ExitCallbackRunsOnceUntilTheNextInit) {
-	expectChildPassed(runInChild([] {
-		Trace trace;
-		ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
-		ofExitCallback(); // never initialised
-		EXPECT_TRUE(trace.calls.empty());
-		ofInit();
-		ofInit();
-		ofExitCallback();
-		ofExitCallback();
-		EXPECT_EQ(trace.calls.size(), 1u);
-		ofInit();
-		ofExitCallback();
-		EXPECT_EQ(trace.calls.size(), 2u);
-	}));
+    expectChildPassed(runInChild([] {
+        Trace trace;
+        ofAddListener(ofGetMainLoop()->exitEvent, &trace, &Trace::onExitEvent, 0);
+        ofExitCallback(); // never initialised
+        EXPECT_TRUE(trace.calls.empty());
+        ofInit();
+        ofInit();
+        ofExitCallback();
+        ofExitCallback();
+        EXPECT_EQ(trace.calls.size(), 1u);
+        ofInit();
+        ofExitCallback();
+        EXPECT_EQ(trace.calls.size(), 2u);
+    }));
 }
 
 TEST(ofAppRunnerTest, SignalDescriptionFallsBackToTheNumber) {
-	EXPECT_EQ(of::priv::signalDescription(SIGINT), "Interrupt");
-	EXPECT_EQ(of::priv::signalDescription(SIGTERM), "Terminated");
-	EXPECT_EQ(of::priv::signalDescription(999), "Unknown: 999");
-	EXPECT_EQ(of::priv::signalDescription(-1), "Unknown: -1");
+    EXPECT_EQ(of::priv::signalDescription(SIGINT), "Interrupt");
+    EXPECT_EQ(of::priv::signalDescription(SIGTERM), "Terminated");
+    EXPECT_EQ(of::priv::signalDescription(999), "Unknown: 999");
+    EXPECT_EQ(of::priv::signalDescription(-1), "Unknown: -1");
 }
 
 TEST(ofAppRunnerTest, SignalEndsTheRunAfterThePassAndASecondOneKills) {
-	for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGABRT}) {
-		SCOPED_TRACE(signal);
-		const int status = runInChild([signal] {
-			const rlimit noCore{0, 0};
-			setrlimit(RLIMIT_CORE, &noCore); // SIGABRT's default action would dump core
-			ofTestLogCapture log(OF_LOG_VERBOSE);
-			ofInit();
-			auto window = addGlobalWindow();
-			struct RaisingApp : ofRecordingApp {
-				int signal = 0;
-				int updates = 0;
-				void update() override {
-					ofRecordingApp::update();
-					if (++updates == 2) {
-						std::raise(signal);
-					}
-				}
-			};
-			auto app = std::make_shared<RaisingApp>();
-			app->signal = signal;
-			const int result = ofRunApp(app);
-			EXPECT_EQ(result, signal);
-			// The pass in which the signal arrived was finished, and no other ran.
-			EXPECT_EQ(window->updates, 2);
-			EXPECT_EQ(window->draws, 2);
-			EXPECT_TRUE(window->shouldClose);
-			EXPECT_EQ(app->calls.back(), "exit");
-			bool logged = false;
-			for (const auto& entry : log.entries()) {
-				if (entry.module == "ofSignalHandler") {
-					EXPECT_EQ(entry.level, OF_LOG_VERBOSE);
-					EXPECT_EQ(entry.message, of::priv::signalDescription(signal));
-					EXPECT_FALSE(logged) << "logged twice";
-					logged = true;
-				}
-			}
-			EXPECT_TRUE(logged);
-			if (::testing::Test::HasFailure()) {
-				std::fflush(stdout);
-				_exit(1);
-			}
-			// The handler restored the default action: this one ends the process.
-			std::raise(signal);
-			_exit(3);
-		});
-		ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-		EXPECT_EQ(WTERMSIG(status), signal);
-	}
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGABRT}) {
+        SCOPED_TRACE(signal);
+        const int status = runInChild([signal] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore); // SIGABRT's default action would dump core
+            ofTestLogCapture log(OF_LOG_VERBOSE);
+            ofInit();
+            auto window = addGlobalWindow();
+            struct RaisingApp : ofRecordingApp {
+                int signal = 0;
+                int updates = 0;
+                void update() override {
+                    ofRecordingApp::update();
+                    if (++updates == 2) {
+                        std::raise(signal);
+                    }
+                }
+            };
+            auto app = std::make_shared<RaisingApp>();
+            app->signal = signal;
+            const int result = ofRunApp(app);
+            EXPECT_EQ(result, signal);
+            // The pass in which the signal arrived was finished, and no other ran.
+            EXPECT_EQ(window->updates, 2);
+            EXPECT_EQ(window->draws, 2);
+            EXPECT_TRUE(window->shouldClose);
+            EXPECT_EQ(app->calls.back(), "exit");
+            bool logged = false;
+            for (const auto& entry : log.entries()) {
+                if (entry.module == "ofSignalHandler") {
+                    EXPECT_EQ(entry.level, OF_LOG_VERBOSE);
+                    EXPECT_EQ(entry.message, of::priv::signalDescription(signal));
+                    EXPECT_FALSE(logged) << "logged twice";
+                    logged = true;
+                }
+            }
+            EXPECT_TRUE(logged);
+            if (::testing::Test::HasFailure()) {
+                std::fflush(stdout);
+                _exit(1);
+            }
+            // The handler restored the default action: this one ends the process.
+            std::raise(signal);
+            _exit(3);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "child exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(WTERMSIG(status), signal);
+    }
 }

@@ -11,310 +11,326 @@ namespace {
 
 class ofMainLoopTest : public ::testing::Test {
 protected:
-	void SetUp() override { ofTestWindow::resetStatics(); }
-	void TearDown() override { ofTestWindow::resetStatics(); }
+    void SetUp() override { ofTestWindow::resetStatics(); }
+    void TearDown() override { ofTestWindow::resetStatics(); }
 
-	std::shared_ptr<ofTestWindow> addWindow(const std::string& name = "w") {
-		auto window = std::make_shared<ofTestWindow>(name);
-		loop.addWindow(window);
-		return window;
-	}
+    std::shared_ptr<ofTestWindow> addWindow(const std::string& name = "w") {
+        auto window = std::make_shared<ofTestWindow>(name);
+        loop.addWindow(window);
+        return window;
+    }
 
-	ofMainLoop loop;
+    ofMainLoop loop;
 };
 
 // Number of listeners on each of the 21 core events, in binding order.
 std::vector<std::size_t> listenerCounts(ofCoreEvents& e) {
-	return {e.setup.size(), e.update.size(), e.draw.size(), e.exit.size(), e.keyPressed.size(),
-		e.keyReleased.size(), e.mouseMoved.size(), e.mouseDragged.size(), e.mousePressed.size(),
-		e.mouseReleased.size(), e.mouseScrolled.size(), e.mouseEntered.size(), e.mouseExited.size(),
-		e.windowResized.size(), e.messageEvent.size(), e.dragEvent.size(), e.touchCancelled.size(),
-		e.touchDoubleTap.size(), e.touchDown.size(), e.touchMoved.size(), e.touchUp.size()};
+    return {e.setup.size(),          e.update.size(),         e.draw.size(),          e.exit.size(),
+            e.keyPressed.size(),     e.keyReleased.size(),    e.mouseMoved.size(),    e.mouseDragged.size(),
+            e.mousePressed.size(),   e.mouseReleased.size(),  e.mouseScrolled.size(), e.mouseEntered.size(),
+            e.mouseExited.size(),    e.windowResized.size(),  e.messageEvent.size(),  e.dragEvent.size(),
+            e.touchCancelled.size(), e.touchDoubleTap.size(), e.touchDown.size(),     e.touchMoved.size(),
+            e.touchUp.size()};
 }
 
 } // namespace
 
 TEST_F(ofMainLoopTest, AddWindowMakesItCurrentAndListensForEscape) {
-	auto window = addWindow();
-	EXPECT_EQ(loop.getCurrentWindow(), window);
-	EXPECT_EQ(window->events().keyPressed.size(), 1u);
-	loop.addWindow(window); // again: still one Escape listener
-	EXPECT_EQ(window->events().keyPressed.size(), 1u);
-	EXPECT_EQ(&loop.events(), &window->events());
+    auto window = addWindow();
+    EXPECT_EQ(loop.getCurrentWindow(), window);
+    EXPECT_EQ(window->events().keyPressed.size(), 1u);
+    loop.addWindow(window); // again: still one Escape listener
+    EXPECT_EQ(window->events().keyPressed.size(), 1u);
+    EXPECT_EQ(&loop.events(), &window->events());
 }
 
 TEST_F(ofMainLoopTest, RunBindsEveryCoreEventToItsAdapterAndFiresSetup) {
-	auto window = addWindow();
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(window, app);
-	EXPECT_EQ(app->calls, (std::vector<std::string>{"setup"}));
-	EXPECT_EQ(window->makeCurrents, 1);
+    auto window = addWindow();
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(window, app);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"setup"}));
+    EXPECT_EQ(window->makeCurrents, 1);
 
-	ofCoreEvents& e = window->events();
-	std::vector<std::size_t> expected(21, 1);
-	expected[4] = 2; // keyPressed also carries the loop's Escape listener
-	EXPECT_EQ(listenerCounts(e), expected);
+    ofCoreEvents& e = window->events();
+    std::vector<std::size_t> expected(21, 1);
+    expected[4] = 2; // keyPressed also carries the loop's Escape listener
+    EXPECT_EQ(listenerCounts(e), expected);
 
-	app->calls.clear();
-	ofEventArgs none;
-	e.update.notify(nullptr, none);
-	e.draw.notify(nullptr, none);
-	e.exit.notify(nullptr, none);
-	e.notifyKeyPressed('k', 0, 0, 'k');
-	e.notifyKeyReleased('k', 0, 0, 'k');
-	e.notifyMouseMoved(1, 2);
-	e.notifyMouseDragged(3, 4, 1);
-	e.notifyMousePressed(5, 6, 2);
-	e.notifyMouseReleased(7, 8, 2);
-	e.notifyMouseScrolled(9, 10, 1.5f, -2.f);
-	e.notifyMouseEntered(11, 12);
-	e.notifyMouseExited(13, 14);
-	e.notifyWindowResized(640, 480);
-	ofMessage message("hello");
-	e.messageEvent.notify(nullptr, message);
-	ofDragInfo drop;
-	drop.files = {"f.txt"};
-	e.notifyDragEvent(drop);
-	ofTouchEventArgs touch(ofTouchEventArgs::cancel, 1.f, 2.f, 3);
-	e.touchCancelled.notify(nullptr, touch);
-	e.touchDoubleTap.notify(nullptr, touch);
-	e.touchDown.notify(nullptr, touch);
-	e.touchMoved.notify(nullptr, touch);
-	e.touchUp.notify(nullptr, touch);
-	EXPECT_EQ(app->calls, (std::vector<std::string>{"update", "draw", "exit", "keyPressed 107",
-		"keyReleased 107", "mouseMoved 1 2", "mouseDragged 3 4 1", "mousePressed 5 6 2",
-		"mouseReleased 7 8 2", "mouseScrolled 9 10 1.500000 -2.000000", "mouseEntered 11 12",
-		"mouseExited 13 14", "windowResized 640 480", "gotMessage hello", "dragEvent f.txt",
-		"touchCancelled 1 2 3", "touchDoubleTap 1 2 3", "touchDown 1 2 3", "touchMoved 1 2 3",
-		"touchUp 1 2 3"}));
+    app->calls.clear();
+    ofEventArgs none;
+    e.update.notify(nullptr, none);
+    e.draw.notify(nullptr, none);
+    e.exit.notify(nullptr, none);
+    e.notifyKeyPressed('k', 0, 0, 'k');
+    e.notifyKeyReleased('k', 0, 0, 'k');
+    e.notifyMouseMoved(1, 2);
+    e.notifyMouseDragged(3, 4, 1);
+    e.notifyMousePressed(5, 6, 2);
+    e.notifyMouseReleased(7, 8, 2);
+    e.notifyMouseScrolled(9, 10, 1.5f, -2.f);
+    e.notifyMouseEntered(11, 12);
+    e.notifyMouseExited(13, 14);
+    e.notifyWindowResized(640, 480);
+    ofMessage message("hello");
+    e.messageEvent.notify(nullptr, message);
+    ofDragInfo drop;
+    drop.files = {"f.txt"};
+    e.notifyDragEvent(drop);
+    ofTouchEventArgs touch(ofTouchEventArgs::cancel, 1.f, 2.f, 3);
+    e.touchCancelled.notify(nullptr, touch);
+    e.touchDoubleTap.notify(nullptr, touch);
+    e.touchDown.notify(nullptr, touch);
+    e.touchMoved.notify(nullptr, touch);
+    e.touchUp.notify(nullptr, touch);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"update",
+                                                    "draw",
+                                                    "exit",
+                                                    "keyPressed 107",
+                                                    "keyReleased 107",
+                                                    "mouseMoved 1 2",
+                                                    "mouseDragged 3 4 1",
+                                                    "mousePressed 5 6 2",
+                                                    "mouseReleased 7 8 2",
+                                                    "mouseScrolled 9 10 1.500000 -2.000000",
+                                                    "mouseEntered 11 12",
+                                                    "mouseExited 13 14",
+                                                    "windowResized 640 480",
+                                                    "gotMessage hello",
+                                                    "dragEvent f.txt",
+                                                    "touchCancelled 1 2 3",
+                                                    "touchDoubleTap 1 2 3",
+                                                    "touchDown 1 2 3",
+                                                    "touchMoved 1 2 3",
+                                                    "touchUp 1 2 3"}));
 }
 
 TEST_F(ofMainLoopTest, RunTwiceLeavesOneRegistrationPerEvent) {
-	auto window = addWindow();
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(window, app);
-	loop.run(window, app);
-	std::vector<std::size_t> expected(21, 1);
-	expected[4] = 2;
-	EXPECT_EQ(listenerCounts(window->events()), expected);
-	EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "setup"}));
+    auto window = addWindow();
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(window, app);
+    loop.run(window, app);
+    std::vector<std::size_t> expected(21, 1);
+    expected[4] = 2;
+    EXPECT_EQ(listenerCounts(window->events()), expected);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "setup"}));
 }
 
 TEST_F(ofMainLoopTest, EscapeReachesTheAppFirstThenEndsTheLoop) {
-	auto window = addWindow();
-	struct EscapeApp : ofRecordingApp {
-		ofTestWindow* window = nullptr;
-		bool closingWhenSeen = true;
-		void keyPressed(int key) override {
-			ofRecordingApp::keyPressed(key);
-			closingWhenSeen = window->shouldClose;
-		}
-	};
-	auto app = std::make_shared<EscapeApp>();
-	app->window = window.get();
-	loop.run(window, app);
-	ofTestWindow::onPoll() = [&] { window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27); };
-	EXPECT_EQ(loop.loop(), 0);
-	EXPECT_FALSE(app->closingWhenSeen);
-	EXPECT_TRUE(window->shouldClose);
-	// One full pass, the app's exit from the close request, then the loop stops.
-	EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "update", "draw", "keyPressed 27", "exit"}));
-	EXPECT_EQ(ofTestWindow::polls(), 1);
-	EXPECT_EQ(window->closes, 0);
+    auto window = addWindow();
+    struct EscapeApp : ofRecordingApp {
+        ofTestWindow* window = nullptr;
+        bool closingWhenSeen = true;
+        void keyPressed(int key) override {
+            ofRecordingApp::keyPressed(key);
+            closingWhenSeen = window->shouldClose;
+        }
+    };
+    auto app = std::make_shared<EscapeApp>();
+    app->window = window.get();
+    loop.run(window, app);
+    ofTestWindow::onPoll() = [&] { window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27); };
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_FALSE(app->closingWhenSeen);
+    EXPECT_TRUE(window->shouldClose);
+    // One full pass, the app's exit from the close request, then the loop stops.
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "update", "draw", "keyPressed 27", "exit"}));
+    EXPECT_EQ(ofTestWindow::polls(), 1);
+    EXPECT_EQ(window->closes, 0);
 }
 
 TEST_F(ofMainLoopTest, EscapeIsIgnoredWhenItDoesNotQuit) {
-	auto window = addWindow();
-	loop.escapeQuitsLoop = false;
-	int passes = 0;
-	ofTestWindow::onPoll() = [&] {
-		window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27);
-		window->events().notifyKeyPressed('q', 24, 24, 'q');
-		if (++passes == 3) {
-			loop.shouldClose(7);
-		}
-	};
-	EXPECT_EQ(loop.loop(), 7);
-	EXPECT_EQ(window->updates, 3);
+    auto window = addWindow();
+    loop.escapeQuitsLoop = false;
+    int passes = 0;
+    ofTestWindow::onPoll() = [&] {
+        window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27);
+        window->events().notifyKeyPressed('q', 24, 24, 'q');
+        if (++passes == 3) {
+            loop.shouldClose(7);
+        }
+    };
+    EXPECT_EQ(loop.loop(), 7);
+    EXPECT_EQ(window->updates, 3);
 }
 
 TEST_F(ofMainLoopTest, ClosedWindowIsDroppedBeforeAnyOtherWork) {
-	auto a = addWindow("a");
-	auto b = addWindow("b");
-	auto flagged = a.get() < b.get() ? a : b;
-	auto other = flagged == a ? b : a;
-	flagged->shouldClose = true;
-	loop.loopOnce();
-	EXPECT_EQ(flagged->closes, 1);
-	EXPECT_EQ(flagged->updates, 0);
-	EXPECT_EQ(flagged->draws, 0);
-	EXPECT_EQ(flagged->makeCurrents, 0);
-	EXPECT_EQ(other->updates, 1);
-	EXPECT_EQ(other->draws, 1);
-	EXPECT_EQ(loop.getCurrentWindow(), other);
-	EXPECT_EQ(ofTestWindow::trace(),
-		(std::vector<std::string>{flagged->name + ".close", other->name + ".update", other->name + ".draw", "poll"}));
-	loop.loopOnce();
-	EXPECT_EQ(flagged->closes, 1); // dropped: not visited again
+    auto a = addWindow("a");
+    auto b = addWindow("b");
+    auto flagged = a.get() < b.get() ? a : b;
+    auto other = flagged == a ? b : a;
+    flagged->shouldClose = true;
+    loop.loopOnce();
+    EXPECT_EQ(flagged->closes, 1);
+    EXPECT_EQ(flagged->updates, 0);
+    EXPECT_EQ(flagged->draws, 0);
+    EXPECT_EQ(flagged->makeCurrents, 0);
+    EXPECT_EQ(other->updates, 1);
+    EXPECT_EQ(other->draws, 1);
+    EXPECT_EQ(loop.getCurrentWindow(), other);
+    EXPECT_EQ(ofTestWindow::trace(),
+              (std::vector<std::string>{flagged->name + ".close", other->name + ".update",
+                                        other->name + ".draw", "poll"}));
+    loop.loopOnce();
+    EXPECT_EQ(flagged->closes, 1); // dropped: not visited again
 }
 
 TEST_F(ofMainLoopTest, LastWindowClosedStillPollsAndLoopReturnsZero) {
-	auto window = addWindow();
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(window, app);
-	int pass = 0;
-	ofTestWindow::onPoll() = [&] {
-		if (++pass == 2) {
-			window->setWindowShouldClose(); // as the window system's close button does
-		}
-	};
-	EXPECT_EQ(loop.loop(), 0);
-	EXPECT_EQ(window->closes, 1);
-	EXPECT_EQ(window->updates, 2);
-	EXPECT_EQ(ofTestWindow::polls(), 3);
-	// The entry was gone before exit(), so the app's listeners stay.
-	EXPECT_EQ(window->events().update.size(), 1u);
-	EXPECT_EQ(app->calls.back(), "exit");
+    auto window = addWindow();
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(window, app);
+    int pass = 0;
+    ofTestWindow::onPoll() = [&] {
+        if (++pass == 2) {
+            window->setWindowShouldClose(); // as the window system's close button does
+        }
+    };
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_EQ(window->updates, 2);
+    EXPECT_EQ(ofTestWindow::polls(), 3);
+    // The entry was gone before exit(), so the app's listeners stay.
+    EXPECT_EQ(window->events().update.size(), 1u);
+    EXPECT_EQ(app->calls.back(), "exit");
 }
 
 TEST_F(ofMainLoopTest, WindowsAreVisitedInAddressOrderAndRunPicksTheLowest) {
-	std::vector<std::shared_ptr<ofTestWindow>> windows;
-	for (const char* name : {"p", "q", "r"}) {
-		windows.push_back(addWindow(name));
-	}
-	EXPECT_EQ(loop.getCurrentWindow(), windows.back());
-	auto sorted = windows;
-	std::sort(sorted.begin(), sorted.end(), [](const auto& l, const auto& r) { return l.get() < r.get(); });
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(app);
-	EXPECT_EQ(loop.getCurrentWindow(), sorted.front());
-	EXPECT_EQ(sorted.front()->events().setup.size(), 1u);
-	EXPECT_EQ(sorted.back()->events().setup.size(), 0u);
+    std::vector<std::shared_ptr<ofTestWindow>> windows;
+    for (const char* name : {"p", "q", "r"}) {
+        windows.push_back(addWindow(name));
+    }
+    EXPECT_EQ(loop.getCurrentWindow(), windows.back());
+    auto sorted = windows;
+    std::sort(sorted.begin(), sorted.end(), [](const auto& l, const auto& r) { return l.get() < r.get(); });
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(app);
+    EXPECT_EQ(loop.getCurrentWindow(), sorted.front());
+    EXPECT_EQ(sorted.front()->events().setup.size(), 1u);
+    EXPECT_EQ(sorted.back()->events().setup.size(), 0u);
 
-	ofTestWindow::trace().clear();
-	loop.loopOnce();
-	std::vector<std::string> expected;
-	for (const auto& w : sorted) {
-		expected.push_back(w->name + ".update");
-		expected.push_back(w->name + ".draw");
-	}
-	expected.push_back("poll");
-	EXPECT_EQ(ofTestWindow::trace(), expected);
+    ofTestWindow::trace().clear();
+    loop.loopOnce();
+    std::vector<std::string> expected;
+    for (const auto& w : sorted) {
+        expected.push_back(w->name + ".update");
+        expected.push_back(w->name + ".draw");
+    }
+    expected.push_back("poll");
+    EXPECT_EQ(ofTestWindow::trace(), expected);
 }
 
 TEST_F(ofMainLoopTest, SetCurrentWindowAcceptsOnlyRegisteredWindows) {
-	auto a = addWindow("a");
-	auto b = addWindow("b");
-	loop.setCurrentWindow(a.get());
-	EXPECT_EQ(loop.getCurrentWindow(), a);
-	ofTestWindow stranger("x");
-	loop.setCurrentWindow(&stranger);
-	EXPECT_EQ(loop.getCurrentWindow(), a);
-	loop.setCurrentWindow(nullptr);
-	EXPECT_EQ(loop.getCurrentWindow(), a);
+    auto a = addWindow("a");
+    auto b = addWindow("b");
+    loop.setCurrentWindow(a.get());
+    EXPECT_EQ(loop.getCurrentWindow(), a);
+    ofTestWindow stranger("x");
+    loop.setCurrentWindow(&stranger);
+    EXPECT_EQ(loop.getCurrentWindow(), a);
+    loop.setCurrentWindow(nullptr);
+    EXPECT_EQ(loop.getCurrentWindow(), a);
 }
 
 TEST_F(ofMainLoopTest, ShouldCloseBeforeTheLoopRunsNoPass) {
-	auto a = addWindow("a");
-	auto b = addWindow("b");
-	loop.shouldClose(3);
-	EXPECT_TRUE(a->shouldClose);
-	EXPECT_TRUE(b->shouldClose);
-	EXPECT_EQ(loop.loop(), 3);
-	EXPECT_EQ(a->updates + b->updates, 0);
-	EXPECT_EQ(ofTestWindow::polls(), 0);
+    auto a = addWindow("a");
+    auto b = addWindow("b");
+    loop.shouldClose(3);
+    EXPECT_TRUE(a->shouldClose);
+    EXPECT_TRUE(b->shouldClose);
+    EXPECT_EQ(loop.loop(), 3);
+    EXPECT_EQ(a->updates + b->updates, 0);
+    EXPECT_EQ(ofTestWindow::polls(), 0);
 }
 
 TEST_F(ofMainLoopTest, ExitUnbindsTheAppNotifiesAndEmptiesTheRegistry) {
-	auto window = addWindow();
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(window, app);
-	struct Counter {
-		int calls = 0;
-		void onExit() { ++calls; }
-	} counter;
-	ofAddListener(loop.exitEvent, &counter, &Counter::onExit, 0);
-	EXPECT_EQ(app.use_count(), 2);
+    auto window = addWindow();
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(window, app);
+    struct Counter {
+        int calls = 0;
+        void onExit() { ++calls; }
+    } counter;
+    ofAddListener(loop.exitEvent, &counter, &Counter::onExit, 0);
+    EXPECT_EQ(app.use_count(), 2);
 
-	loop.exit();
-	std::vector<std::size_t> expected(21, 0);
-	expected[4] = 1; // the loop's own Escape listener stays
-	EXPECT_EQ(listenerCounts(window->events()), expected);
-	EXPECT_EQ(counter.calls, 1);
-	EXPECT_EQ(app.use_count(), 1);
-	EXPECT_EQ(window->closes, 0);
-	EXPECT_EQ(loop.getCurrentWindow(), window);
-	EXPECT_EQ(app->calls, (std::vector<std::string>{"setup"}));
+    loop.exit();
+    std::vector<std::size_t> expected(21, 0);
+    expected[4] = 1; // the loop's own Escape listener stays
+    EXPECT_EQ(listenerCounts(window->events()), expected);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(app.use_count(), 1);
+    EXPECT_EQ(window->closes, 0);
+    EXPECT_EQ(loop.getCurrentWindow(), window);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"setup"}));
 
-	loop.exit();
-	EXPECT_EQ(counter.calls, 2);
-	EXPECT_EQ(loop.loop(), 0); // no window left
+    loop.exit();
+    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(loop.loop(), 0); // no window left
 }
 
 TEST_F(ofMainLoopTest, RunWithoutWindowDoesNothing) {
-	auto app = std::make_shared<ofRecordingApp>();
-	loop.run(app);
-	EXPECT_TRUE(app->calls.empty());
-	EXPECT_EQ(loop.loop(), 0);
-	EXPECT_EQ(app.use_count(), 1);
+    auto app = std::make_shared<ofRecordingApp>();
+    loop.run(app);
+    EXPECT_TRUE(app->calls.empty());
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_EQ(app.use_count(), 1);
 }
 
 TEST_F(ofMainLoopTest, EventsWithoutWindowLogAnErrorAndStayIdle) {
-	ofTestLogCapture log;
-	ofCoreEvents& idle = loop.events();
-	ASSERT_EQ(log.size(), 1u);
-	EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
-	EXPECT_EQ(log.entries()[0].module, "ofMainLoop");
-	idle.notifyDraw(); // usable, reaches no window
-	EXPECT_EQ(loop.getCurrentWindow(), nullptr);
+    ofTestLogCapture log;
+    ofCoreEvents& idle = loop.events();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+    EXPECT_EQ(log.entries()[0].module, "ofMainLoop");
+    idle.notifyDraw(); // usable, reaches no window
+    EXPECT_EQ(loop.getCurrentWindow(), nullptr);
 }
 
 TEST_F(ofMainLoopTest, EmptyWindowHandlesAreRejectedWithAnError) {
-	ofTestLogCapture log;
-	loop.addWindow(std::shared_ptr<ofTestWindow>());
-	loop.run(nullptr, std::make_shared<ofRecordingApp>());
-	EXPECT_EQ(log.size(), 2u);
-	EXPECT_EQ(loop.getCurrentWindow(), nullptr);
-	EXPECT_EQ(loop.loop(), 0);
+    ofTestLogCapture log;
+    loop.addWindow(std::shared_ptr<ofTestWindow>());
+    loop.run(nullptr, std::make_shared<ofRecordingApp>());
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(loop.getCurrentWindow(), nullptr);
+    EXPECT_EQ(loop.loop(), 0);
 }
 
 TEST_F(ofMainLoopTest, ThrowingListenersLeaveTheLoopConsistent) {
-	auto window = addWindow();
-	struct ThrowingApp : ofRecordingApp {
-		bool throwOnUpdate = true;
-		void update() override {
-			if (throwOnUpdate) {
-				throwOnUpdate = false;
-				throw std::runtime_error("update failed");
-			}
-			ofRecordingApp::update();
-		}
-		void exit() override { throw std::runtime_error("exit failed"); }
-	};
-	auto app = std::make_shared<ThrowingApp>();
-	loop.run(window, app);
-	EXPECT_THROW(loop.loopOnce(), std::runtime_error);
-	loop.loopOnce();
-	EXPECT_EQ(window->updates, 2);
-	EXPECT_EQ(window->draws, 1);
+    auto window = addWindow();
+    struct ThrowingApp : ofRecordingApp {
+        bool throwOnUpdate = true;
+        void update() override {
+            if (throwOnUpdate) {
+                throwOnUpdate = false;
+                throw std::runtime_error("update failed");
+            }
+            ofRecordingApp::update();
+        }
+        void exit() override { throw std::runtime_error("exit failed"); }
+    };
+    auto app = std::make_shared<ThrowingApp>();
+    loop.run(window, app);
+    EXPECT_THROW(loop.loopOnce(), std::runtime_error);
+    loop.loopOnce();
+    EXPECT_EQ(window->updates, 2);
+    EXPECT_EQ(window->draws, 1);
 
-	// The exit listener throws inside shouldClose: the loop still ends.
-	EXPECT_THROW(loop.shouldClose(5), std::runtime_error);
-	EXPECT_EQ(loop.loop(), 5);
-	EXPECT_EQ(app.use_count(), 1);
+    // The exit listener throws inside shouldClose: the loop still ends.
+    EXPECT_THROW(loop.shouldClose(5), std::runtime_error);
+    EXPECT_EQ(loop.loop(), 5);
+    EXPECT_EQ(app.use_count(), 1);
 }
 
 TEST_F(ofMainLoopTest, ThrowingCloseStillDropsTheWindow) {
-	struct BadClose : ofTestWindow {
-		void close() override {
-			ofTestWindow::close();
-			throw std::runtime_error("close failed");
-		}
-	};
-	auto window = std::make_shared<BadClose>();
-	loop.addWindow(window);
-	window->shouldClose = true;
-	EXPECT_THROW(loop.loopOnce(), std::runtime_error);
-	EXPECT_EQ(loop.loop(), 0);
-	EXPECT_EQ(window->closes, 1);
+    struct BadClose : ofTestWindow {
+        void close() override {
+            ofTestWindow::close();
+            throw std::runtime_error("close failed");
+        }
+    };
+    auto window = std::make_shared<BadClose>();
+    loop.addWindow(window);
+    window->shouldClose = true;
+    EXPECT_THROW(loop.loopOnce(), std::runtime_error);
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_EQ(window->closes, 1);
 }

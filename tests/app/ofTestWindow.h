@@ -13,79 +13,79 @@
 
 class ofTestWindow : public ofAppBaseWindow {
 public:
-	explicit ofTestWindow(std::string name = "w", int width = 1024, int height = 768)
-		: name(std::move(name)), width(width), height(height) {}
+    explicit ofTestWindow(std::string name = "w", int width = 1024, int height = 768)
+        : name(std::move(name)), width(width), height(height) {}
 
-	void setup(const ofWindowSettings& settings) override {
-		++setups;
-		width = settings.width;
-		height = settings.height;
-	}
-	void update() override {
-		++updates;
-		trace().push_back(name + ".update");
-		coreEvents.notifyUpdate();
-	}
-	void draw() override {
-		++draws;
-		trace().push_back(name + ".draw");
-		coreEvents.notifyDraw();
-	}
-	bool getWindowShouldClose() override { return shouldClose; }
-	// Like the real window: raise the flag and fire the exit event.
-	void setWindowShouldClose() override {
-		shouldClose = true;
-		coreEvents.notifyExit();
-	}
-	void close() override {
-		++closes;
-		trace().push_back(name + ".close");
-		coreEvents.disable();
-	}
-	ofCoreEvents& events() override { return coreEvents; }
-	std::shared_ptr<ofBaseRenderer>& renderer() override { return rendererHandle; }
-	void makeCurrent() override { ++makeCurrents; }
-	int getWidth() override { return width; }
-	int getHeight() override { return height; }
+    void setup(const ofWindowSettings& settings) override {
+        ++setups;
+        width = settings.width;
+        height = settings.height;
+    }
+    void update() override {
+        ++updates;
+        trace().push_back(name + ".update");
+        coreEvents.notifyUpdate();
+    }
+    void draw() override {
+        ++draws;
+        trace().push_back(name + ".draw");
+        coreEvents.notifyDraw();
+    }
+    bool getWindowShouldClose() override { return shouldClose; }
+    // Like the real window: raise the flag and fire the exit event.
+    void setWindowShouldClose() override {
+        shouldClose = true;
+        coreEvents.notifyExit();
+    }
+    void close() override {
+        ++closes;
+        trace().push_back(name + ".close");
+        coreEvents.disable();
+    }
+    ofCoreEvents& events() override { return coreEvents; }
+    std::shared_ptr<ofBaseRenderer>& renderer() override { return rendererHandle; }
+    void makeCurrent() override { ++makeCurrents; }
+    int getWidth() override { return width; }
+    int getHeight() override { return height; }
 
-	// Installed by addWindow as the loop's poll callback.
-	static void pollEvents() {
-		++polls();
-		trace().push_back("poll");
-		if (onPoll()) {
-			onPoll()();
-		}
-	}
+    // Installed by addWindow as the loop's poll callback.
+    static void pollEvents() {
+        ++polls();
+        trace().push_back("poll");
+        if (onPoll()) {
+            onPoll()();
+        }
+    }
 
-	static int& polls() {
-		static int count = 0;
-		return count;
-	}
-	static std::function<void()>& onPoll() {
-		static std::function<void()> hook;
-		return hook;
-	}
-	static std::vector<std::string>& trace() {
-		static std::vector<std::string> calls;
-		return calls;
-	}
-	static void resetStatics() {
-		polls() = 0;
-		onPoll() = nullptr;
-		trace().clear();
-	}
+    static int& polls() {
+        static int count = 0;
+        return count;
+    }
+    static std::function<void()>& onPoll() {
+        static std::function<void()> hook;
+        return hook;
+    }
+    static std::vector<std::string>& trace() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    static void resetStatics() {
+        polls() = 0;
+        onPoll() = nullptr;
+        trace().clear();
+    }
 
-	std::string name;
-	int width;
-	int height;
-	bool shouldClose = false;
-	int setups = 0;
-	int updates = 0;
-	int draws = 0;
-	int closes = 0;
-	int makeCurrents = 0;
+    std::string name;
+    int width;
+    int height;
+    bool shouldClose = false;
+    int setups = 0;
+    int updates = 0;
+    int draws = 0;
+    int closes = 0;
+    int makeCurrents = 0;
 
 private:
-	ofCoreEvents coreEvents;
-	std::shared_ptr<ofBaseRenderer> rendererHandle;
+    ofCoreEvents coreEvents;
+    std::shared_ptr<ofBaseRenderer> rendererHandle;
 };

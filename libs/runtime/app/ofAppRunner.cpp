@@ -16,14 +16,14 @@ namespace {
 
 // Never freed, so it stays valid while atexit handlers run.
 bool& initialized() {
-	static bool* flag = new bool(false);
-	return *flag;
+    static bool* flag = new bool(false);
+    return *flag;
 }
 
 // Never destroyed: the main loop outlives static destruction.
 std::shared_ptr<ofMainLoop>& mainLoop() {
-	static auto* handle = new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
-	return *handle;
+    static auto* handle = new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
+    return *handle;
 }
 
 // Written by the signal handler, read on the main thread.
@@ -36,72 +36,74 @@ constexpr int handledSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
 // actions so a second signal ends the process at once. Logging and the close
 // request happen on the main thread (processPendingSignal).
 void ofSignalHandler(int signal) {
-	pendingSignal.store(signal);
-	for (int s : handledSignals) {
-		std::signal(s, SIG_DFL);
-	}
+    pendingSignal.store(signal);
+    for (int s : handledSignals) {
+        std::signal(s, SIG_DFL);
+    }
 }
 
 } // namespace
 
 std::string of::priv::signalDescription(int signal) {
-	// sigdescr_np answers null for numbers without a description, unlike
-	// strsignal, and is safe to call from any thread.
-	if (const char* description = sigdescr_np(signal)) {
-		return description;
-	}
-	return "Unknown: " + std::to_string(signal);
+    // sigdescr_np answers null for numbers without a description, unlike
+    // strsignal, and is safe to call from any thread.
+    if (const char* description = sigdescr_np(signal)) {
+        return description;
+    }
+    return "Unknown: " + std::to_string(signal);
 }
 
 void of::priv::processPendingSignal() {
-	const int signal = pendingSignal.exchange(0);
-	if (signal == 0) {
-		return;
-	}
-	ofLogVerbose("ofSignalHandler") << signalDescription(signal);
-	mainLoop()->shouldClose(signal);
+    const int signal = pendingSignal.exchange(0);
+    if (signal == 0) {
+        return;
+    }
+    ofLogVerbose("ofSignalHandler") << signalDescription(signal);
+    mainLoop()->shouldClose(signal);
 }
 
 void ofInit() {
-	if (initialized()) {
-		return;
-	}
-	initialized() = true;
-	std::atexit(ofExitCallback);
-	for (int s : handledSignals) {
-		std::signal(s, ofSignalHandler);
-	}
-	ofSeedRandom();
-	ofResetElapsedTimeCounter();
-	of::priv::setWorkingDirectoryToDefault();
+    if (initialized()) {
+        return;
+    }
+    initialized() = true;
+    std::atexit(ofExitCallback);
+    for (int s : handledSignals) {
+        std::signal(s, ofSignalHandler);
+    }
+    ofSeedRandom();
+    ofResetElapsedTimeCounter();
+    of::priv::setWorkingDirectoryToDefault();
 }
 
 void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
-	ofGLWindowSettings settings;
-	settings.width = w;
-	settings.height = h;
-	settings.windowMode = screenMode;
-	settings.glVersionMajor = 2;
-	settings.glVersionMinor = 1;
-	settings.position = ofVec2f(0.f, 0.f);
-	settings.hasPosition = false;
-	ofInit();
-	mainLoop()->createWindow(settings);
+    ofGLWindowSettings settings;
+    settings.width = w;
+    settings.height = h;
+    settings.windowMode = screenMode;
+    settings.glVersionMajor = 2;
+    settings.glVersionMinor = 1;
+    settings.position = ofVec2f(0.f, 0.f);
+    settings.hasPosition = false;
+    ofInit();
+    mainLoop()->createWindow(settings);
 }
 
-int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
+int ofRunApp(ofBaseApp* app) {
+    return ofRunApp(std::shared_ptr<ofBaseApp>(app));
+}
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
-	if (!app) {
-		ofLogWarning("ofAppRunner") << "ofRunApp(): empty application, the window runs without one";
-	}
-	mainLoop()->run(app);
-	const int status = mainLoop()->loop();
-	// The main loop has let go of it already, so the application ends here,
-	// before the shutdown hooks.
-	app.reset();
-	ofExitCallback();
-	return status;
+    if (!app) {
+        ofLogWarning("ofAppRunner") << "ofRunApp(): empty application, the window runs without one";
+    }
+    mainLoop()->run(app);
+    const int status = mainLoop()->loop();
+    // The main loop has let go of it already, so the application ends here,
+    // before the shutdown hooks.
+    app.reset();
+    ofExitCallback();
+    return status;
 }
 
 void ofURLFileLoaderShutdown() {}
@@ -110,51 +112,60 @@ void ofCloseFreeImage() {}
 void ofTrueTypeShutdown() {}
 
 void ofExitCallback() {
-	if (!initialized()) {
-		return;
-	}
-	mainLoop()->exit();
-	ofURLFileLoaderShutdown();
-	ofSoundShutdown();
-	ofCloseFreeImage();
-	ofTrueTypeShutdown();
-	initialized() = false;
+    if (!initialized()) {
+        return;
+    }
+    mainLoop()->exit();
+    ofURLFileLoaderShutdown();
+    ofSoundShutdown();
+    ofCloseFreeImage();
+    ofTrueTypeShutdown();
+    initialized() = false;
 }
 
-std::shared_ptr<ofMainLoop> ofGetMainLoop() { return mainLoop(); }
+std::shared_ptr<ofMainLoop> ofGetMainLoop() {
+    return mainLoop();
+}
 
-ofCoreEvents& ofEvents() { return mainLoop()->events(); }
+ofCoreEvents& ofEvents() {
+    return mainLoop()->events();
+}
 
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
-	const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
-	if (!window) {
-		static std::shared_ptr<ofBaseRenderer> noRenderer;
-		// Whatever a caller stored through an earlier answer is dropped.
-		noRenderer.reset();
-		ofLogError("ofAppRunner") << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
-		return noRenderer;
-	}
-	return window->renderer();
+    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    if (!window) {
+        static std::shared_ptr<ofBaseRenderer> noRenderer;
+        // Whatever a caller stored through an earlier answer is dropped.
+        noRenderer.reset();
+        ofLogError("ofAppRunner")
+            << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
+        return noRenderer;
+    }
+    return window->renderer();
 }
 
 int ofGetWidth() {
-	const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
-	if (!window) {
-		ofLogError("ofAppRunner") << "ofGetWidth(): no window exists yet, returning 0";
-		return 0;
-	}
-	return window->getWidth();
+    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    if (!window) {
+        ofLogError("ofAppRunner") << "ofGetWidth(): no window exists yet, returning 0";
+        return 0;
+    }
+    return window->getWidth();
 }
 
 int ofGetHeight() {
-	const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
-	if (!window) {
-		ofLogError("ofAppRunner") << "ofGetHeight(): no window exists yet, returning 0";
-		return 0;
-	}
-	return window->getHeight();
+    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    if (!window) {
+        ofLogError("ofAppRunner") << "ofGetHeight(): no window exists yet, returning 0";
+        return 0;
+    }
+    return window->getHeight();
 }
 
-float ofRandomWidth() { return ofRandom(0.f, static_cast<float>(ofGetWidth())); }
+float ofRandomWidth() {
+    return ofRandom(0.f, static_cast<float>(ofGetWidth()));
+}
 
-float ofRandomHeight() { return ofRandom(0.f, static_cast<float>(ofGetHeight())); }
+float ofRandomHeight() {
+    return ofRandom(0.f, static_cast<float>(ofGetHeight()));
+}

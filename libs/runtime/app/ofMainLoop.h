@@ -12,57 +12,56 @@
 // and draw it; then poll the window system once.
 class ofMainLoop {
 public:
-	ofMainLoop();
-	ofMainLoop(const ofMainLoop&) = delete;
-	ofMainLoop& operator=(const ofMainLoop&) = delete;
-	virtual ~ofMainLoop();
+    ofMainLoop();
+    ofMainLoop(const ofMainLoop&) = delete;
+    ofMainLoop& operator=(const ofMainLoop&) = delete;
+    virtual ~ofMainLoop();
 
-	// Makes the GLFW window, registers it and opens it.
-	std::shared_ptr<ofAppBaseWindow> createWindow(const ofWindowSettings& settings);
+    // Makes the GLFW window, registers it and opens it.
+    std::shared_ptr<ofAppBaseWindow> createWindow(const ofWindowSettings& settings);
 
-	// Registers a window without an application; it becomes current. The
-	// window class's static pollEvents becomes the loop's poll callback.
-	template <typename Window>
-	void addWindow(const std::shared_ptr<Window>& window) {
-		if (!window) {
-			logEmptyWindow("addWindow()");
-			return;
-		}
-		pollEventsCallback = &Window::pollEvents;
-		registerWindow(window);
-	}
+    // Registers a window without an application; it becomes current. The
+    // window class's static pollEvents becomes the loop's poll callback.
+    template <typename Window> void addWindow(const std::shared_ptr<Window>& window) {
+        if (!window) {
+            logEmptyWindow("addWindow()");
+            return;
+        }
+        pollEventsCallback = &Window::pollEvents;
+        registerWindow(window);
+    }
 
-	void run(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app);
-	// Binds the application to the window with the lowest address.
-	void run(const std::shared_ptr<ofBaseApp>& app);
+    void run(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app);
+    // Binds the application to the window with the lowest address.
+    void run(const std::shared_ptr<ofBaseApp>& app);
 
-	int loop();
-	void loopOnce();
+    int loop();
+    void loopOnce();
 
-	std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const;
-	void setCurrentWindow(ofAppBaseWindow* window);
-	// Before any window exists: logs an error and answers an idle event set.
-	ofCoreEvents& events();
+    std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const;
+    void setCurrentWindow(ofAppBaseWindow* window);
+    // Before any window exists: logs an error and answers an idle event set.
+    ofCoreEvents& events();
 
-	// Asks every window to close; the loop ends after the current pass.
-	void shouldClose(int status);
-	void exit();
+    // Asks every window to close; the loop ends after the current pass.
+    void shouldClose(int status);
+    void exit();
 
-	ofEvent<void> exitEvent;
-	bool escapeQuitsLoop = true;
+    ofEvent<void> exitEvent;
+    bool escapeQuitsLoop = true;
 
 private:
-	using WindowMap = std::map<std::shared_ptr<ofAppBaseWindow>, std::shared_ptr<ofBaseApp>>;
+    using WindowMap = std::map<std::shared_ptr<ofAppBaseWindow>, std::shared_ptr<ofBaseApp>>;
 
-	void registerWindow(const std::shared_ptr<ofAppBaseWindow>& window);
-	void keyPressed(ofKeyEventArgs& key);
-	static void logEmptyWindow(const char* operation);
+    void registerWindow(const std::shared_ptr<ofAppBaseWindow>& window);
+    void keyPressed(ofKeyEventArgs& key);
+    static void logEmptyWindow(const char* operation);
 
-	// std::map over shared_ptr orders by the address of the window object.
-	WindowMap windowApps;
-	bool closeRequested = false;
-	std::shared_ptr<ofAppBaseWindow> currentWindow;
-	int exitStatus = 0;
-	void (*externalLoop)() = nullptr;
-	void (*pollEventsCallback)() = nullptr;
+    // std::map over shared_ptr orders by the address of the window object.
+    WindowMap windowApps;
+    bool closeRequested = false;
+    std::shared_ptr<ofAppBaseWindow> currentWindow;
+    int exitStatus = 0;
+    void (*externalLoop)() = nullptr;
+    void (*pollEventsCallback)() = nullptr;
 };

@@ -6,84 +6,78 @@
 
 class ofAppBaseWindow;
 
-enum ofWindowMode : int {
-	OF_WINDOW = 0,
-	OF_FULLSCREEN = 1,
-	OF_GAME_MODE = 2
-};
+enum ofWindowMode : int { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 
 // The window starts at OF_ORIENTATION_DEFAULT (1).
 enum ofOrientation : int {
-	OF_ORIENTATION_DEFAULT = 1,
-	OF_ORIENTATION_180 = 2,
-	OF_ORIENTATION_90_LEFT = 3,
-	OF_ORIENTATION_90_RIGHT = 4
+    OF_ORIENTATION_DEFAULT = 1,
+    OF_ORIENTATION_180 = 2,
+    OF_ORIENTATION_90_LEFT = 3,
+    OF_ORIENTATION_90_RIGHT = 4
 };
 
 // Plain value records: a window copies them. The most derived kind survives
 // the setup chain because each conversion looks at the dynamic type.
 class ofWindowSettings {
 public:
-	ofWindowSettings() = default;
-	ofWindowSettings(const ofWindowSettings&) = default;
-	ofWindowSettings& operator=(const ofWindowSettings&) = default;
-	virtual ~ofWindowSettings() = default;
+    ofWindowSettings() = default;
+    ofWindowSettings(const ofWindowSettings&) = default;
+    ofWindowSettings& operator=(const ofWindowSettings&) = default;
+    virtual ~ofWindowSettings() = default;
 
-	int width = 1024;
-	int height = 768;
-	ofWindowMode windowMode = OF_WINDOW;
-	ofVec2f position{0.f, 0.f}; // desktop pixels
-	bool hasPosition = false;
+    int width = 1024;
+    int height = 768;
+    ofWindowMode windowMode = OF_WINDOW;
+    ofVec2f position{0.f, 0.f}; // desktop pixels
+    bool hasPosition = false;
 };
 
 class ofGLWindowSettings : public ofWindowSettings {
 public:
-	ofGLWindowSettings() = default;
-	ofGLWindowSettings(const ofGLWindowSettings&) = default;
-	ofGLWindowSettings& operator=(const ofGLWindowSettings&) = default;
+    ofGLWindowSettings() = default;
+    ofGLWindowSettings(const ofGLWindowSettings&) = default;
+    ofGLWindowSettings& operator=(const ofGLWindowSettings&) = default;
 
-	// Keeps the GL version when `settings` is really a GL settings record.
-	ofGLWindowSettings(const ofWindowSettings& settings)
-		: ofWindowSettings(settings) {
-		if (const auto* gl = dynamic_cast<const ofGLWindowSettings*>(&settings)) {
-			glVersionMajor = gl->glVersionMajor;
-			glVersionMinor = gl->glVersionMinor;
-		}
-	}
+    // Keeps the GL version when `settings` is really a GL settings record.
+    ofGLWindowSettings(const ofWindowSettings& settings) : ofWindowSettings(settings) {
+        if (const auto* gl = dynamic_cast<const ofGLWindowSettings*>(&settings)) {
+            glVersionMajor = gl->glVersionMajor;
+            glVersionMinor = gl->glVersionMinor;
+        }
+    }
 
-	int glVersionMajor = 2;
-	int glVersionMinor = 1;
+    int glVersionMajor = 2;
+    int glVersionMinor = 1;
 };
 
 class ofGLFWWindowSettings : public ofGLWindowSettings {
 public:
-	ofGLFWWindowSettings() = default;
-	ofGLFWWindowSettings(const ofGLFWWindowSettings&) = default;
-	ofGLFWWindowSettings& operator=(const ofGLFWWindowSettings&) = default;
+    ofGLFWWindowSettings() = default;
+    ofGLFWWindowSettings(const ofGLFWWindowSettings&) = default;
+    ofGLFWWindowSettings& operator=(const ofGLFWWindowSettings&) = default;
 
-	// Copies the generic and GL fields; the GLFW fields keep their defaults
-	// unless `settings` is really a GLFW settings record.
-	ofGLFWWindowSettings(const ofGLWindowSettings& settings)
-		: ofGLWindowSettings(settings) {
-		if (const auto* glfw = dynamic_cast<const ofGLFWWindowSettings*>(&settings)) {
-			*this = *glfw;
-		}
-	}
+    // Copies the generic and GL fields; the GLFW fields keep their defaults
+    // unless `settings` is really a GLFW settings record.
+    ofGLFWWindowSettings(const ofGLWindowSettings& settings) : ofGLWindowSettings(settings) {
+        if (const auto* glfw = dynamic_cast<const ofGLFWWindowSettings*>(&settings)) {
+            *this = *glfw;
+        }
+    }
 
-	int numSamples = 4;
-	bool doubleBuffering = true;
-	int redBits = 8;
-	int greenBits = 8;
-	int blueBits = 8;
-	int alphaBits = 8;
-	int depthBits = 24;
-	int stencilBits = 0;
-	bool stereo = false;
-	bool visible = true;
-	bool iconified = false;
-	bool decorated = true;
-	bool resizable = true;
-	int monitor = 0;
-	bool multiMonitorFullScreen = false;
-	std::shared_ptr<ofAppBaseWindow> shareContextWith;
+    int numSamples = 4;
+    bool doubleBuffering = true;
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 0;
+    bool stereo = false;
+    bool visible = true;
+    bool iconified = false;
+    bool decorated = true;
+    bool resizable = true;
+    int monitor = 0;
+    bool multiMonitorFullScreen = false;
+    std::shared_ptr<ofAppBaseWindow> shareContextWith;
 };

@@ -20,10 +20,7 @@
 #include <utility>
 #include <vector>
 
-enum : int {
-	OF_EVENT_PRIORITY_APP = 100,
-	OF_EVENT_PRIORITY_AFTER_APP = 200
-};
+enum : int { OF_EVENT_PRIORITY_APP = 100, OF_EVENT_PRIORITY_AFTER_APP = 200 };
 
 // Thrown out of notify when a listener reports the event as attended.
 class ofEventAttendedException : public std::exception {};
@@ -33,300 +30,287 @@ namespace priv {
 
 class BaseFunctionId {
 public:
-	BaseFunctionId() = default;
-	BaseFunctionId(const BaseFunctionId&) = default;
-	BaseFunctionId& operator=(const BaseFunctionId&) = default;
-	virtual ~BaseFunctionId() = default;
-	virtual bool operator==(const BaseFunctionId& other) const = 0;
+    BaseFunctionId() = default;
+    BaseFunctionId(const BaseFunctionId&) = default;
+    BaseFunctionId& operator=(const BaseFunctionId&) = default;
+    virtual ~BaseFunctionId() = default;
+    virtual bool operator==(const BaseFunctionId& other) const = 0;
 };
 
-template <typename T>
-struct CallableOf {
-	using type = std::function<bool(const void*, T&)>;
-};
+template <typename T> struct CallableOf { using type = std::function<bool(const void*, T&)>; };
 
-template <>
-struct CallableOf<void> {
-	using type = std::function<bool(const void*)>;
-};
+template <> struct CallableOf<void> { using type = std::function<bool(const void*)>; };
 
 // One listener record. Owned only through shared pointers: the event's list
 // and any running notification's snapshot.
-template <typename T, typename Mutex>
-class Function {
+template <typename T, typename Mutex> class Function {
 public:
-	using Callable = typename CallableOf<T>::type;
+    using Callable = typename CallableOf<T>::type;
 
-	Function(int priority, const Callable& callable, std::unique_ptr<BaseFunctionId>&& id)
-		: priority(priority), id(std::move(id)), callable(callable) {}
+    Function(int priority, const Callable& callable, std::unique_ptr<BaseFunctionId>&& id)
+        : priority(priority), id(std::move(id)), callable(callable) {}
 
-	Function(const Function&) = delete;
-	Function& operator=(const Function&) = delete;
+    Function(const Function&) = delete;
+    Function& operator=(const Function&) = delete;
 
-	// Runs the callable under the record's lock; a removed record answers false.
-	template <typename... Args>
-	bool call(Args&&... args) {
-		std::unique_lock<Mutex> lock(mutex);
-		if (!active || !callable) {
-			return false;
-		}
-		return callable(std::forward<Args>(args)...);
-	}
+    // Runs the callable under the record's lock; a removed record answers false.
+    template <typename... Args> bool call(Args&&... args) {
+        std::unique_lock<Mutex> lock(mutex);
+        if (!active || !callable) {
+            return false;
+        }
+        return callable(std::forward<Args>(args)...);
+    }
 
-	// Waits for a running call of this record on another thread to end;
-	// afterwards it is never called again. The callable itself is destroyed
-	// with the record: a listener that removes itself is still running it.
-	void disable() {
-		std::unique_lock<Mutex> lock(mutex);
-		active = false;
-	}
+    // Waits for a running call of this record on another thread to end;
+    // afterwards it is never called again. The callable itself is destroyed
+    // with the record: a listener that removes itself is still running it.
+    void disable() {
+        std::unique_lock<Mutex> lock(mutex);
+        active = false;
+    }
 
-	bool isActive() const {
-		std::unique_lock<Mutex> lock(mutex);
-		return active;
-	}
+    bool isActive() const {
+        std::unique_lock<Mutex> lock(mutex);
+        return active;
+    }
 
-	const int priority;
-	const std::unique_ptr<BaseFunctionId> id;
+    const int priority;
+    const std::unique_ptr<BaseFunctionId> id;
 
 private:
-	Callable callable;
-	bool active = true;
-	mutable Mutex mutex;
+    Callable callable;
+    bool active = true;
+    mutable Mutex mutex;
 };
 
 } // namespace priv
 } // namespace of
 
-template <typename TFunction, typename Mutex>
-class ofBaseEvent {
+template <typename TFunction, typename Mutex> class ofBaseEvent {
 public:
-	using FunctionPtr = std::shared_ptr<TFunction>;
-	using List = std::vector<FunctionPtr>;
+    using FunctionPtr = std::shared_ptr<TFunction>;
+    using List = std::vector<FunctionPtr>;
 
-	ofBaseEvent() : listeners(std::make_shared<List>()) {}
+    ofBaseEvent() : listeners(std::make_shared<List>()) {}
 
-	// Listeners are not copied: a copy is a new, empty event.
-	ofBaseEvent(const ofBaseEvent&) : ofBaseEvent() {}
-	ofBaseEvent& operator=(const ofBaseEvent&) { return *this; }
+    // Listeners are not copied: a copy is a new, empty event.
+    ofBaseEvent(const ofBaseEvent&) : ofBaseEvent() {}
+    ofBaseEvent& operator=(const ofBaseEvent&) { return *this; }
 
-	virtual ~ofBaseEvent() = default;
+    virtual ~ofBaseEvent() = default;
 
-	// Inserts after every record of the same or lower priority.
-	void add(FunctionPtr&& f) {
-		std::unique_lock<Mutex> lock(mutex);
-		List& list = writableList();
-		auto place = std::upper_bound(list.begin(), list.end(), f->priority,
-			[](int priority, const FunctionPtr& r) { return priority < r->priority; });
-		list.insert(place, std::move(f));
-		count.store(list.size(), std::memory_order_release);
-	}
+    // Inserts after every record of the same or lower priority.
+    void add(FunctionPtr&& f) {
+        std::unique_lock<Mutex> lock(mutex);
+        List& list = writableList();
+        auto place =
+            std::upper_bound(list.begin(), list.end(), f->priority,
+                             [](int priority, const FunctionPtr& r) { return priority < r->priority; });
+        list.insert(place, std::move(f));
+        count.store(list.size(), std::memory_order_release);
+    }
 
-	// Drops the first record with the probe's priority and identity.
-	void remove(const FunctionPtr& probe) { removeMatching(probe->priority, *probe->id); }
+    // Drops the first record with the probe's priority and identity.
+    void remove(const FunctionPtr& probe) { removeMatching(probe->priority, *probe->id); }
 
-	// Stops notifications; nothing in the runtime enables an event again.
-	void disable() { enabled.store(false, std::memory_order_release); }
-	void enable() { enabled.store(true, std::memory_order_release); }
-	bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
+    // Stops notifications; nothing in the runtime enables an event again.
+    void disable() { enabled.store(false, std::memory_order_release); }
+    void enable() { enabled.store(true, std::memory_order_release); }
+    bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
 
-	std::size_t size() const { return count.load(std::memory_order_acquire); }
-	bool empty() const { return size() == 0; }
+    std::size_t size() const { return count.load(std::memory_order_acquire); }
+    bool empty() const { return size() == 0; }
 
 protected:
-	void removeMatching(int priority, const of::priv::BaseFunctionId& id) {
-		FunctionPtr removed;
-		{
-			std::unique_lock<Mutex> lock(mutex);
-			const List& current = *listeners;
-			auto it = std::find_if(current.begin(), current.end(), [&](const FunctionPtr& r) {
-				return r->priority == priority && *r->id == id;
-			});
-			if (it == current.end()) {
-				return;
-			}
-			const auto index = it - current.begin();
-			List& list = writableList();
-			removed = std::move(list[index]);
-			list.erase(list.begin() + index);
-			count.store(list.size(), std::memory_order_release);
-		}
-		// Cleared outside the event's lock: a listener running on another
-		// thread may itself be waiting for the event's lock.
-		removed->disable();
-	}
+    void removeMatching(int priority, const of::priv::BaseFunctionId& id) {
+        FunctionPtr removed;
+        {
+            std::unique_lock<Mutex> lock(mutex);
+            const List& current = *listeners;
+            auto it = std::find_if(current.begin(), current.end(), [&](const FunctionPtr& r) {
+                return r->priority == priority && *r->id == id;
+            });
+            if (it == current.end()) {
+                return;
+            }
+            const auto index = it - current.begin();
+            List& list = writableList();
+            removed = std::move(list[index]);
+            list.erase(list.begin() + index);
+            count.store(list.size(), std::memory_order_release);
+        }
+        // Cleared outside the event's lock: a listener running on another
+        // thread may itself be waiting for the event's lock.
+        removed->disable();
+    }
 
-	// Calls `invoke(record)` for each record of a snapshot; throws
-	// ofEventAttendedException as soon as one answers true.
-	template <typename Invoke>
-	void notifyAll(Invoke&& invoke) {
-		if (!isEnabled() || empty()) {
-			return;
-		}
-		Snapshot snapshot(*this);
-		for (const FunctionPtr& r : *snapshot.list) {
-			if (invoke(*r)) {
-				throw ofEventAttendedException();
-			}
-		}
-	}
+    // Calls `invoke(record)` for each record of a snapshot; throws
+    // ofEventAttendedException as soon as one answers true.
+    template <typename Invoke> void notifyAll(Invoke&& invoke) {
+        if (!isEnabled() || empty()) {
+            return;
+        }
+        Snapshot snapshot(*this);
+        for (const FunctionPtr& r : *snapshot.list) {
+            if (invoke(*r)) {
+                throw ofEventAttendedException();
+            }
+        }
+    }
 
 private:
-	// Holds one reference to the list; taken and released under the
-	// event's lock so a writer that sees the list unshared may edit it.
-	struct Snapshot {
-		explicit Snapshot(ofBaseEvent& e) : event(e) {
-			std::unique_lock<Mutex> lock(event.mutex);
-			list = event.listeners;
-		}
-		~Snapshot() {
-			std::unique_lock<Mutex> lock(event.mutex);
-			list.reset();
-		}
-		Snapshot(const Snapshot&) = delete;
-		Snapshot& operator=(const Snapshot&) = delete;
-		ofBaseEvent& event;
-		std::shared_ptr<const List> list;
-	};
+    // Holds one reference to the list; taken and released under the
+    // event's lock so a writer that sees the list unshared may edit it.
+    struct Snapshot {
+        explicit Snapshot(ofBaseEvent& e) : event(e) {
+            std::unique_lock<Mutex> lock(event.mutex);
+            list = event.listeners;
+        }
+        ~Snapshot() {
+            std::unique_lock<Mutex> lock(event.mutex);
+            list.reset();
+        }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        ofBaseEvent& event;
+        std::shared_ptr<const List> list;
+    };
 
-	// Called with the lock held. Copies the list when a notification holds it.
-	List& writableList() {
-		if (listeners.use_count() != 1) {
-			listeners = std::make_shared<List>(*listeners);
-		}
-		return *listeners;
-	}
+    // Called with the lock held. Copies the list when a notification holds it.
+    List& writableList() {
+        if (listeners.use_count() != 1) {
+            listeners = std::make_shared<List>(*listeners);
+        }
+        return *listeners;
+    }
 
-	Mutex mutex;
-	std::shared_ptr<List> listeners;
-	std::atomic<bool> enabled{true};
-	std::atomic<std::size_t> count{0};
+    Mutex mutex;
+    std::shared_ptr<List> listeners;
+    std::atomic<bool> enabled{true};
+    std::atomic<std::size_t> count{0};
 };
 
 template <typename T, typename Mutex = std::recursive_mutex>
 class ofEvent : public ofBaseEvent<of::priv::Function<T, Mutex>, Mutex> {
-	using Base = ofBaseEvent<of::priv::Function<T, Mutex>, Mutex>;
+    using Base = ofBaseEvent<of::priv::Function<T, Mutex>, Mutex>;
 
 public:
-	using FunctionType = of::priv::Function<T, Mutex>;
-	using FunctionPtr = std::shared_ptr<FunctionType>;
+    using FunctionType = of::priv::Function<T, Mutex>;
+    using FunctionPtr = std::shared_ptr<FunctionType>;
 
-	// Identity of a listener: same identity type, same object, same method.
-	template <typename TObj, typename TMethod>
-	class FunctionId : public of::priv::BaseFunctionId {
-	public:
-		FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
-		bool operator==(const of::priv::BaseFunctionId& other) const override {
-			if (typeid(other) != typeid(FunctionId)) {
-				return false;
-			}
-			const auto& o = static_cast<const FunctionId&>(other);
-			return o.listener == listener && o.method == method;
-		}
-		TObj* listener;
-		TMethod method;
-	};
+    // Identity of a listener: same identity type, same object, same method.
+    template <typename TObj, typename TMethod> class FunctionId : public of::priv::BaseFunctionId {
+    public:
+        FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
+        bool operator==(const of::priv::BaseFunctionId& other) const override {
+            if (typeid(other) != typeid(FunctionId)) {
+                return false;
+            }
+            const auto& o = static_cast<const FunctionId&>(other);
+            return o.listener == listener && o.method == method;
+        }
+        TObj* listener;
+        TMethod method;
+    };
 
-	// A listener method taking T& and returning nothing never attends the
-	// event; one returning bool attends it by answering true.
-	template <typename TObj, typename TMethod>
-	FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
-		auto callable = [listener, method](const void*, T& args) -> bool {
-			if constexpr (std::is_same_v<decltype((listener->*method)(args)), bool>) {
-				return (listener->*method)(args);
-			} else {
-				(listener->*method)(args);
-				return false;
-			}
-		};
-		return std::make_shared<FunctionType>(priority, callable,
-			std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
-	}
+    // A listener method taking T& and returning nothing never attends the
+    // event; one returning bool attends it by answering true.
+    template <typename TObj, typename TMethod>
+    FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
+        auto callable = [listener, method](const void*, T& args) -> bool {
+            if constexpr (std::is_same_v<decltype((listener->*method)(args)), bool>) {
+                return (listener->*method)(args);
+            } else {
+                (listener->*method)(args);
+                return false;
+            }
+        };
+        return std::make_shared<FunctionType>(priority, callable,
+                                              std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
+    }
 
-	template <typename TObj, typename TMethod>
-	void add(TObj* listener, TMethod method, int priority) {
-		Base::add(make_function(listener, method, priority));
-	}
+    template <typename TObj, typename TMethod> void add(TObj* listener, TMethod method, int priority) {
+        Base::add(make_function(listener, method, priority));
+    }
 
-	template <typename TObj, typename TMethod>
-	void remove(TObj* listener, TMethod method, int priority) {
-		// The identity alone is the probe: no record needs to be built.
-		this->removeMatching(priority, FunctionId<TObj, TMethod>(listener, method));
-	}
+    template <typename TObj, typename TMethod> void remove(TObj* listener, TMethod method, int priority) {
+        // The identity alone is the probe: no record needs to be built.
+        this->removeMatching(priority, FunctionId<TObj, TMethod>(listener, method));
+    }
 
-	using Base::add;
-	using Base::remove;
+    using Base::add;
+    using Base::remove;
 
-	void notify(const void* sender, T& args) {
-		this->notifyAll([&](FunctionType& r) { return r.call(sender, args); });
-	}
+    void notify(const void* sender, T& args) {
+        this->notifyAll([&](FunctionType& r) { return r.call(sender, args); });
+    }
 };
 
 template <typename Mutex>
 class ofEvent<void, Mutex> : public ofBaseEvent<of::priv::Function<void, Mutex>, Mutex> {
-	using Base = ofBaseEvent<of::priv::Function<void, Mutex>, Mutex>;
+    using Base = ofBaseEvent<of::priv::Function<void, Mutex>, Mutex>;
 
 public:
-	using FunctionType = of::priv::Function<void, Mutex>;
-	using FunctionPtr = std::shared_ptr<FunctionType>;
+    using FunctionType = of::priv::Function<void, Mutex>;
+    using FunctionPtr = std::shared_ptr<FunctionType>;
 
-	template <typename TObj, typename TMethod>
-	class FunctionId : public of::priv::BaseFunctionId {
-	public:
-		FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
-		bool operator==(const of::priv::BaseFunctionId& other) const override {
-			if (typeid(other) != typeid(FunctionId)) {
-				return false;
-			}
-			const auto& o = static_cast<const FunctionId&>(other);
-			return o.listener == listener && o.method == method;
-		}
-		TObj* listener;
-		TMethod method;
-	};
+    template <typename TObj, typename TMethod> class FunctionId : public of::priv::BaseFunctionId {
+    public:
+        FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
+        bool operator==(const of::priv::BaseFunctionId& other) const override {
+            if (typeid(other) != typeid(FunctionId)) {
+                return false;
+            }
+            const auto& o = static_cast<const FunctionId&>(other);
+            return o.listener == listener && o.method == method;
+        }
+        TObj* listener;
+        TMethod method;
+    };
 
-	// Methods take nothing; one returning bool attends the event with true.
-	template <typename TObj, typename TMethod>
-	FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
-		auto callable = [listener, method](const void*) -> bool {
-			if constexpr (std::is_same_v<decltype((listener->*method)()), bool>) {
-				return (listener->*method)();
-			} else {
-				(listener->*method)();
-				return false;
-			}
-		};
-		return std::make_shared<FunctionType>(priority, callable,
-			std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
-	}
+    // Methods take nothing; one returning bool attends the event with true.
+    template <typename TObj, typename TMethod>
+    FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
+        auto callable = [listener, method](const void*) -> bool {
+            if constexpr (std::is_same_v<decltype((listener->*method)()), bool>) {
+                return (listener->*method)();
+            } else {
+                (listener->*method)();
+                return false;
+            }
+        };
+        return std::make_shared<FunctionType>(priority, callable,
+                                              std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
+    }
 
-	template <typename TObj, typename TMethod>
-	void add(TObj* listener, TMethod method, int priority) {
-		Base::add(make_function(listener, method, priority));
-	}
+    template <typename TObj, typename TMethod> void add(TObj* listener, TMethod method, int priority) {
+        Base::add(make_function(listener, method, priority));
+    }
 
-	template <typename TObj, typename TMethod>
-	void remove(TObj* listener, TMethod method, int priority) {
-		this->removeMatching(priority, FunctionId<TObj, TMethod>(listener, method));
-	}
+    template <typename TObj, typename TMethod> void remove(TObj* listener, TMethod method, int priority) {
+        this->removeMatching(priority, FunctionId<TObj, TMethod>(listener, method));
+    }
 
-	using Base::add;
-	using Base::remove;
+    using Base::add;
+    using Base::remove;
 
-	void notify(const void* sender) {
-		this->notifyAll([&](FunctionType& r) { return r.call(sender); });
-	}
+    void notify(const void* sender) {
+        this->notifyAll([&](FunctionType& r) { return r.call(sender); });
+    }
 };
 
 // Registration removes the same listener, method and priority first, so one
 // registration is never present twice.
 template <typename TEvent, typename TObj, typename TMethod>
-void ofAddListener(TEvent& event, TObj* listener, TMethod method, int priority = OF_EVENT_PRIORITY_AFTER_APP) {
-	event.remove(listener, method, priority);
-	event.add(listener, method, priority);
+void ofAddListener(TEvent& event, TObj* listener, TMethod method,
+                   int priority = OF_EVENT_PRIORITY_AFTER_APP) {
+    event.remove(listener, method, priority);
+    event.add(listener, method, priority);
 }
 
 template <typename TEvent, typename TObj, typename TMethod>
-void ofRemoveListener(TEvent& event, TObj* listener, TMethod method, int priority = OF_EVENT_PRIORITY_AFTER_APP) {
-	event.remove(listener, method, priority);
+void ofRemoveListener(TEvent& event, TObj* listener, TMethod method,
+                      int priority = OF_EVENT_PRIORITY_AFTER_APP) {
+    event.remove(listener, method, priority);
 }

@@ -8,32 +8,31 @@ namespace {
 ofEventArgs voidEventArgs;
 
 // An attended event ends only its own notification.
-template <typename TEvent, typename TArgs>
-void notifyAttendable(TEvent& event, TArgs& args) {
-	try {
-		event.notify(nullptr, args);
-	} catch (const ofEventAttendedException&) {
-	}
+template <typename TEvent, typename TArgs> void notifyAttendable(TEvent& event, TArgs& args) {
+    try {
+        event.notify(nullptr, args);
+    } catch (const ofEventAttendedException&) {
+    }
 }
 
 // The generic code of a left or right modifier key, or 0.
 int genericModifier(int key) {
-	switch (key) {
-	case OF_KEY_LEFT_CONTROL:
-	case OF_KEY_RIGHT_CONTROL:
-		return OF_KEY_CONTROL;
-	case OF_KEY_LEFT_ALT:
-	case OF_KEY_RIGHT_ALT:
-		return OF_KEY_ALT;
-	case OF_KEY_LEFT_SHIFT:
-	case OF_KEY_RIGHT_SHIFT:
-		return OF_KEY_SHIFT;
-	case OF_KEY_LEFT_SUPER:
-	case OF_KEY_RIGHT_SUPER:
-		return OF_KEY_SUPER;
-	default:
-		return 0;
-	}
+    switch (key) {
+    case OF_KEY_LEFT_CONTROL:
+    case OF_KEY_RIGHT_CONTROL:
+        return OF_KEY_CONTROL;
+    case OF_KEY_LEFT_ALT:
+    case OF_KEY_RIGHT_ALT:
+        return OF_KEY_ALT;
+    case OF_KEY_LEFT_SHIFT:
+    case OF_KEY_RIGHT_SHIFT:
+        return OF_KEY_SHIFT;
+    case OF_KEY_LEFT_SUPER:
+    case OF_KEY_RIGHT_SUPER:
+        return OF_KEY_SUPER;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -41,147 +40,170 @@ int genericModifier(int key) {
 ofCoreEvents::ofCoreEvents() : fps(60.0) {}
 
 void ofCoreEvents::disable() {
-	setup.disable();
-	update.disable();
-	draw.disable();
-	exit.disable();
-	keyPressed.disable();
-	keyReleased.disable();
-	mouseMoved.disable();
-	mouseDragged.disable();
-	mousePressed.disable();
-	mouseReleased.disable();
-	mouseScrolled.disable();
-	mouseEntered.disable();
-	mouseExited.disable();
-	touchDown.disable();
-	touchUp.disable();
-	touchMoved.disable();
-	touchDoubleTap.disable();
-	touchCancelled.disable();
-	messageEvent.disable();
-	dragEvent.disable();
+    setup.disable();
+    update.disable();
+    draw.disable();
+    exit.disable();
+    keyPressed.disable();
+    keyReleased.disable();
+    mouseMoved.disable();
+    mouseDragged.disable();
+    mousePressed.disable();
+    mouseReleased.disable();
+    mouseScrolled.disable();
+    mouseEntered.disable();
+    mouseExited.disable();
+    touchDown.disable();
+    touchUp.disable();
+    touchMoved.disable();
+    touchDoubleTap.disable();
+    touchCancelled.disable();
+    messageEvent.disable();
+    dragEvent.disable();
 }
 
 bool ofCoreEvents::getKeyPressed(int key) const {
-	if (key == -1) {
-		return !pressedKeys.empty();
-	}
-	return pressedKeys.count(key) != 0;
+    if (key == -1) {
+        return !pressedKeys.empty();
+    }
+    return pressedKeys.count(key) != 0;
 }
 
 bool ofCoreEvents::getMousePressed(int button) const {
-	if (button == -1) {
-		return !pressedMouseButtons.empty();
-	}
-	return pressedMouseButtons.count(button) != 0;
+    if (button == -1) {
+        return !pressedMouseButtons.empty();
+    }
+    return pressedMouseButtons.count(button) != 0;
 }
 
-int ofCoreEvents::getMouseX() const { return currentMouseX; }
-int ofCoreEvents::getMouseY() const { return currentMouseY; }
-int ofCoreEvents::getPreviousMouseX() const { return previousMouseX; }
-int ofCoreEvents::getPreviousMouseY() const { return previousMouseY; }
+int ofCoreEvents::getMouseX() const {
+    return currentMouseX;
+}
+int ofCoreEvents::getMouseY() const {
+    return currentMouseY;
+}
+int ofCoreEvents::getPreviousMouseX() const {
+    return previousMouseX;
+}
+int ofCoreEvents::getPreviousMouseY() const {
+    return previousMouseY;
+}
 
-std::uint64_t ofCoreEvents::getFrameNum() const { return fps.getNumFrames(); }
+std::uint64_t ofCoreEvents::getFrameNum() const {
+    return fps.getNumFrames();
+}
 
-void ofCoreEvents::notifySetup() { notifyAttendable(setup, voidEventArgs); }
+void ofCoreEvents::notifySetup() {
+    notifyAttendable(setup, voidEventArgs);
+}
 
-void ofCoreEvents::notifyUpdate() { notifyAttendable(update, voidEventArgs); }
+void ofCoreEvents::notifyUpdate() {
+    notifyAttendable(update, voidEventArgs);
+}
 
 void ofCoreEvents::notifyDraw() {
-	notifyAttendable(draw, voidEventArgs);
-	if (frameRateSet) {
-		timer.waitNext();
-		if (fps.getNumFrames() == 0) {
-			fps = ofFpsCounter(static_cast<double>(targetRate));
-		}
-	}
-	fps.newFrame();
+    notifyAttendable(draw, voidEventArgs);
+    if (frameRateSet) {
+        timer.waitNext();
+        if (fps.getNumFrames() == 0) {
+            fps = ofFpsCounter(static_cast<double>(targetRate));
+        }
+    }
+    fps.newFrame();
 }
 
-void ofCoreEvents::notifyExit() { notifyAttendable(exit, voidEventArgs); }
+void ofCoreEvents::notifyExit() {
+    notifyAttendable(exit, voidEventArgs);
+}
 
 void ofCoreEvents::notifyWindowResized(int width, int height) {
-	ofResizeEventArgs args(width, height);
-	notifyAttendable(windowResized, args);
+    ofResizeEventArgs args(width, height);
+    notifyAttendable(windowResized, args);
 }
 
 void ofCoreEvents::notifyKeyPressed(int key, int keycode, int scancode, int codepoint) {
-	if (const int generic = genericModifier(key)) {
-		pressedKeys.insert(generic);
-		ofKeyEventArgs args(ofKeyEventArgs::Pressed, generic, 0, 0, 0);
-		notifyAttendable(keyPressed, args);
-	}
-	pressedKeys.insert(key);
-	ofKeyEventArgs args(ofKeyEventArgs::Pressed, key, keycode, scancode, static_cast<std::uint32_t>(codepoint));
-	notifyAttendable(keyPressed, args);
+    if (const int generic = genericModifier(key)) {
+        pressedKeys.insert(generic);
+        ofKeyEventArgs args(ofKeyEventArgs::Pressed, generic, 0, 0, 0);
+        notifyAttendable(keyPressed, args);
+    }
+    pressedKeys.insert(key);
+    ofKeyEventArgs args(ofKeyEventArgs::Pressed, key, keycode, scancode,
+                        static_cast<std::uint32_t>(codepoint));
+    notifyAttendable(keyPressed, args);
 }
 
 void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, int codepoint) {
-	// The generic code goes with either side, also while the other is held.
-	if (const int generic = genericModifier(key)) {
-		pressedKeys.erase(generic);
-		ofKeyEventArgs args(ofKeyEventArgs::Released, generic, 0, 0, 0);
-		notifyAttendable(keyReleased, args);
-	}
-	pressedKeys.erase(key);
-	ofKeyEventArgs args(ofKeyEventArgs::Released, key, keycode, scancode, static_cast<std::uint32_t>(codepoint));
-	notifyAttendable(keyReleased, args);
+    // The generic code goes with either side, also while the other is held.
+    if (const int generic = genericModifier(key)) {
+        pressedKeys.erase(generic);
+        ofKeyEventArgs args(ofKeyEventArgs::Released, generic, 0, 0, 0);
+        notifyAttendable(keyReleased, args);
+    }
+    pressedKeys.erase(key);
+    ofKeyEventArgs args(ofKeyEventArgs::Released, key, keycode, scancode,
+                        static_cast<std::uint32_t>(codepoint));
+    notifyAttendable(keyReleased, args);
 }
 
 void ofCoreEvents::notifyMouseMoved(int x, int y) {
-	previousMouseX = currentMouseX;
-	previousMouseY = currentMouseY;
-	currentMouseX = x;
-	currentMouseY = y;
-	ofMouseEventArgs args(ofMouseEventArgs::Moved, static_cast<float>(x), static_cast<float>(y), 0);
-	notifyAttendable(mouseMoved, args);
+    previousMouseX = currentMouseX;
+    previousMouseY = currentMouseY;
+    currentMouseX = x;
+    currentMouseY = y;
+    ofMouseEventArgs args(ofMouseEventArgs::Moved, static_cast<float>(x), static_cast<float>(y), 0);
+    notifyAttendable(mouseMoved, args);
 }
 
 void ofCoreEvents::notifyMouseDragged(int x, int y, int button) {
-	previousMouseX = currentMouseX;
-	previousMouseY = currentMouseY;
-	currentMouseX = x;
-	currentMouseY = y;
-	ofMouseEventArgs args(ofMouseEventArgs::Dragged, static_cast<float>(x), static_cast<float>(y), button);
-	notifyAttendable(mouseDragged, args);
+    previousMouseX = currentMouseX;
+    previousMouseY = currentMouseY;
+    currentMouseX = x;
+    currentMouseY = y;
+    ofMouseEventArgs args(ofMouseEventArgs::Dragged, static_cast<float>(x), static_cast<float>(y), button);
+    notifyAttendable(mouseDragged, args);
 }
 
 void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
-	previousMouseX = currentMouseX;
-	previousMouseY = currentMouseY;
-	currentMouseX = x;
-	currentMouseY = y;
-	pressedMouseButtons.insert(button);
-	ofMouseEventArgs args(ofMouseEventArgs::Pressed, static_cast<float>(x), static_cast<float>(y), button);
-	notifyAttendable(mousePressed, args);
+    previousMouseX = currentMouseX;
+    previousMouseY = currentMouseY;
+    currentMouseX = x;
+    currentMouseY = y;
+    pressedMouseButtons.insert(button);
+    ofMouseEventArgs args(ofMouseEventArgs::Pressed, static_cast<float>(x), static_cast<float>(y), button);
+    notifyAttendable(mousePressed, args);
 }
 
 void ofCoreEvents::notifyMouseReleased(int x, int y, int button) {
-	previousMouseX = currentMouseX;
-	previousMouseY = currentMouseY;
-	currentMouseX = x;
-	currentMouseY = y;
-	pressedMouseButtons.erase(button);
-	ofMouseEventArgs args(ofMouseEventArgs::Released, static_cast<float>(x), static_cast<float>(y), button);
-	notifyAttendable(mouseReleased, args);
+    previousMouseX = currentMouseX;
+    previousMouseY = currentMouseY;
+    currentMouseX = x;
+    currentMouseY = y;
+    pressedMouseButtons.erase(button);
+    ofMouseEventArgs args(ofMouseEventArgs::Released, static_cast<float>(x), static_cast<float>(y), button);
+    notifyAttendable(mouseReleased, args);
 }
 
 void ofCoreEvents::notifyMouseScrolled(int x, int y, float scrollX, float scrollY) {
-	ofMouseEventArgs args(ofMouseEventArgs::Scrolled, static_cast<float>(x), static_cast<float>(y), 0, scrollX, scrollY);
-	notifyAttendable(mouseScrolled, args);
+    ofMouseEventArgs args(ofMouseEventArgs::Scrolled, static_cast<float>(x), static_cast<float>(y), 0,
+                          scrollX, scrollY);
+    notifyAttendable(mouseScrolled, args);
 }
 
 void ofCoreEvents::notifyMouseEntered(int x, int y) {
-	ofMouseEventArgs args(ofMouseEventArgs::Entered, static_cast<float>(x), static_cast<float>(y), 0);
-	notifyAttendable(mouseEntered, args);
+    ofMouseEventArgs args(ofMouseEventArgs::Entered, static_cast<float>(x), static_cast<float>(y), 0);
+    notifyAttendable(mouseEntered, args);
 }
 
 void ofCoreEvents::notifyMouseExited(int x, int y) {
-	ofMouseEventArgs args(ofMouseEventArgs::Exited, static_cast<float>(x), static_cast<float>(y), 0);
-	notifyAttendable(mouseExited, args);
+    ofMouseEventArgs args(ofMouseEventArgs::Exited, static_cast<float>(x), static_cast<float>(y), 0);
+    notifyAttendable(mouseExited, args);
 }
 
-void ofCoreEvents::notifyDragEvent(ofDragInfo info) { notifyAttendable(dragEvent, info); }
+void ofCoreEvents::notifyDragEvent(ofDragInfo info) {
+    notifyAttendable(dragEvent, info);
+}
 
-std::uint64_t ofGetFrameNum() { return ofEvents().getFrameNum(); }
+std::uint64_t ofGetFrameNum() {
+    return ofEvents().getFrameNum();
+}

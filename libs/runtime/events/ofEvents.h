@@ -67,171 +67,162 @@ class ofEventArgs {};
 
 class ofKeyEventArgs : public ofEventArgs {
 public:
-	enum Type : int {
-		Pressed = 0,
-		Released = 1
-	};
+    enum Type : int { Pressed = 0, Released = 1 };
 
-	ofKeyEventArgs() = default;
-	ofKeyEventArgs(Type type, int key, int keycode, int scancode, std::uint32_t codepoint)
-		: type(type), key(key), keycode(keycode), scancode(scancode), codepoint(codepoint) {}
+    ofKeyEventArgs() = default;
+    ofKeyEventArgs(Type type, int key, int keycode, int scancode, std::uint32_t codepoint)
+        : type(type), key(key), keycode(keycode), scancode(scancode), codepoint(codepoint) {}
 
-	Type type = Pressed;
-	int key = 0; // a special key code or the character's code point
-	int keycode = 0; // window system's key code
-	int scancode = 0;
-	std::uint32_t codepoint = 0; // 0 when the key makes no character
+    Type type = Pressed;
+    int key = 0;     // a special key code or the character's code point
+    int keycode = 0; // window system's key code
+    int scancode = 0;
+    std::uint32_t codepoint = 0; // 0 when the key makes no character
 };
 
 class ofMouseEventArgs : public ofEventArgs {
 public:
-	enum Type : int {
-		Pressed = 0,
-		Moved = 1,
-		Released = 2,
-		Dragged = 3,
-		Scrolled = 4,
-		Entered = 5,
-		Exited = 6
-	};
+    enum Type : int {
+        Pressed = 0,
+        Moved = 1,
+        Released = 2,
+        Dragged = 3,
+        Scrolled = 4,
+        Entered = 5,
+        Exited = 6
+    };
 
-	ofMouseEventArgs() = default;
-	ofMouseEventArgs(Type type, float x, float y, int button = 0, float scrollX = 0.f, float scrollY = 0.f)
-		: x(x), y(y), type(type), button(button), scrollX(scrollX), scrollY(scrollY) {}
+    ofMouseEventArgs() = default;
+    ofMouseEventArgs(Type type, float x, float y, int button = 0, float scrollX = 0.f, float scrollY = 0.f)
+        : x(x), y(y), type(type), button(button), scrollX(scrollX), scrollY(scrollY) {}
 
-	float x = 0.f; // window pixels
-	float y = 0.f;
-	Type type = Moved;
-	int button = 0;
-	float scrollX = 0.f;
-	float scrollY = 0.f;
+    float x = 0.f; // window pixels
+    float y = 0.f;
+    Type type = Moved;
+    int button = 0;
+    float scrollX = 0.f;
+    float scrollY = 0.f;
 };
 
 class ofResizeEventArgs : public ofEventArgs {
 public:
-	ofResizeEventArgs() = default;
-	ofResizeEventArgs(int width, int height) : width(width), height(height) {}
+    ofResizeEventArgs() = default;
+    ofResizeEventArgs(int width, int height) : width(width), height(height) {}
 
-	int width = 0;
-	int height = 0;
+    int width = 0;
+    int height = 0;
 };
 
 class ofDragInfo : public ofEventArgs {
 public:
-	std::vector<std::string> files;
-	ofVec3f position{0.f, 0.f, 0.f}; // where the files were dropped, z = 0
+    std::vector<std::string> files;
+    ofVec3f position{0.f, 0.f, 0.f}; // where the files were dropped, z = 0
 };
 
 class ofMessage : public ofEventArgs {
 public:
-	ofMessage() = default;
-	explicit ofMessage(std::string message) : message(std::move(message)) {}
+    ofMessage() = default;
+    explicit ofMessage(std::string message) : message(std::move(message)) {}
 
-	std::string message;
+    std::string message;
 };
 
 class ofTouchEventArgs : public ofEventArgs {
 public:
-	enum Type : int {
-		down = 0,
-		up = 1,
-		move = 2,
-		doubleTap = 3,
-		cancel = 4
-	};
+    enum Type : int { down = 0, up = 1, move = 2, doubleTap = 3, cancel = 4 };
 
-	ofTouchEventArgs() = default;
-	ofTouchEventArgs(Type type, float x, float y, int id) : type(type), x(x), y(y), id(id) {}
+    ofTouchEventArgs() = default;
+    ofTouchEventArgs(Type type, float x, float y, int id) : type(type), x(x), y(y), id(id) {}
 
-	Type type = down;
-	float x = 0.f;
-	float y = 0.f;
-	int id = 0;
-	int numTouches = 0;
-	float width = 0.f;
-	float height = 0.f;
-	float angle = 0.f;
-	float pressure = 0.f;
+    Type type = down;
+    float x = 0.f;
+    float y = 0.f;
+    int id = 0;
+    int numTouches = 0;
+    float width = 0.f;
+    float height = 0.f;
+    float angle = 0.f;
+    float pressure = 0.f;
 };
 
 class ofCoreEvents {
 public:
-	ofCoreEvents();
-	ofCoreEvents(const ofCoreEvents&) = delete;
-	ofCoreEvents& operator=(const ofCoreEvents&) = delete;
+    ofCoreEvents();
+    ofCoreEvents(const ofCoreEvents&) = delete;
+    ofCoreEvents& operator=(const ofCoreEvents&) = delete;
 
-	ofEvent<ofEventArgs> setup;
-	ofEvent<ofEventArgs> update;
-	ofEvent<ofEventArgs> draw;
-	ofEvent<ofEventArgs> exit;
+    ofEvent<ofEventArgs> setup;
+    ofEvent<ofEventArgs> update;
+    ofEvent<ofEventArgs> draw;
+    ofEvent<ofEventArgs> exit;
 
-	ofEvent<ofResizeEventArgs> windowResized;
+    ofEvent<ofResizeEventArgs> windowResized;
 
-	ofEvent<ofKeyEventArgs> keyPressed;
-	ofEvent<ofKeyEventArgs> keyReleased;
+    ofEvent<ofKeyEventArgs> keyPressed;
+    ofEvent<ofKeyEventArgs> keyReleased;
 
-	ofEvent<ofMouseEventArgs> mouseMoved;
-	ofEvent<ofMouseEventArgs> mouseDragged;
-	ofEvent<ofMouseEventArgs> mousePressed;
-	ofEvent<ofMouseEventArgs> mouseReleased;
-	ofEvent<ofMouseEventArgs> mouseScrolled;
-	ofEvent<ofMouseEventArgs> mouseEntered;
-	ofEvent<ofMouseEventArgs> mouseExited;
+    ofEvent<ofMouseEventArgs> mouseMoved;
+    ofEvent<ofMouseEventArgs> mouseDragged;
+    ofEvent<ofMouseEventArgs> mousePressed;
+    ofEvent<ofMouseEventArgs> mouseReleased;
+    ofEvent<ofMouseEventArgs> mouseScrolled;
+    ofEvent<ofMouseEventArgs> mouseEntered;
+    ofEvent<ofMouseEventArgs> mouseExited;
 
-	ofEvent<ofTouchEventArgs> touchDown;
-	ofEvent<ofTouchEventArgs> touchUp;
-	ofEvent<ofTouchEventArgs> touchMoved;
-	ofEvent<ofTouchEventArgs> touchDoubleTap;
-	ofEvent<ofTouchEventArgs> touchCancelled;
+    ofEvent<ofTouchEventArgs> touchDown;
+    ofEvent<ofTouchEventArgs> touchUp;
+    ofEvent<ofTouchEventArgs> touchMoved;
+    ofEvent<ofTouchEventArgs> touchDoubleTap;
+    ofEvent<ofTouchEventArgs> touchCancelled;
 
-	ofEvent<ofMessage> messageEvent;
-	ofEvent<ofDragInfo> dragEvent;
+    ofEvent<ofMessage> messageEvent;
+    ofEvent<ofDragInfo> dragEvent;
 
-	// Disables every event but windowResized; there is no way back.
-	void disable();
+    // Disables every event but windowResized; there is no way back.
+    void disable();
 
-	// With -1: whether any key is held.
-	bool getKeyPressed(int key = -1) const;
-	bool getMousePressed(int button = -1) const;
-	int getMouseX() const;
-	int getMouseY() const;
-	int getPreviousMouseX() const;
-	int getPreviousMouseY() const;
-	std::uint64_t getFrameNum() const;
+    // With -1: whether any key is held.
+    bool getKeyPressed(int key = -1) const;
+    bool getMousePressed(int button = -1) const;
+    int getMouseX() const;
+    int getMouseY() const;
+    int getPreviousMouseX() const;
+    int getPreviousMouseY() const;
+    std::uint64_t getFrameNum() const;
 
-	void notifySetup();
-	void notifyUpdate();
-	void notifyDraw();
-	void notifyExit();
+    void notifySetup();
+    void notifyUpdate();
+    void notifyDraw();
+    void notifyExit();
 
-	void notifyWindowResized(int width, int height);
+    void notifyWindowResized(int width, int height);
 
-	void notifyKeyPressed(int key, int keycode = -1, int scancode = -1, int codepoint = 0);
-	void notifyKeyReleased(int key, int keycode = -1, int scancode = -1, int codepoint = 0);
+    void notifyKeyPressed(int key, int keycode = -1, int scancode = -1, int codepoint = 0);
+    void notifyKeyReleased(int key, int keycode = -1, int scancode = -1, int codepoint = 0);
 
-	// Window pixels.
-	void notifyMouseMoved(int x, int y);
-	void notifyMouseDragged(int x, int y, int button);
-	void notifyMousePressed(int x, int y, int button);
-	void notifyMouseReleased(int x, int y, int button);
-	void notifyMouseScrolled(int x, int y, float scrollX, float scrollY);
-	void notifyMouseEntered(int x, int y);
-	void notifyMouseExited(int x, int y);
+    // Window pixels.
+    void notifyMouseMoved(int x, int y);
+    void notifyMouseDragged(int x, int y, int button);
+    void notifyMousePressed(int x, int y, int button);
+    void notifyMouseReleased(int x, int y, int button);
+    void notifyMouseScrolled(int x, int y, float scrollX, float scrollY);
+    void notifyMouseEntered(int x, int y);
+    void notifyMouseExited(int x, int y);
 
-	void notifyDragEvent(ofDragInfo info);
+    void notifyDragEvent(ofDragInfo info);
 
-	// Software pacing; nothing in the runtime turns it on.
-	float targetRate = 0.f;
-	bool frameRateSet = false;
-	ofTimer timer;
-	ofFpsCounter fps;
+    // Software pacing; nothing in the runtime turns it on.
+    float targetRate = 0.f;
+    bool frameRateSet = false;
+    ofTimer timer;
+    ofFpsCounter fps;
 
-	int currentMouseX = 0;
-	int currentMouseY = 0;
-	int previousMouseX = 0;
-	int previousMouseY = 0;
-	std::set<int> pressedMouseButtons;
-	std::set<int> pressedKeys;
+    int currentMouseX = 0;
+    int currentMouseY = 0;
+    int previousMouseX = 0;
+    int previousMouseY = 0;
+    std::set<int> pressedMouseButtons;
+    std::set<int> pressedKeys;
 };
 
 // Frames drawn so far by the current window.
