@@ -11,190 +11,193 @@ namespace {
 // Its body creates the window and registers it with loop.addWindow(), so
 // that the concrete class's pollEvents becomes the poll callback.
 std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
-	auto window = std::make_shared<ofAppGLFWWindow>();
-	loop.addWindow(window);
-	return window;
+    auto window = std::make_shared<ofAppGLFWWindow>();
+    loop.addWindow(window);
+    return window;
 }
 
 // The application's event-argument adapters, in binding order.
-template <typename TArgs>
-using AppMethod = void (ofBaseApp::*)(TArgs&);
+template <typename TArgs> using AppMethod = void (ofBaseApp::*)(TArgs&);
 
 template <typename TEvent, typename TArgs>
 void bind(TEvent& event, ofBaseApp* app, AppMethod<TArgs> method, bool add) {
-	event.remove(app, method, OF_EVENT_PRIORITY_APP);
-	if (add) {
-		event.add(app, method, OF_EVENT_PRIORITY_APP);
-	}
+    event.remove(app, method, OF_EVENT_PRIORITY_APP);
+    if (add) {
+        event.add(app, method, OF_EVENT_PRIORITY_APP);
+    }
 }
 
 // Adds (remove then add) or removes the 21 application listeners.
 void bindApp(ofCoreEvents& e, ofBaseApp* app, bool add) {
-	bind<ofEvent<ofEventArgs>, ofEventArgs>(e.setup, app, &ofBaseApp::setup, add);
-	bind<ofEvent<ofEventArgs>, ofEventArgs>(e.update, app, &ofBaseApp::update, add);
-	bind<ofEvent<ofEventArgs>, ofEventArgs>(e.draw, app, &ofBaseApp::draw, add);
-	bind<ofEvent<ofEventArgs>, ofEventArgs>(e.exit, app, &ofBaseApp::exit, add);
-	bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyPressed, app, &ofBaseApp::keyPressed, add);
-	bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyReleased, app, &ofBaseApp::keyReleased, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseMoved, app, &ofBaseApp::mouseMoved, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseDragged, app, &ofBaseApp::mouseDragged, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mousePressed, app, &ofBaseApp::mousePressed, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseReleased, app, &ofBaseApp::mouseReleased, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseScrolled, app, &ofBaseApp::mouseScrolled, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseEntered, app, &ofBaseApp::mouseEntered, add);
-	bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseExited, app, &ofBaseApp::mouseExited, add);
-	bind<ofEvent<ofResizeEventArgs>, ofResizeEventArgs>(e.windowResized, app, &ofBaseApp::windowResized, add);
-	bind<ofEvent<ofMessage>, ofMessage>(e.messageEvent, app, &ofBaseApp::messageReceived, add);
-	bind<ofEvent<ofDragInfo>, ofDragInfo>(e.dragEvent, app, &ofBaseApp::dragged, add);
-	bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchCancelled, app, &ofBaseApp::touchCancelled, add);
-	bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDoubleTap, app, &ofBaseApp::touchDoubleTap, add);
-	bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDown, app, &ofBaseApp::touchDown, add);
-	bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchMoved, app, &ofBaseApp::touchMoved, add);
-	bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchUp, app, &ofBaseApp::touchUp, add);
+    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.setup, app, &ofBaseApp::setup, add);
+    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.update, app, &ofBaseApp::update, add);
+    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.draw, app, &ofBaseApp::draw, add);
+    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.exit, app, &ofBaseApp::exit, add);
+    bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyPressed, app, &ofBaseApp::keyPressed, add);
+    bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyReleased, app, &ofBaseApp::keyReleased, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseMoved, app, &ofBaseApp::mouseMoved, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseDragged, app, &ofBaseApp::mouseDragged, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mousePressed, app, &ofBaseApp::mousePressed, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseReleased, app, &ofBaseApp::mouseReleased, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseScrolled, app, &ofBaseApp::mouseScrolled, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseEntered, app, &ofBaseApp::mouseEntered, add);
+    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseExited, app, &ofBaseApp::mouseExited, add);
+    bind<ofEvent<ofResizeEventArgs>, ofResizeEventArgs>(e.windowResized, app, &ofBaseApp::windowResized, add);
+    bind<ofEvent<ofMessage>, ofMessage>(e.messageEvent, app, &ofBaseApp::messageReceived, add);
+    bind<ofEvent<ofDragInfo>, ofDragInfo>(e.dragEvent, app, &ofBaseApp::dragged, add);
+    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchCancelled, app, &ofBaseApp::touchCancelled, add);
+    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDoubleTap, app, &ofBaseApp::touchDoubleTap, add);
+    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDown, app, &ofBaseApp::touchDown, add);
+    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchMoved, app, &ofBaseApp::touchMoved, add);
+    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchUp, app, &ofBaseApp::touchUp, add);
 }
 
 } // namespace
 
 ofMainLoop::ofMainLoop() = default;
 
-ofMainLoop::~ofMainLoop() { exit(); }
+ofMainLoop::~ofMainLoop() {
+    exit();
+}
 
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
-	std::shared_ptr<ofAppBaseWindow> window = makeDefaultWindow(*this);
-	if (!window) {
-		return nullptr;
-	}
-	window->setup(settings);
-	return window;
+    std::shared_ptr<ofAppBaseWindow> window = makeDefaultWindow(*this);
+    if (!window) {
+        return nullptr;
+    }
+    window->setup(settings);
+    return window;
 }
 
 void ofMainLoop::logEmptyWindow(const char* operation) {
-	ofLogError("ofMainLoop") << operation << ": empty window handle, ignored";
+    ofLogError("ofMainLoop") << operation << ": empty window handle, ignored";
 }
 
 void ofMainLoop::registerWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
-	windowApps[window] = nullptr;
-	currentWindow = window;
-	ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
+    windowApps[window] = nullptr;
+    currentWindow = window;
+    ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
 }
 
 void ofMainLoop::run(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app) {
-	if (!window) {
-		logEmptyWindow("run()");
-		return;
-	}
-	windowApps[window] = app;
-	if (app) {
-		bindApp(window->events(), app.get(), true);
-	}
-	currentWindow = window;
-	window->makeCurrent();
-	if (!externalLoop) {
-		window->events().notifySetup();
-	}
+    if (!window) {
+        logEmptyWindow("run()");
+        return;
+    }
+    windowApps[window] = app;
+    if (app) {
+        bindApp(window->events(), app.get(), true);
+    }
+    currentWindow = window;
+    window->makeCurrent();
+    if (!externalLoop) {
+        window->events().notifySetup();
+    }
 }
 
 void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& app) {
-	if (windowApps.empty()) {
-		return;
-	}
-	// Copied: run() reassigns the entry the reference would point into.
-	std::shared_ptr<ofAppBaseWindow> first = windowApps.begin()->first;
-	run(first, app);
+    if (windowApps.empty()) {
+        return;
+    }
+    // Copied: run() reassigns the entry the reference would point into.
+    std::shared_ptr<ofAppBaseWindow> first = windowApps.begin()->first;
+    run(first, app);
 }
 
 int ofMainLoop::loop() {
-	if (externalLoop) {
-		externalLoop();
-		return exitStatus;
-	}
-	of::priv::processPendingSignal();
-	while (!closeRequested && !windowApps.empty()) {
-		loopOnce();
-	}
-	exit();
-	return exitStatus;
+    if (externalLoop) {
+        externalLoop();
+        return exitStatus;
+    }
+    of::priv::processPendingSignal();
+    while (!closeRequested && !windowApps.empty()) {
+        loopOnce();
+    }
+    exit();
+    return exitStatus;
 }
 
 void ofMainLoop::loopOnce() {
-	// Each next entry is looked up after the previous one is done, so
-	// callbacks that add or drop windows leave no dangling iterator.
-	auto it = windowApps.begin();
-	while (it != windowApps.end()) {
-		std::shared_ptr<ofAppBaseWindow> window = it->first;
-		if (window->getWindowShouldClose()) {
-			// Dropped before close() so a throwing close() is not repeated.
-			windowApps.erase(it);
-			window->close();
-		} else {
-			currentWindow = window;
-			window->makeCurrent();
-			window->update();
-			window->draw();
-		}
-		if (windowApps.empty()) {
-			break;
-		}
-		it = windowApps.upper_bound(window);
-	}
-	if (pollEventsCallback) {
-		pollEventsCallback();
-	}
-	// A signal that arrived during this pass ends the run after it.
-	of::priv::processPendingSignal();
+    // Each next entry is looked up after the previous one is done, so
+    // callbacks that add or drop windows leave no dangling iterator.
+    auto it = windowApps.begin();
+    while (it != windowApps.end()) {
+        std::shared_ptr<ofAppBaseWindow> window = it->first;
+        if (window->getWindowShouldClose()) {
+            // Dropped before close() so a throwing close() is not repeated.
+            windowApps.erase(it);
+            window->close();
+        } else {
+            currentWindow = window;
+            window->makeCurrent();
+            window->update();
+            window->draw();
+        }
+        if (windowApps.empty()) {
+            break;
+        }
+        it = windowApps.upper_bound(window);
+    }
+    if (pollEventsCallback) {
+        pollEventsCallback();
+    }
+    // A signal that arrived during this pass ends the run after it.
+    of::priv::processPendingSignal();
 }
 
-std::shared_ptr<ofAppBaseWindow> ofMainLoop::getCurrentWindow() const { return currentWindow; }
+std::shared_ptr<ofAppBaseWindow> ofMainLoop::getCurrentWindow() const {
+    return currentWindow;
+}
 
 void ofMainLoop::setCurrentWindow(ofAppBaseWindow* window) {
-	if (currentWindow.get() == window) {
-		return;
-	}
-	for (const auto& entry : windowApps) {
-		if (entry.first.get() == window) {
-			currentWindow = entry.first;
-			return;
-		}
-	}
+    if (currentWindow.get() == window) {
+        return;
+    }
+    for (const auto& entry : windowApps) {
+        if (entry.first.get() == window) {
+            currentWindow = entry.first;
+            return;
+        }
+    }
 }
 
 ofCoreEvents& ofMainLoop::events() {
-	if (!currentWindow) {
-		// Listeners added here are kept but never called by any window.
-		static ofCoreEvents noWindowEvents;
-		ofLogError("ofMainLoop") << "events(): no window exists yet, returning an idle event set";
-		return noWindowEvents;
-	}
-	return currentWindow->events();
+    if (!currentWindow) {
+        // Listeners added here are kept but never called by any window.
+        static ofCoreEvents noWindowEvents;
+        ofLogError("ofMainLoop") << "events(): no window exists yet, returning an idle event set";
+        return noWindowEvents;
+    }
+    return currentWindow->events();
 }
 
 void ofMainLoop::shouldClose(int status) {
-	// Set first: the run still ends if a window's exit listener throws.
-	closeRequested = true;
-	exitStatus = status;
-	for (auto it = windowApps.begin(); it != windowApps.end();) {
-		std::shared_ptr<ofAppBaseWindow> window = it->first;
-		window->setWindowShouldClose();
-		it = windowApps.upper_bound(window);
-	}
+    // Set first: the run still ends if a window's exit listener throws.
+    closeRequested = true;
+    exitStatus = status;
+    for (auto it = windowApps.begin(); it != windowApps.end();) {
+        std::shared_ptr<ofAppBaseWindow> window = it->first;
+        window->setWindowShouldClose();
+        it = windowApps.upper_bound(window);
+    }
 }
 
 void ofMainLoop::exit() {
-	for (const auto& entry : windowApps) {
-		if (entry.first && entry.second) {
-			bindApp(entry.first->events(), entry.second.get(), false);
-		}
-	}
-	// Emptied even when an exit listener throws.
-	struct ClearOnExit {
-		WindowMap& map;
-		~ClearOnExit() { map.clear(); }
-	} clear{windowApps};
-	exitEvent.notify(this);
+    for (const auto& entry : windowApps) {
+        if (entry.first && entry.second) {
+            bindApp(entry.first->events(), entry.second.get(), false);
+        }
+    }
+    // Emptied even when an exit listener throws.
+    struct ClearOnExit {
+        WindowMap& map;
+        ~ClearOnExit() { map.clear(); }
+    } clear{windowApps};
+    exitEvent.notify(this);
 }
 
 void ofMainLoop::keyPressed(ofKeyEventArgs& key) {
-	if (key.key == OF_KEY_ESCAPE && escapeQuitsLoop) {
-		shouldClose(0);
-	}
+    if (key.key == OF_KEY_ESCAPE && escapeQuitsLoop) {
+        shouldClose(0);
+    }
 }
