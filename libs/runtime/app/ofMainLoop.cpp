@@ -6,10 +6,8 @@
 
 namespace {
 
-// The GLFW window is the one window class. Until it is available here this
-// makes no window; the caller logs nothing more and returns an empty handle.
-// Its body creates the window and registers it with loop.addWindow(), so
-// that the concrete class's pollEvents becomes the poll callback.
+// The GLFW window is the one window class. Registered through addWindow()
+// with its concrete type, so that its pollEvents becomes the poll callback.
 std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
     auto window = std::make_shared<ofAppGLFWWindow>();
     loop.addWindow(window);
