@@ -9,13 +9,6 @@
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 
-// Element (row i, col j) of row vectors: one product row of a . b.
-inline ofVec4f productRow(const ofVec4f& ai, const ofMatrix4x4& b) {
-    return {ai.x * b(0, 0) + ai.y * b(1, 0) + ai.z * b(2, 0) + ai.w * b(3, 0),
-            ai.x * b(0, 1) + ai.y * b(1, 1) + ai.z * b(2, 1) + ai.w * b(3, 1),
-            ai.x * b(0, 2) + ai.y * b(1, 2) + ai.z * b(2, 2) + ai.w * b(3, 2),
-            ai.x * b(0, 3) + ai.y * b(1, 3) + ai.z * b(2, 3) + ai.w * b(3, 3)};
-}
 } // namespace
 
 ofMatrix4x4::ofMatrix4x4(float a00, float a01, float a02, float a03, float a10, float a11, float a12,
@@ -53,10 +46,6 @@ bool ofMatrix4x4::isNaN() const {
         if (std::isnan(p[i])) return true;
     }
     return false;
-}
-
-void ofMatrix4x4::makeIdentityMatrix() {
-    set(1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f);
 }
 
 void ofMatrix4x4::makeScaleMatrix(float x, float y, float z) {
@@ -243,51 +232,8 @@ ofMatrix4x4 ofMatrix4x4::getTransposed() const {
     return t;
 }
 
-void ofMatrix4x4::makeFromMultiplicationOf(const ofMatrix4x4& a, const ofMatrix4x4& b) {
-    if (&a == this && &b == this) {
-        // Squaring: neither in-place form may read from the matrix it writes.
-        const ofMatrix4x4 copy = *this;
-        postMult(copy);
-    } else if (&a == this) {
-        postMult(b);
-    } else if (&b == this) {
-        preMult(a);
-    } else {
-        for (int i = 0; i < 4; ++i)
-            _mat[i] = productRow(a._mat[i], b);
-    }
-}
-
-void ofMatrix4x4::postMult(const ofMatrix4x4& m) {
-    if (&m == this) {
-        const ofMatrix4x4 copy = m;
-        postMult(copy);
-        return;
-    }
-    // Row i of the product needs only row i of this.
-    for (int i = 0; i < 4; ++i)
-        _mat[i] = productRow(_mat[i], m);
-}
-
-void ofMatrix4x4::preMult(const ofMatrix4x4& m) {
-    if (&m == this) {
-        const ofMatrix4x4 copy = m;
-        preMult(copy);
-        return;
-    }
-    // Column j of the product needs only column j of this.
-    for (int j = 0; j < 4; ++j) {
-        const float c0 = _mat[0][j];
-        const float c1 = _mat[1][j];
-        const float c2 = _mat[2][j];
-        const float c3 = _mat[3][j];
-        for (int i = 0; i < 4; ++i)
-            _mat[i][j] = m(i, 0) * c0 + m(i, 1) * c1 + m(i, 2) * c2 + m(i, 3) * c3;
-    }
-}
-
 ofVec4f ofMatrix4x4::preMult(const ofVec4f& v) const {
-    return productRow(v, *this);
+    return productRow(v);
 }
 
 ofVec4f ofMatrix4x4::postMult(const ofVec4f& v) const {
@@ -345,12 +291,6 @@ void ofMatrix4x4::makeLookAtViewMatrix(const ofVec3f& eye, const ofVec3f& center
         xaxis.y, yaxis.y, zaxis.y, 0.f, //
         xaxis.z, yaxis.z, zaxis.z, 0.f, //
         -xaxis.dot(eye), -yaxis.dot(eye), -zaxis.dot(eye), 1.f);
-}
-
-ofMatrix4x4 ofMatrix4x4::operator*(const ofMatrix4x4& m) const {
-    ofMatrix4x4 r;
-    r.makeFromMultiplicationOf(*this, m);
-    return r;
 }
 
 ofMatrix4x4 ofMatrix4x4::newTranslationMatrix(float x, float y, float z) {

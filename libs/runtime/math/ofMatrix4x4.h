@@ -21,8 +21,9 @@ public:
     explicit ofMatrix4x4(const float* ptr) { set(ptr); }
     explicit ofMatrix4x4(const ofQuaternion& quat) { makeRotationMatrix(quat); }
 
-    float& operator()(int row, int col) { return _mat[row][col]; }
-    float operator()(int row, int col) const { return _mat[row][col]; }
+    // Straight into the sixteen packed floats; the rows' own operator[] checks its index.
+    float& operator()(int row, int col) { return getPtr()[4 * row + col]; }
+    float operator()(int row, int col) const { return getPtr()[4 * row + col]; }
 
     float* getPtr() { return &_mat[0].x; }
     const float* getPtr() const { return &_mat[0].x; }
@@ -40,7 +41,12 @@ public:
     bool isIdentity() const;
     bool isNaN() const;
 
-    void makeIdentityMatrix();
+    void makeIdentityMatrix() {
+        _mat[0].set(1.f, 0.f, 0.f, 0.f);
+        _mat[1].set(0.f, 1.f, 0.f, 0.f);
+        _mat[2].set(0.f, 0.f, 1.f, 0.f);
+        _mat[3].set(0.f, 0.f, 0.f, 1.f);
+    }
     void makeScaleMatrix(const ofVec3f& v) { makeScaleMatrix(v.x, v.y, v.z); }
     void makeScaleMatrix(float x, float y, float z);
     void makeTranslationMatrix(const ofVec3f& v) { makeTranslationMatrix(v.x, v.y, v.z); }
@@ -95,7 +101,11 @@ public:
     void makePerspectiveMatrix(double fovy, double aspectRatio, double zNear, double zFar);
     void makeLookAtViewMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up);
 
-    ofMatrix4x4 operator*(const ofMatrix4x4& m) const;
+    ofMatrix4x4 operator*(const ofMatrix4x4& m) const {
+        ofMatrix4x4 r;
+        r.makeFromMultiplicationOf(*this, m);
+        return r;
+    }
     ofMatrix4x4& operator*=(const ofMatrix4x4& m) {
         postMult(m);
         return *this;
@@ -110,10 +120,53 @@ public:
     static ofMatrix4x4 newPerspectiveMatrix(double fovy, double aspectRatio, double zNear, double zFar);
     static ofMatrix4x4 newLookAtMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up);
 
+    /// The row vector v . this: the rows weighted by v and summed in order, so every product built
+    /// from it has the bits of the element-wise sum over k of a(i, k) . b(k, j).
+    ofVec4f productRow(const ofVec4f& v) const {
+        const ofVec4f &r0 = _mat[0], &r1 = _mat[1], &r2 = _mat[2], &r3 = _mat[3];
+        return {v.x * r0.x + v.y * r1.x + v.z * r2.x + v.w * r3.x,
+                v.x * r0.y + v.y * r1.y + v.z * r2.y + v.w * r3.y,
+                v.x * r0.z + v.y * r1.z + v.z * r2.z + v.w * r3.z,
+                v.x * r0.w + v.y * r1.w + v.z * r2.w + v.w * r3.w};
+    }
+
 private:
     void makeAffineInverseOf(const ofMatrix4x4& m);
     bool makeGeneralInverseOf(const ofMatrix4x4& m);
 };
+
+inline void ofMatrix4x4::makeFromMultiplicationOf(const ofMatrix4x4& a, const ofMatrix4x4& b) {
+    if (&a == this && &b == this) {
+        // Squaring: neither in-place form may read from the matrix it writes.
+        const ofMatrix4x4 copy = *this;
+        postMult(copy);
+    } else if (&a == this) {
+        postMult(b);
+    } else if (&b == this) {
+        preMult(a);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            _mat[i] = b.productRow(a._mat[i]);
+    }
+}
+
+inline void ofMatrix4x4::postMult(const ofMatrix4x4& m) {
+    if (&m == this) {
+        const ofMatrix4x4 copy = m;
+        postMult(copy);
+        return;
+    }
+    // Row i of the product needs only row i of this.
+    for (int i = 0; i < 4; ++i)
+        _mat[i] = m.productRow(_mat[i]);
+}
+
+inline void ofMatrix4x4::preMult(const ofMatrix4x4& m) {
+    // Every row of the product reads all of this, so work from a copy.
+    const ofMatrix4x4 source = *this;
+    for (int i = 0; i < 4; ++i)
+        _mat[i] = source.productRow(m._mat[i]);
+}
 
 /// v . M.
 inline ofVec3f operator*(const ofVec3f& v, const ofMatrix4x4& m) {
