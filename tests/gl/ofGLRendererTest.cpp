@@ -163,22 +163,30 @@ TEST_F(ofGLRendererTest, RectangleCornersFollowTheRectMode) {
 	struct Row {
 		const char* name;
 		ofRectMode mode;
-		int left, top; // first covered pixel
+		float x, y, w, h;
+		int left, top, right, bottom; // covered pixels, right and bottom exclusive
 	};
-	for (const Row& row : {Row{"corner", OF_RECTMODE_CORNER, 10, 10}, Row{"center", OF_RECTMODE_CENTER, 0, 0}}) {
+	const Row rows[] = {
+		{"corner", OF_RECTMODE_CORNER, 10, 10, 100, 50, 10, 10, 110, 60},
+		{"center", OF_RECTMODE_CENTER, 200, 150, 100, 50, 150, 125, 250, 175},
+		// (-40, -15) to (60, 35): only 60 x 35 of it is on screen.
+		{"center past the corner", OF_RECTMODE_CENTER, 10, 10, 100, 50, 0, 0, 60, 35},
+	};
+	for (const Row& row : rows) {
 		SCOPED_TRACE(row.name);
 		renderer->background(0, 0, 0, 255);
 		renderer->setRectMode(row.mode);
 		renderer->setColor(255, 255, 255, 255);
-		// Centred, (10, 10) 100 x 50 spans (-40, -15) to (60, 35): only 60 x 35 of it is on screen.
-		renderer->drawRectangle(10, 10, 0, 100, 50);
-		const int right = row.mode == OF_RECTMODE_CORNER ? 110 : 60;
-		const int bottom = row.mode == OF_RECTMODE_CORNER ? 60 : 35;
+		renderer->drawRectangle(row.x, row.y, 0, row.w, row.h);
 		EXPECT_EQ(readPixel(row.left, row.top), white);
-		EXPECT_EQ(readPixel(right - 1, bottom - 1), white);
-		EXPECT_EQ(readPixel(right, bottom - 1), black);
-		EXPECT_EQ(readPixel(right - 1, bottom), black);
-		EXPECT_EQ(whitePixels(), static_cast<long>(right - row.left) * (bottom - row.top));
+		EXPECT_EQ(readPixel(row.right - 1, row.bottom - 1), white);
+		EXPECT_EQ(readPixel(row.right, row.bottom - 1), black);
+		EXPECT_EQ(readPixel(row.right - 1, row.bottom), black);
+		if (row.left > 0) {
+			EXPECT_EQ(readPixel(row.left - 1, row.top), black);
+			EXPECT_EQ(readPixel(row.left, row.top - 1), black);
+		}
+		EXPECT_EQ(whitePixels(), static_cast<long>(row.right - row.left) * (row.bottom - row.top));
 	}
 }
 
@@ -206,6 +214,8 @@ TEST_F(ofGLRendererTest, CircleAndEllipseCoverTheirArea) {
 
 TEST_F(ofGLRendererTest, OutlineDrawsOnlyTheEdges) {
 	renderer->setFillMode(OF_OUTLINE);
+	// The outline comes from the primitive itself, not only from the polygon mode.
+	glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 	renderer->setColor(255, 255, 255, 255);
 	// Half-pixel coordinates put the lines on pixel centres.
 	renderer->drawTriangle(100.5f, 100.5f, 0, 300.5f, 100.5f, 0, 100.5f, 300.5f, 0);
