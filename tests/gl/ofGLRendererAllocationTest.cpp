@@ -10,23 +10,51 @@
 #include "ofGraphics.h"
 
 // Every C++ allocation of the program goes through here, so a test can count
-// what a stretch of drawing costs.
+// what a stretch of drawing costs. All plain forms are replaced together:
+// the GL driver's own C++ code must free what it allocates the same way.
 namespace {
 std::atomic<long> allocations{0};
+
+void* countedAllocation(std::size_t size) noexcept {
+	allocations.fetch_add(1, std::memory_order_relaxed);
+	return std::malloc(size == 0 ? 1 : size);
 }
+} // namespace
 
 void* operator new(std::size_t size) {
-	allocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size == 0 ? 1 : size)) {
+	if (void* p = countedAllocation(size)) {
 		return p;
 	}
 	throw std::bad_alloc();
 }
-
+void* operator new[](std::size_t size) {
+	if (void* p = countedAllocation(size)) {
+		return p;
+	}
+	throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+	return countedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+	return countedAllocation(size);
+}
 void operator delete(void* p) noexcept {
 	std::free(p);
 }
+void operator delete[](void* p) noexcept {
+	std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+	std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+	std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+	std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
 	std::free(p);
 }
 
