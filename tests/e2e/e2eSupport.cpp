@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,9 @@ Child::Child(const std::string& path, const std::vector<std::string>& args)
 	if (process == 0) {
 		const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		// SIGQUIT and SIGABRT end with a core dump by default; keep none.
+		struct rlimit noCore = {0, 0};
+		setrlimit(RLIMIT_CORE, &noCore);
 		dup2(out, 1);
 		dup2(err, 2);
 		std::vector<char*> argv;
@@ -177,7 +181,17 @@ std::string Child::err() const {
 	return readFile(errPath);
 }
 
+namespace {
+
+// Windows come and go under the tests' feet; a vanished one is not fatal.
+int ignoreXErrors(Display*, XErrorEvent*) {
+	return 0;
+}
+
+} // namespace
+
 X::X() {
+	XSetErrorHandler(ignoreXErrors);
 	dpy = XOpenDisplay(nullptr);
 }
 
@@ -244,7 +258,7 @@ XWindowId X::waitForWindow(pid_t pid, double seconds, bool mustBeViewable) {
 
 bool X::isViewable(XWindowId w) {
 	XWindowAttributes a;
-	return dpy && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+	return dpy && w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
 }
 
 bool X::geometry(XWindowId w, int& x, int& y, int& width, int& height) {
