@@ -14,642 +14,638 @@ const std::string ofGLRenderer::TYPE = "GL";
 namespace {
 
 ofMatrix4x4 identityMatrix() {
-	ofMatrix4x4 m;
-	m.makeIdentityMatrix();
-	return m;
+    ofMatrix4x4 m;
+    m.makeIdentityMatrix();
+    return m;
 }
 
 } // namespace
 
 ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
-	: backgroundAuto(true),
-	  linePoints(2),
-	  rectPoints(4),
-	  triPoints(3),
-	  matrixStack(window),
-	  normalizeWasEnabled(false),
-	  lightingEnabled(false),
-	  materialBound(false),
-	  alphaMaskTextureTarget(GL_TEXTURE_2D),
-	  graphics3d(this),
-	  window(window),
-	  defaultFramebufferId(0),
-	  currentFramebufferId(0) {
-	path.setMode(ofPath::POLYLINES);
-	path.setUseShapeColor(false);
+    : backgroundAuto(true), linePoints(2), rectPoints(4), triPoints(3), matrixStack(window),
+      normalizeWasEnabled(false), lightingEnabled(false), materialBound(false),
+      alphaMaskTextureTarget(GL_TEXTURE_2D), graphics3d(this), window(window), defaultFramebufferId(0),
+      currentFramebufferId(0) {
+    path.setMode(ofPath::POLYLINES);
+    path.setUseShapeColor(false);
 }
 
 ofGLRenderer::~ofGLRenderer() = default;
 
 void ofGLRenderer::setup() {
-	setupGraphicDefaults();
-	viewport(0, 0, -1, -1, true);
-	setupScreenPerspective(-1, -1, 60, 0, 0);
+    setupGraphicDefaults();
+    viewport(0, 0, -1, -1, true);
+    setupScreenPerspective(-1, -1, 60, 0, 0);
 }
 
 void ofGLRenderer::setupGraphicDefaults() {
-	glEnableClientState(GL_VERTEX_ARRAY);
-	glDisableClientState(GL_NORMAL_ARRAY);
-	glDisableClientState(GL_COLOR_ARRAY);
-	glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-	setStyle(ofStyle());
-	path.setMode(ofPath::POLYLINES);
-	path.setUseShapeColor(false);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    setStyle(ofStyle());
+    path.setMode(ofPath::POLYLINES);
+    path.setUseShapeColor(false);
 }
 
 void ofGLRenderer::startRender() {
-	currentFramebufferId = defaultFramebufferId;
-	framebufferIdStack.push_back(defaultFramebufferId);
-	if (window) {
-		matrixStack.setRenderSurface(*window);
-	}
-	viewport(0, 0, -1, -1, true);
-	if (getBackgroundAuto()) {
-		background(currentStyle.backgroundColor);
-	}
+    currentFramebufferId = defaultFramebufferId;
+    framebufferIdStack.push_back(defaultFramebufferId);
+    if (window) {
+        matrixStack.setRenderSurface(*window);
+    }
+    viewport(0, 0, -1, -1, true);
+    if (getBackgroundAuto()) {
+        background(currentStyle.backgroundColor);
+    }
 }
 
 void ofGLRenderer::finishRender() {
-	matrixStack.clearStacks();
-	framebufferIdStack.clear();
+    matrixStack.clearStacks();
+    framebufferIdStack.clear();
 }
 
 void ofGLRenderer::setupScreen() {
-	setupScreenPerspective(-1, -1, 60, 0, 0);
+    setupScreenPerspective(-1, -1, 60, 0, 0);
 }
 
-void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist, float farDist) {
-	if (width < 0 || height < 0) {
-		const ofRectangle current = getCurrentViewport();
-		width = current.width;
-		height = current.height;
-	}
+void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist,
+                                          float farDist) {
+    if (width < 0 || height < 0) {
+        const ofRectangle current = getCurrentViewport();
+        width = current.width;
+        height = current.height;
+    }
 
-	const float eyeX = width / 2;
-	const float eyeY = height / 2;
-	const float halfFov = static_cast<float>(M_PI * fov / 360.0);
-	const float dist = eyeY / std::tan(halfFov);
-	if (nearDist == 0) {
-		nearDist = dist / 10.0f;
-	}
-	if (farDist == 0) {
-		farDist = dist * 10.0f;
-	}
-	const float aspect = width / height;
+    const float eyeX = width / 2;
+    const float eyeY = height / 2;
+    const float halfFov = static_cast<float>(M_PI * fov / 360.0);
+    const float dist = eyeY / std::tan(halfFov);
+    if (nearDist == 0) {
+        nearDist = dist / 10.0f;
+    }
+    if (farDist == 0) {
+        farDist = dist * 10.0f;
+    }
+    const float aspect = width / height;
 
-	matrixMode(OF_MATRIX_PROJECTION);
-	ofMatrix4x4 persp;
-	persp.makePerspectiveMatrix(fov, aspect, nearDist, farDist);
-	loadMatrix(persp);
+    matrixMode(OF_MATRIX_PROJECTION);
+    ofMatrix4x4 persp;
+    persp.makePerspectiveMatrix(fov, aspect, nearDist, farDist);
+    loadMatrix(persp);
 
-	matrixMode(OF_MATRIX_MODELVIEW);
-	ofMatrix4x4 lookAt;
-	lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
-	loadViewMatrix(lookAt);
+    matrixMode(OF_MATRIX_MODELVIEW);
+    ofMatrix4x4 lookAt;
+    lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
+    loadViewMatrix(lookAt);
 }
 
 void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
-	if (width < 0 || height < 0) {
-		const ofRectangle current = getCurrentViewport();
-		width = current.width;
-		height = current.height;
-	}
+    if (width < 0 || height < 0) {
+        const ofRectangle current = getCurrentViewport();
+        width = current.width;
+        height = current.height;
+    }
 
-	matrixMode(OF_MATRIX_PROJECTION);
-	ofMatrix4x4 ortho;
-	ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
-	loadMatrix(ortho);
+    matrixMode(OF_MATRIX_PROJECTION);
+    ofMatrix4x4 ortho;
+    ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
+    loadMatrix(ortho);
 
-	matrixMode(OF_MATRIX_MODELVIEW);
-	loadViewMatrix(identityMatrix());
+    matrixMode(OF_MATRIX_MODELVIEW);
+    loadViewMatrix(identityMatrix());
 }
 
 // Viewport and orientation
 
 void ofGLRenderer::viewport(ofRectangle viewport) {
-	this->viewport(viewport.x, viewport.y, viewport.width, viewport.height, isVFlipped());
+    this->viewport(viewport.x, viewport.y, viewport.width, viewport.height, isVFlipped());
 }
 
 void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
-	matrixStack.viewport(x, y, width, height, vflip);
-	const ofRectangle native = matrixStack.getNativeViewport();
-	glViewport(static_cast<GLint>(native.x), static_cast<GLint>(native.y), static_cast<GLsizei>(native.width),
-		static_cast<GLsizei>(native.height));
+    matrixStack.viewport(x, y, width, height, vflip);
+    const ofRectangle native = matrixStack.getNativeViewport();
+    glViewport(static_cast<GLint>(native.x), static_cast<GLint>(native.y), static_cast<GLsizei>(native.width),
+               static_cast<GLsizei>(native.height));
 }
 
 ofRectangle ofGLRenderer::getNativeViewport() const {
-	GLint v[4] = {0, 0, 0, 0};
-	glGetIntegerv(GL_VIEWPORT, v);
-	const ofRectangle native(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-		static_cast<float>(v[3]));
-	matrixStack.nativeViewport(native);
-	return native;
+    GLint v[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, v);
+    const ofRectangle native(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                             static_cast<float>(v[3]));
+    matrixStack.nativeViewport(native);
+    return native;
 }
 
 ofRectangle ofGLRenderer::getCurrentViewport() const {
-	getNativeViewport();
-	return matrixStack.getCurrentViewport();
+    getNativeViewport();
+    return matrixStack.getCurrentViewport();
 }
 
 int ofGLRenderer::getViewportWidth() const {
-	return static_cast<int>(getCurrentViewport().width);
+    return static_cast<int>(getCurrentViewport().width);
 }
 
 int ofGLRenderer::getViewportHeight() const {
-	return static_cast<int>(getCurrentViewport().height);
+    return static_cast<int>(getCurrentViewport().height);
 }
 
 void ofGLRenderer::setOrientation(ofOrientation orientation, bool vFlip) {
-	matrixStack.setOrientation(orientation, vFlip);
+    matrixStack.setOrientation(orientation, vFlip);
 }
 
 bool ofGLRenderer::isVFlipped() const {
-	return matrixStack.isVFlipped();
+    return matrixStack.isVFlipped();
 }
 
 void ofGLRenderer::setCoordHandedness(ofHandednessType) {}
 
 ofHandednessType ofGLRenderer::getCoordHandedness() const {
-	return matrixStack.getHandedness();
+    return matrixStack.getHandedness();
 }
 
 void ofGLRenderer::pushView() {
-	getCurrentViewport();
+    getCurrentViewport();
 
-	const ofMatrixMode mode = matrixStack.getCurrentMatrixMode();
-	ofMatrix4x4 m;
-	glGetFloatv(GL_PROJECTION_MATRIX, m.getPtr());
-	matrixStack.matrixMode(OF_MATRIX_PROJECTION);
-	matrixStack.loadMatrix(m.getPtr());
-	glGetFloatv(GL_MODELVIEW_MATRIX, m.getPtr());
-	matrixStack.matrixMode(OF_MATRIX_MODELVIEW);
-	matrixStack.loadMatrix(m.getPtr());
-	matrixStack.matrixMode(mode);
+    const ofMatrixMode mode = matrixStack.getCurrentMatrixMode();
+    ofMatrix4x4 m;
+    glGetFloatv(GL_PROJECTION_MATRIX, m.getPtr());
+    matrixStack.matrixMode(OF_MATRIX_PROJECTION);
+    matrixStack.loadMatrix(m.getPtr());
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.getPtr());
+    matrixStack.matrixMode(OF_MATRIX_MODELVIEW);
+    matrixStack.loadMatrix(m.getPtr());
+    matrixStack.matrixMode(mode);
 
-	matrixStack.pushView();
+    matrixStack.pushView();
 }
 
 void ofGLRenderer::popView() {
-	matrixStack.popView();
+    matrixStack.popView();
 
-	const ofMatrixMode mode = matrixStack.getCurrentMatrixMode();
-	// Copies: loading goes through the stack, which owns these matrices.
-	const ofMatrix4x4 projection = matrixStack.getProjectionMatrix();
-	const ofMatrix4x4 modelView = matrixStack.getModelViewMatrix();
-	matrixMode(OF_MATRIX_PROJECTION);
-	loadMatrix(projection);
-	matrixMode(OF_MATRIX_MODELVIEW);
-	loadMatrix(modelView);
-	matrixMode(mode);
+    const ofMatrixMode mode = matrixStack.getCurrentMatrixMode();
+    // Copies: loading goes through the stack, which owns these matrices.
+    const ofMatrix4x4 projection = matrixStack.getProjectionMatrix();
+    const ofMatrix4x4 modelView = matrixStack.getModelViewMatrix();
+    matrixMode(OF_MATRIX_PROJECTION);
+    loadMatrix(projection);
+    matrixMode(OF_MATRIX_MODELVIEW);
+    loadMatrix(modelView);
+    matrixMode(mode);
 
-	viewport(matrixStack.getCurrentViewport());
+    viewport(matrixStack.getCurrentViewport());
 }
 
 // Matrices
 
 void ofGLRenderer::pushMatrix() {
-	glPushMatrix();
+    glPushMatrix();
 }
 
 void ofGLRenderer::popMatrix() {
-	glPopMatrix();
+    glPopMatrix();
 }
 
 void ofGLRenderer::translate(float x, float y, float z) {
-	glTranslatef(x, y, z);
+    glTranslatef(x, y, z);
 }
 
 void ofGLRenderer::translate(const ofVec3f& p) {
-	glTranslatef(p.x, p.y, p.z);
+    glTranslatef(p.x, p.y, p.z);
 }
 
 void ofGLRenderer::scale(float xAmnt, float yAmnt, float zAmnt) {
-	glScalef(xAmnt, yAmnt, zAmnt);
+    glScalef(xAmnt, yAmnt, zAmnt);
 }
 
 void ofGLRenderer::rotate(float degrees, float vecX, float vecY, float vecZ) {
-	glRotatef(degrees, vecX, vecY, vecZ);
+    glRotatef(degrees, vecX, vecY, vecZ);
 }
 
 void ofGLRenderer::rotateX(float degrees) {
-	glRotatef(degrees, 1, 0, 0);
+    glRotatef(degrees, 1, 0, 0);
 }
 
 void ofGLRenderer::rotateY(float degrees) {
-	glRotatef(degrees, 0, 1, 0);
+    glRotatef(degrees, 0, 1, 0);
 }
 
 void ofGLRenderer::rotateZ(float degrees) {
-	glRotatef(degrees, 0, 0, 1);
+    glRotatef(degrees, 0, 0, 1);
 }
 
 void ofGLRenderer::rotate(float degrees) {
-	glRotatef(degrees, 0, 0, 1);
+    glRotatef(degrees, 0, 0, 1);
 }
 
 void ofGLRenderer::matrixMode(ofMatrixMode mode) {
-	glMatrixMode(GL_MODELVIEW + mode);
-	matrixStack.matrixMode(mode);
+    glMatrixMode(GL_MODELVIEW + mode);
+    matrixStack.matrixMode(mode);
 }
 
 void ofGLRenderer::loadIdentityMatrix() {
-	loadMatrix(identityMatrix());
+    loadMatrix(identityMatrix());
 }
 
 void ofGLRenderer::loadMatrix(const ofMatrix4x4& m) {
-	loadMatrix(m.getPtr());
+    loadMatrix(m.getPtr());
 }
 
 void ofGLRenderer::loadMatrix(const float* m) {
-	if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
-		// GL's projection always carries the orientation (the vertical flip).
-		matrixStack.loadMatrix(m);
-		glLoadMatrixf(matrixStack.getProjectionMatrix().getPtr());
-	} else {
-		glLoadMatrixf(m);
-	}
+    if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
+        // GL's projection always carries the orientation (the vertical flip).
+        matrixStack.loadMatrix(m);
+        glLoadMatrixf(matrixStack.getProjectionMatrix().getPtr());
+    } else {
+        glLoadMatrixf(m);
+    }
 }
 
 void ofGLRenderer::multMatrix(const ofMatrix4x4& m) {
-	multMatrix(m.getPtr());
+    multMatrix(m.getPtr());
 }
 
 void ofGLRenderer::multMatrix(const float* m) {
-	if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
-		ofMatrix4x4 current;
-		glGetFloatv(GL_PROJECTION_MATRIX, current.getPtr());
-		if (matrixStack.customMatrixNeedsFlip()) {
-			// Take the orientation flip out again before the stack re-applies it.
-			float* p = current.getPtr();
-			p[1] = -p[1];
-			p[5] = -p[5];
-			p[9] = -p[9];
-			p[13] = -p[13];
-		}
-		matrixStack.loadMatrix(current.getPtr());
-		matrixStack.multMatrix(m);
-		glLoadMatrixf(matrixStack.getProjectionMatrix().getPtr());
-	} else {
-		glMultMatrixf(m);
-	}
+    if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
+        ofMatrix4x4 current;
+        glGetFloatv(GL_PROJECTION_MATRIX, current.getPtr());
+        if (matrixStack.customMatrixNeedsFlip()) {
+            // Take the orientation flip out again before the stack re-applies it.
+            float* p = current.getPtr();
+            p[1] = -p[1];
+            p[5] = -p[5];
+            p[9] = -p[9];
+            p[13] = -p[13];
+        }
+        matrixStack.loadMatrix(current.getPtr());
+        matrixStack.multMatrix(m);
+        glLoadMatrixf(matrixStack.getProjectionMatrix().getPtr());
+    } else {
+        glMultMatrixf(m);
+    }
 }
 
 void ofGLRenderer::loadViewMatrix(const ofMatrix4x4& m) {
-	GLint mode = GL_MODELVIEW;
-	glGetIntegerv(GL_MATRIX_MODE, &mode);
-	matrixStack.loadViewMatrix(m);
-	glMatrixMode(GL_MODELVIEW);
-	glLoadMatrixf(m.getPtr());
-	glMatrixMode(static_cast<GLenum>(mode));
-	// Light positions would be specified again here; lights are not part of this runtime.
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    matrixStack.loadViewMatrix(m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m.getPtr());
+    glMatrixMode(static_cast<GLenum>(mode));
+    // Light positions would be specified again here; lights are not part of this runtime.
 }
 
 void ofGLRenderer::multViewMatrix(const ofMatrix4x4&) {
-	ofLogError() << "mutlViewMatrix not implemented on fixed GL renderer";
+    ofLogError() << "mutlViewMatrix not implemented on fixed GL renderer";
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentMatrix(ofMatrixMode mode) const {
-	ofMatrix4x4 m = identityMatrix();
-	switch (mode) {
-	case OF_MATRIX_MODELVIEW:
-		glGetFloatv(GL_MODELVIEW_MATRIX, m.getPtr());
-		break;
-	case OF_MATRIX_PROJECTION:
-		glGetFloatv(GL_PROJECTION_MATRIX, m.getPtr());
-		break;
-	case OF_MATRIX_TEXTURE:
-		glGetFloatv(GL_TEXTURE_MATRIX, m.getPtr());
-		break;
-	default:
-		ofLogWarning() << "Invalid getCurrentMatrix query";
-		break;
-	}
-	return m;
+    ofMatrix4x4 m = identityMatrix();
+    switch (mode) {
+    case OF_MATRIX_MODELVIEW:
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.getPtr());
+        break;
+    case OF_MATRIX_PROJECTION:
+        glGetFloatv(GL_PROJECTION_MATRIX, m.getPtr());
+        break;
+    case OF_MATRIX_TEXTURE:
+        glGetFloatv(GL_TEXTURE_MATRIX, m.getPtr());
+        break;
+    default:
+        ofLogWarning() << "Invalid getCurrentMatrix query";
+        break;
+    }
+    return m;
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentOrientationMatrix() const {
-	return matrixStack.getOrientationMatrix();
+    return matrixStack.getOrientationMatrix();
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentViewMatrix() const {
-	return matrixStack.getViewMatrix();
+    return matrixStack.getViewMatrix();
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentNormalMatrix() const {
-	return getCurrentMatrix(OF_MATRIX_MODELVIEW).getInverse().getTransposed();
+    return getCurrentMatrix(OF_MATRIX_MODELVIEW).getInverse().getTransposed();
 }
 
 // Colour, background and clearing
 
 void ofGLRenderer::setColorMaterial() {
-	if (lightingEnabled && !materialBound) {
-		glEnable(GL_COLOR_MATERIAL);
-		glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-		glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-		glEnable(GL_COLOR_MATERIAL);
-	}
+    if (lightingEnabled && !materialBound) {
+        glEnable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    }
 }
 
 void ofGLRenderer::setColor(int r, int g, int b) {
-	currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), ofColor::limit());
-	glColor4f(r / 255.f, g / 255.f, b / 255.f, 1.f);
-	setColorMaterial();
+    currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                           ofColor::limit());
+    glColor4f(r / 255.f, g / 255.f, b / 255.f, 1.f);
+    setColorMaterial();
 }
 
 void ofGLRenderer::setColor(int r, int g, int b, int a) {
-	currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
-	glColor4f(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-	setColorMaterial();
+    currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                           static_cast<float>(a));
+    glColor4f(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+    setColorMaterial();
 }
 
 void ofGLRenderer::setColor(const ofColor& color) {
-	setColor(color.r, color.g, color.b, color.a);
+    setColor(color.r, color.g, color.b, color.a);
 }
 
 void ofGLRenderer::setColor(const ofColor& color, int _a) {
-	setColor(color.r, color.g, color.b, _a);
+    setColor(color.r, color.g, color.b, _a);
 }
 
 void ofGLRenderer::setColor(int gray) {
-	setColor(gray, gray, gray);
+    setColor(gray, gray, gray);
 }
 
 void ofGLRenderer::setHexColor(int hexColor) {
-	setColor((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff);
+    setColor((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff);
 }
 
 ofColor ofGLRenderer::getBackgroundColor() {
-	return currentStyle.backgroundColor;
+    return currentStyle.backgroundColor;
 }
 
 void ofGLRenderer::setBackgroundColor(const ofColor& c) {
-	currentStyle.backgroundColor = c;
-	glClearColor(static_cast<float>(c.r / 255.), static_cast<float>(c.g / 255.), static_cast<float>(c.b / 255.),
-		static_cast<float>(c.a / 255.));
+    currentStyle.backgroundColor = c;
+    glClearColor(static_cast<float>(c.r / 255.), static_cast<float>(c.g / 255.),
+                 static_cast<float>(c.b / 255.), static_cast<float>(c.a / 255.));
 }
 
 void ofGLRenderer::background(const ofColor& c) {
-	setBackgroundColor(c);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setBackgroundColor(c);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // A brightness on the 0 to 255 scale, opaque, like the brightness form of clear().
 void ofGLRenderer::background(float brightness) {
-	background(ofColor(brightness, brightness, brightness, ofColor::limit()));
+    background(ofColor(brightness, brightness, brightness, ofColor::limit()));
 }
 
 void ofGLRenderer::background(int hexColor, float _a) {
-	background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, static_cast<int>(_a));
+    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, static_cast<int>(_a));
 }
 
 void ofGLRenderer::background(int r, int g, int b, int a) {
-	background(ofColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)));
+    background(
+        ofColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)));
 }
 
 void ofGLRenderer::setBackgroundAuto(bool bAuto) {
-	backgroundAuto = bAuto;
+    backgroundAuto = bAuto;
 }
 
 bool ofGLRenderer::getBackgroundAuto() {
-	return backgroundAuto;
+    return backgroundAuto;
 }
 
 void ofGLRenderer::clear() {
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ofGLRenderer::clear(float r, float g, float b, float a) {
-	glClearColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ofGLRenderer::clear(float brightness, float a) {
-	clear(brightness, brightness, brightness, a);
+    clear(brightness, brightness, brightness, a);
 }
 
 void ofGLRenderer::clearAlpha() {
-	glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-	glClearColor(0, 0, 0, 1);
-	glClear(GL_COLOR_BUFFER_BIT);
-	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // Style state
 
 void ofGLRenderer::setRectMode(ofRectMode mode) {
-	currentStyle.rectMode = mode;
+    currentStyle.rectMode = mode;
 }
 
 ofRectMode ofGLRenderer::getRectMode() {
-	return currentStyle.rectMode;
+    return currentStyle.rectMode;
 }
 
 void ofGLRenderer::setFillMode(ofFillFlag fill) {
-	currentStyle.filled = (fill == OF_FILLED);
-	if (currentStyle.filled) {
-		path.setFilled(true);
-		path.setStrokeWidth(0);
-		glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-	} else {
-		path.setFilled(false);
-		path.setStrokeWidth(currentStyle.lineWidth);
-		glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-	}
+    currentStyle.filled = (fill == OF_FILLED);
+    if (currentStyle.filled) {
+        path.setFilled(true);
+        path.setStrokeWidth(0);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    } else {
+        path.setFilled(false);
+        path.setStrokeWidth(currentStyle.lineWidth);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
 }
 
 ofFillFlag ofGLRenderer::getFillMode() {
-	return currentStyle.filled ? OF_FILLED : OF_OUTLINE;
+    return currentStyle.filled ? OF_FILLED : OF_OUTLINE;
 }
 
 void ofGLRenderer::setLineWidth(float lineWidth) {
-	currentStyle.lineWidth = lineWidth;
-	if (!currentStyle.filled) {
-		path.setStrokeWidth(lineWidth);
-	}
-	glLineWidth(lineWidth);
+    currentStyle.lineWidth = lineWidth;
+    if (!currentStyle.filled) {
+        path.setStrokeWidth(lineWidth);
+    }
+    glLineWidth(lineWidth);
 }
 
 void ofGLRenderer::setDepthTest(bool depthTest) {
-	if (depthTest) {
-		glEnable(GL_DEPTH_TEST);
-	} else {
-		glDisable(GL_DEPTH_TEST);
-	}
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
 }
 
 void ofGLRenderer::setBlendMode(ofBlendMode blendMode) {
-	switch (blendMode) {
-	case OF_BLENDMODE_DISABLED:
-		glDisable(GL_BLEND);
-		break;
-	case OF_BLENDMODE_ALPHA:
-		glEnable(GL_BLEND);
-		glBlendEquation(GL_FUNC_ADD);
-		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-		break;
-	case OF_BLENDMODE_ADD:
-		glEnable(GL_BLEND);
-		glBlendEquation(GL_FUNC_ADD);
-		glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-		break;
-	case OF_BLENDMODE_SUBTRACT:
-		glEnable(GL_BLEND);
-		glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-		glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-		break;
-	case OF_BLENDMODE_MULTIPLY:
-		glEnable(GL_BLEND);
-		glBlendEquation(GL_FUNC_ADD);
-		glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-		break;
-	case OF_BLENDMODE_SCREEN:
-		glEnable(GL_BLEND);
-		glBlendEquation(GL_FUNC_ADD);
-		glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-		break;
-	default:
-		break;
-	}
-	currentStyle.blendMode = blendMode;
+    switch (blendMode) {
+    case OF_BLENDMODE_DISABLED:
+        glDisable(GL_BLEND);
+        break;
+    case OF_BLENDMODE_ALPHA:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case OF_BLENDMODE_ADD:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case OF_BLENDMODE_SUBTRACT:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case OF_BLENDMODE_MULTIPLY:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case OF_BLENDMODE_SCREEN:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        break;
+    default:
+        break;
+    }
+    currentStyle.blendMode = blendMode;
 }
 
 void ofGLRenderer::setLineSmoothing(bool smooth) {
-	currentStyle.lineSmoothing = smooth;
+    currentStyle.lineSmoothing = smooth;
 }
 
 void ofGLRenderer::setCircleResolution(int res) {
-	// Rebuilt only when the resolution changes; 64-bit so res + 1 cannot overflow.
-	if (static_cast<long long>(circlePolyline.size()) != static_cast<long long>(res) + 1) {
-		circlePolyline.clear();
-		circlePolyline.arc(ofVec3f(0, 0, 0), 1, 1, 0, 360, true, res);
-		circlePoints.resize(circlePolyline.size());
-		path.setCircleResolution(res);
-	}
-	currentStyle.circleResolution = res;
+    // Rebuilt only when the resolution changes; 64-bit so res + 1 cannot overflow.
+    if (static_cast<long long>(circlePolyline.size()) != static_cast<long long>(res) + 1) {
+        circlePolyline.clear();
+        circlePolyline.arc(ofVec3f(0, 0, 0), 1, 1, 0, 360, true, res);
+        circlePoints.resize(circlePolyline.size());
+        path.setCircleResolution(res);
+    }
+    currentStyle.circleResolution = res;
 }
 
 void ofGLRenderer::enableAntiAliasing() {
-	glEnable(GL_MULTISAMPLE);
+    glEnable(GL_MULTISAMPLE);
 }
 
 void ofGLRenderer::disableAntiAliasing() {
-	glDisable(GL_MULTISAMPLE);
+    glDisable(GL_MULTISAMPLE);
 }
 
 void ofGLRenderer::setBitmapTextMode(ofDrawBitmapMode mode) {
-	currentStyle.bitmapTextMode = mode;
+    currentStyle.bitmapTextMode = mode;
 }
 
 void ofGLRenderer::setCurveResolution(int resolution) {
-	currentStyle.curveResolution = resolution;
-	path.setCurveResolution(resolution);
+    currentStyle.curveResolution = resolution;
+    path.setCurveResolution(resolution);
 }
 
 void ofGLRenderer::setPolyMode(ofPolyWindingMode mode) {
-	currentStyle.polyMode = mode;
-	path.setPolyWindingMode(mode);
+    currentStyle.polyMode = mode;
+    path.setPolyWindingMode(mode);
 }
 
 ofStyle ofGLRenderer::getStyle() const {
-	return currentStyle;
+    return currentStyle;
 }
 
 void ofGLRenderer::setStyle(const ofStyle& style) {
-	setColor(style.color.r, style.color.g, style.color.b, style.color.a);
-	setBackgroundColor(style.backgroundColor);
-	setCircleResolution(style.circleResolution);
-	setCurveResolution(style.curveResolution);
-	setLineWidth(style.lineWidth);
-	setRectMode(style.rectMode);
-	setPolyMode(style.polyMode);
-	setFillMode(style.filled ? OF_FILLED : OF_OUTLINE);
-	setBlendMode(style.blendMode);
-	currentStyle = style;
+    setColor(style.color.r, style.color.g, style.color.b, style.color.a);
+    setBackgroundColor(style.backgroundColor);
+    setCircleResolution(style.circleResolution);
+    setCurveResolution(style.curveResolution);
+    setLineWidth(style.lineWidth);
+    setRectMode(style.rectMode);
+    setPolyMode(style.polyMode);
+    setFillMode(style.filled ? OF_FILLED : OF_OUTLINE);
+    setBlendMode(style.blendMode);
+    currentStyle = style;
 }
 
 void ofGLRenderer::pushStyle() {
-	styleHistory.push_back(currentStyle);
-	if (styleHistory.size() > maxStylePushes) {
-		styleHistory.pop_front();
-		ofLogWarning("ofGraphics") << "ofPushStyle(): maximum number of style pushes << " << maxStylePushes
-								   << " reached, did you forget to pop somewhere?";
-	}
+    styleHistory.push_back(currentStyle);
+    if (styleHistory.size() > maxStylePushes) {
+        styleHistory.pop_front();
+        ofLogWarning("ofGraphics") << "ofPushStyle(): maximum number of style pushes << " << maxStylePushes
+                                   << " reached, did you forget to pop somewhere?";
+    }
 }
 
 void ofGLRenderer::popStyle() {
-	if (!styleHistory.empty()) {
-		setStyle(styleHistory.back());
-		styleHistory.pop_back();
-	}
+    if (!styleHistory.empty()) {
+        setStyle(styleHistory.back());
+        styleHistory.pop_back();
+    }
 }
 
 // Primitives
 
 void ofGLRenderer::startSmoothing() const {
-	glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-	glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-	glEnable(GL_LINE_SMOOTH);
-	glEnable(GL_BLEND);
-	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const {
-	if (smooth) {
-		startSmoothing();
-	}
-	glEnableClientState(GL_VERTEX_ARRAY);
-	glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points.data());
-	glDrawArrays(primitive, 0, static_cast<GLsizei>(points.size()));
-	if (smooth) {
-		glPopAttrib();
-	}
+void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive,
+                                bool smooth) const {
+    if (smooth) {
+        startSmoothing();
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points.data());
+    glDrawArrays(primitive, 0, static_cast<GLsizei>(points.size()));
+    if (smooth) {
+        glPopAttrib();
+    }
 }
 
 void ofGLRenderer::drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const {
-	linePoints[0].set(x1, y1, z1);
-	linePoints[1].set(x2, y2, z2);
-	drawVertices(linePoints, GL_LINES, currentStyle.lineSmoothing);
+    linePoints[0].set(x1, y1, z1);
+    linePoints[1].set(x2, y2, z2);
+    drawVertices(linePoints, GL_LINES, currentStyle.lineSmoothing);
 }
 
 void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) const {
-	if (currentStyle.rectMode == OF_RECTMODE_CORNER) {
-		rectPoints[0].set(x, y, z);
-		rectPoints[1].set(x + w, y, z);
-		rectPoints[2].set(x + w, y + h, z);
-		rectPoints[3].set(x, y + h, z);
-	} else {
-		rectPoints[0].set(x - w / 2.0f, y - h / 2.0f, z);
-		rectPoints[1].set(x + w / 2.0f, y - h / 2.0f, z);
-		rectPoints[2].set(x + w / 2.0f, y + h / 2.0f, z);
-		rectPoints[3].set(x - w / 2.0f, y + h / 2.0f, z);
-	}
-	drawVertices(rectPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-		currentStyle.lineSmoothing && !currentStyle.filled);
+    if (currentStyle.rectMode == OF_RECTMODE_CORNER) {
+        rectPoints[0].set(x, y, z);
+        rectPoints[1].set(x + w, y, z);
+        rectPoints[2].set(x + w, y + h, z);
+        rectPoints[3].set(x, y + h, z);
+    } else {
+        rectPoints[0].set(x - w / 2.0f, y - h / 2.0f, z);
+        rectPoints[1].set(x + w / 2.0f, y - h / 2.0f, z);
+        rectPoints[2].set(x + w / 2.0f, y + h / 2.0f, z);
+        rectPoints[3].set(x - w / 2.0f, y + h / 2.0f, z);
+    }
+    drawVertices(rectPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+                 currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
-void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
-	float z3) const {
-	triPoints[0].set(x1, y1, z1);
-	triPoints[1].set(x2, y2, z2);
-	triPoints[2].set(x3, y3, z3);
-	drawVertices(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-		currentStyle.lineSmoothing && !currentStyle.filled);
+void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                                float y3, float z3) const {
+    triPoints[0].set(x1, y1, z1);
+    triPoints[1].set(x2, y2, z2);
+    triPoints[2].set(x3, y3, z3);
+    drawVertices(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+                 currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
-	const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
-	for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
-		circlePoints[i].set(x + unit[i].x * radius, y + unit[i].y * radius, z);
-	}
-	drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
-		currentStyle.lineSmoothing && !currentStyle.filled);
+    const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
+    for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
+        circlePoints[i].set(x + unit[i].x * radius, y + unit[i].y * radius, z);
+    }
+    drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
+                 currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawEllipse(float x, float y, float z, float width, float height) const {
-	const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
-	for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
-		circlePoints[i].set(x + unit[i].x * width / 2, y + unit[i].y * height / 2, z);
-	}
-	drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
-		currentStyle.lineSmoothing && !currentStyle.filled);
+    const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
+    for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
+        circlePoints[i].set(x + unit[i].x * width / 2, y + unit[i].y * height / 2, z);
+    }
+    drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
+                 currentStyle.lineSmoothing && !currentStyle.filled);
 }

@@ -13,99 +13,100 @@ const std::string programmableRendererType = "ProgrammableGL";
 } // namespace
 
 bool of::priv::isGLRendererType(const std::string& type) {
-	return type == ofGLRenderer::TYPE || type == programmableRendererType;
+    return type == ofGLRenderer::TYPE || type == programmableRendererType;
 }
 
 std::shared_ptr<ofBaseGLRenderer> ofGetGLRenderer() {
-	const std::shared_ptr<ofBaseRenderer>& renderer = ofGetCurrentRenderer();
-	if (!renderer) {
-		return nullptr;
-	}
-	const std::string& type = renderer->getType();
-	// dynamic_pointer_cast: a renderer that claims a GL type without being one yields empty, not a bad pointer.
-	if (of::priv::isGLRendererType(type)) {
-		return std::dynamic_pointer_cast<ofBaseGLRenderer>(renderer);
-	}
-	if (type == ofRendererCollection::TYPE) {
-		if (const auto collection = std::dynamic_pointer_cast<ofRendererCollection>(renderer)) {
-			return collection->getGLRenderer();
-		}
-	}
-	return nullptr;
+    const std::shared_ptr<ofBaseRenderer>& renderer = ofGetCurrentRenderer();
+    if (!renderer) {
+        return nullptr;
+    }
+    const std::string& type = renderer->getType();
+    // dynamic_pointer_cast: a renderer that claims a GL type without being one yields empty, not a bad
+    // pointer.
+    if (of::priv::isGLRendererType(type)) {
+        return std::dynamic_pointer_cast<ofBaseGLRenderer>(renderer);
+    }
+    if (type == ofRendererCollection::TYPE) {
+        if (const auto collection = std::dynamic_pointer_cast<ofRendererCollection>(renderer)) {
+            return collection->getGLRenderer();
+        }
+    }
+    return nullptr;
 }
 
 bool ofGLCheckExtension(std::string searchName) {
-	return glewGetExtension(searchName.c_str()) != 0;
+    return glewGetExtension(searchName.c_str()) != 0;
 }
 
 bool ofGLSupportsNPOTTextures() {
-	return true;
+    return true;
 }
 
 std::string ofGLSLVersionFromGL(int major, int minor) {
-	switch (major) {
-	case 4:
-		return std::to_string(400 + 10 * minor);
-	case 3:
-		switch (minor) {
-		case 0:
-			return "130";
-		case 1:
-			return "140";
-		case 2:
-			return "150";
-		default:
-			return std::to_string(300 + 10 * minor);
-		}
-	default:
-		return "120";
-	}
+    switch (major) {
+    case 4:
+        return std::to_string(400 + 10 * minor);
+    case 3:
+        switch (minor) {
+        case 0:
+            return "130";
+        case 1:
+            return "140";
+        case 2:
+            return "150";
+        default:
+            return std::to_string(300 + 10 * minor);
+        }
+    default:
+        return "120";
+    }
 }
 
 int ofGetGLPolyMode(ofPolyRenderMode mode) {
-	switch (mode) {
-	case OF_MESH_POINTS:
-		return GL_POINT;
-	case OF_MESH_WIREFRAME:
-		return GL_LINE;
-	case OF_MESH_FILL:
-		return GL_FILL;
-	default:
-		ofLogError("ofGLUtils") << "ofGetGLPolyMode(): unknown OF poly mode " << static_cast<int>(mode)
-								<< ", returning GL_FILL";
-		return GL_FILL;
-	}
+    switch (mode) {
+    case OF_MESH_POINTS:
+        return GL_POINT;
+    case OF_MESH_WIREFRAME:
+        return GL_LINE;
+    case OF_MESH_FILL:
+        return GL_FILL;
+    default:
+        ofLogError("ofGLUtils") << "ofGetGLPolyMode(): unknown OF poly mode " << static_cast<int>(mode)
+                                << ", returning GL_FILL";
+        return GL_FILL;
+    }
 }
 
 int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
-	switch (mode) {
-	case OF_PRIMITIVE_TRIANGLES:
-		return GL_TRIANGLES;
-	case OF_PRIMITIVE_TRIANGLE_STRIP:
-		return GL_TRIANGLE_STRIP;
-	case OF_PRIMITIVE_TRIANGLE_FAN:
-		return GL_TRIANGLE_FAN;
-	case OF_PRIMITIVE_LINES:
-		return GL_LINES;
-	case OF_PRIMITIVE_LINE_STRIP:
-		return GL_LINE_STRIP;
-	case OF_PRIMITIVE_LINE_LOOP:
-		return GL_LINE_LOOP;
-	case OF_PRIMITIVE_POINTS:
-		return GL_POINTS;
-	case OF_PRIMITIVE_LINES_ADJACENCY:
-		return GL_LINES_ADJACENCY;
-	case OF_PRIMITIVE_LINE_STRIP_ADJACENCY:
-		return GL_LINE_STRIP_ADJACENCY;
-	case OF_PRIMITIVE_TRIANGLES_ADJACENCY:
-		return GL_TRIANGLES_ADJACENCY;
-	case OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY:
-		return GL_TRIANGLE_STRIP_ADJACENCY;
-	case OF_PRIMITIVE_PATCHES:
-		return GL_PATCHES;
-	default:
-		ofLogError("ofGLUtils") << "ofGetGLPrimitiveMode(): unknown OF primitive mode " << static_cast<int>(mode)
-								<< ", returning GL_TRIANGLES";
-		return GL_TRIANGLES;
-	}
+    switch (mode) {
+    case OF_PRIMITIVE_TRIANGLES:
+        return GL_TRIANGLES;
+    case OF_PRIMITIVE_TRIANGLE_STRIP:
+        return GL_TRIANGLE_STRIP;
+    case OF_PRIMITIVE_TRIANGLE_FAN:
+        return GL_TRIANGLE_FAN;
+    case OF_PRIMITIVE_LINES:
+        return GL_LINES;
+    case OF_PRIMITIVE_LINE_STRIP:
+        return GL_LINE_STRIP;
+    case OF_PRIMITIVE_LINE_LOOP:
+        return GL_LINE_LOOP;
+    case OF_PRIMITIVE_POINTS:
+        return GL_POINTS;
+    case OF_PRIMITIVE_LINES_ADJACENCY:
+        return GL_LINES_ADJACENCY;
+    case OF_PRIMITIVE_LINE_STRIP_ADJACENCY:
+        return GL_LINE_STRIP_ADJACENCY;
+    case OF_PRIMITIVE_TRIANGLES_ADJACENCY:
+        return GL_TRIANGLES_ADJACENCY;
+    case OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY:
+        return GL_TRIANGLE_STRIP_ADJACENCY;
+    case OF_PRIMITIVE_PATCHES:
+        return GL_PATCHES;
+    default:
+        ofLogError("ofGLUtils") << "ofGetGLPrimitiveMode(): unknown OF primitive mode "
+                                << static_cast<int>(mode) << ", returning GL_TRIANGLES";
+        return GL_TRIANGLES;
+    }
 }

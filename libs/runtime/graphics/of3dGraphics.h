@@ -7,9 +7,9 @@ class ofBaseRenderer;
 
 class of3dGraphics {
 public:
-	explicit of3dGraphics(ofBaseRenderer* renderer) : renderer(renderer) {}
-	ofBaseRenderer* getRenderer() const { return renderer; }
+    explicit of3dGraphics(ofBaseRenderer* renderer) : renderer(renderer) {}
+    ofBaseRenderer* getRenderer() const { return renderer; }
 
 private:
-	ofBaseRenderer* renderer;
+    ofBaseRenderer* renderer;
 };

@@ -4,31 +4,32 @@
 #include <cmath>
 
 void ofPolyline::clear() {
-	points.clear();
+    points.clear();
 }
 
 void ofPolyline::addVertex(const ofVec3f& p) {
-	points.push_back(p);
+    points.push_back(p);
 }
 
 void ofPolyline::arc(const ofVec3f& center, float radiusX, float radiusY, float angleBegin, float angleEnd,
-	bool clockwise, int circleResolution) {
-	const int resolution = circleResolution < 2 ? 2 : circleResolution;
-	constexpr float degToRad = 3.14159265358979323846f / 180.f;
+                     bool clockwise, int circleResolution) {
+    const int resolution = circleResolution < 2 ? 2 : circleResolution;
+    constexpr float degToRad = 3.14159265358979323846f / 180.f;
 
-	// Sweep in degrees, positive towards +y; a sweep of 0 is a full turn.
-	float sweep = clockwise ? angleEnd - angleBegin : angleBegin - angleEnd;
-	sweep = std::fmod(sweep, 360.f);
-	if (sweep <= 0.f) {
-		sweep += 360.f;
-	}
-	const int segments = std::max(2, static_cast<int>(std::ceil(resolution * sweep / 360.f)));
-	const float step = (clockwise ? sweep : -sweep) * degToRad / static_cast<float>(segments);
+    // Sweep in degrees, positive towards +y; a sweep of 0 is a full turn.
+    float sweep = clockwise ? angleEnd - angleBegin : angleBegin - angleEnd;
+    sweep = std::fmod(sweep, 360.f);
+    if (sweep <= 0.f) {
+        sweep += 360.f;
+    }
+    const int segments = std::max(2, static_cast<int>(std::ceil(resolution * sweep / 360.f)));
+    const float step = (clockwise ? sweep : -sweep) * degToRad / static_cast<float>(segments);
 
-	points.reserve(points.size() + static_cast<std::size_t>(segments) + 1);
-	float angle = angleBegin * degToRad;
-	for (int i = 0; i <= segments; ++i) {
-		points.emplace_back(center.x + radiusX * std::cos(angle), center.y + radiusY * std::sin(angle), center.z);
-		angle += step;
-	}
+    points.reserve(points.size() + static_cast<std::size_t>(segments) + 1);
+    float angle = angleBegin * degToRad;
+    for (int i = 0; i <= segments; ++i) {
+        points.emplace_back(center.x + radiusX * std::cos(angle), center.y + radiusY * std::sin(angle),
+                            center.z);
+        angle += step;
+    }
 }

@@ -18,8 +18,7 @@
 #include "ofVec4f.h"
 #include "ofWindowSettings.h"
 
-template <typename T>
-class ofColor_;
+template <typename T> class ofColor_;
 typedef ofColor_<unsigned char> ofColor;
 typedef ofColor_<float> ofFloatColor;
 class ofRectangle;
@@ -32,10 +31,8 @@ class ofPath;
 class ofMesh;
 class of3dPrimitive;
 class ofNode;
-template <typename T>
-class ofImage_;
-template <typename T>
-class ofPixels_;
+template <typename T> class ofImage_;
+template <typename T> class ofPixels_;
 class ofBaseVideoDraws;
 class ofBaseMaterial;
 class ofCamera;
@@ -47,263 +44,263 @@ class ofVboMesh;
 class ofShader;
 class ofFbo;
 
-enum ofPolyRenderMode : int {
-	OF_MESH_POINTS = 0,
-	OF_MESH_WIREFRAME = 1,
-	OF_MESH_FILL = 2
-};
+enum ofPolyRenderMode : int { OF_MESH_POINTS = 0, OF_MESH_WIREFRAME = 1, OF_MESH_FILL = 2 };
 
 enum ofPrimitiveMode : int {
-	OF_PRIMITIVE_TRIANGLES = 0,
-	OF_PRIMITIVE_TRIANGLE_STRIP = 1,
-	OF_PRIMITIVE_TRIANGLE_FAN = 2,
-	OF_PRIMITIVE_LINES = 3,
-	OF_PRIMITIVE_LINE_STRIP = 4,
-	OF_PRIMITIVE_LINE_LOOP = 5,
-	OF_PRIMITIVE_POINTS = 6,
-	OF_PRIMITIVE_LINES_ADJACENCY = 7,
-	OF_PRIMITIVE_LINE_STRIP_ADJACENCY = 8,
-	OF_PRIMITIVE_TRIANGLES_ADJACENCY = 9,
-	OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY = 10,
-	OF_PRIMITIVE_PATCHES = 11
+    OF_PRIMITIVE_TRIANGLES = 0,
+    OF_PRIMITIVE_TRIANGLE_STRIP = 1,
+    OF_PRIMITIVE_TRIANGLE_FAN = 2,
+    OF_PRIMITIVE_LINES = 3,
+    OF_PRIMITIVE_LINE_STRIP = 4,
+    OF_PRIMITIVE_LINE_LOOP = 5,
+    OF_PRIMITIVE_POINTS = 6,
+    OF_PRIMITIVE_LINES_ADJACENCY = 7,
+    OF_PRIMITIVE_LINE_STRIP_ADJACENCY = 8,
+    OF_PRIMITIVE_TRIANGLES_ADJACENCY = 9,
+    OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY = 10,
+    OF_PRIMITIVE_PATCHES = 11
 };
 
 class ofBaseRenderer {
 public:
-	virtual ~ofBaseRenderer() {}
+    virtual ~ofBaseRenderer() {}
 
-	// Renderers are told apart by this string ("GL", "collection", ...).
-	virtual const std::string& getType() = 0;
+    // Renderers are told apart by this string ("GL", "collection", ...).
+    virtual const std::string& getType() = 0;
 
-	virtual void startRender() = 0;
-	virtual void finishRender() = 0;
+    virtual void startRender() = 0;
+    virtual void finishRender() = 0;
 
-	virtual void draw(const ofPolyline&) const {}
-	virtual void draw(const ofPath&) const {}
-	virtual void draw(const ofPath&, float, float) const {}
-	virtual void draw(const ofMesh&, ofPolyRenderMode) const {}
-	virtual void draw(const ofMesh&, ofPolyRenderMode, bool, bool, bool) const {}
-	virtual void draw(const of3dPrimitive&, ofPolyRenderMode) const {}
-	virtual void draw(const ofNode&) const {}
-	virtual void draw(const ofImage_<unsigned char>&, float, float, float, float, float, float, float, float,
-		float) const {}
-	virtual void draw(const ofImage_<float>&, float, float, float, float, float, float, float, float, float) const {}
-	virtual void draw(const ofImage_<unsigned short>&, float, float, float, float, float, float, float, float,
-		float) const {}
-	virtual void draw(const ofBaseVideoDraws&, float, float, float, float) const {}
+    virtual void draw(const ofPolyline&) const {}
+    virtual void draw(const ofPath&) const {}
+    virtual void draw(const ofPath&, float, float) const {}
+    virtual void draw(const ofMesh&, ofPolyRenderMode) const {}
+    virtual void draw(const ofMesh&, ofPolyRenderMode, bool, bool, bool) const {}
+    virtual void draw(const of3dPrimitive&, ofPolyRenderMode) const {}
+    virtual void draw(const ofNode&) const {}
+    virtual void draw(const ofImage_<unsigned char>&, float, float, float, float, float, float, float, float,
+                      float) const {}
+    virtual void draw(const ofImage_<float>&, float, float, float, float, float, float, float, float,
+                      float) const {}
+    virtual void draw(const ofImage_<unsigned short>&, float, float, float, float, float, float, float, float,
+                      float) const {}
+    virtual void draw(const ofBaseVideoDraws&, float, float, float, float) const {}
 
-	// Viewports and screen set-up. Sizes of -1 mean the whole render surface.
-	virtual void pushView() = 0;
-	virtual void popView() = 0;
-	virtual void viewport(ofRectangle viewport) = 0;
-	virtual void viewport(float x = 0, float y = 0, float width = -1, float height = -1, bool vflip = true) = 0;
-	virtual void setupScreenPerspective(float width = -1, float height = -1, float fov = 60, float nearDist = 0,
-		float farDist = 0) = 0;
-	virtual void setupScreenOrtho(float width = -1, float height = -1, float nearDist = -1, float farDist = 1) = 0;
-	virtual void setOrientation(ofOrientation orientation, bool vFlip) = 0;
-	virtual ofRectangle getCurrentViewport() const = 0;
-	virtual ofRectangle getNativeViewport() const = 0;
-	virtual int getViewportWidth() const = 0;
-	virtual int getViewportHeight() const = 0;
-	virtual bool isVFlipped() const = 0;
-	virtual void setCoordHandedness(ofHandednessType handedness) = 0;
-	virtual ofHandednessType getCoordHandedness() const = 0;
+    // Viewports and screen set-up. Sizes of -1 mean the whole render surface.
+    virtual void pushView() = 0;
+    virtual void popView() = 0;
+    virtual void viewport(ofRectangle viewport) = 0;
+    virtual void viewport(float x = 0, float y = 0, float width = -1, float height = -1,
+                          bool vflip = true) = 0;
+    virtual void setupScreenPerspective(float width = -1, float height = -1, float fov = 60,
+                                        float nearDist = 0, float farDist = 0) = 0;
+    virtual void setupScreenOrtho(float width = -1, float height = -1, float nearDist = -1,
+                                  float farDist = 1) = 0;
+    virtual void setOrientation(ofOrientation orientation, bool vFlip) = 0;
+    virtual ofRectangle getCurrentViewport() const = 0;
+    virtual ofRectangle getNativeViewport() const = 0;
+    virtual int getViewportWidth() const = 0;
+    virtual int getViewportHeight() const = 0;
+    virtual bool isVFlipped() const = 0;
+    virtual void setCoordHandedness(ofHandednessType handedness) = 0;
+    virtual ofHandednessType getCoordHandedness() const = 0;
 
-	// Matrices. Angles in degrees.
-	virtual void pushMatrix() = 0;
-	virtual void popMatrix() = 0;
-	virtual ofMatrix4x4 getCurrentMatrix(ofMatrixMode matrixMode) const = 0;
-	virtual ofMatrix4x4 getCurrentOrientationMatrix() const = 0;
-	virtual void translate(float x, float y, float z = 0) = 0;
-	virtual void translate(const ofVec3f& p) = 0;
-	virtual void scale(float xAmnt, float yAmnt, float zAmnt = 1) = 0;
-	virtual void rotate(float degrees, float vecX, float vecY, float vecZ) = 0;
-	virtual void rotateX(float degrees) = 0;
-	virtual void rotateY(float degrees) = 0;
-	virtual void rotateZ(float degrees) = 0;
-	virtual void rotate(float degrees) = 0;
-	virtual void matrixMode(ofMatrixMode mode) = 0;
-	virtual void loadIdentityMatrix() = 0;
-	virtual void loadMatrix(const ofMatrix4x4& m) = 0;
-	virtual void loadMatrix(const float* m) = 0;
-	virtual void multMatrix(const ofMatrix4x4& m) = 0;
-	virtual void multMatrix(const float* m) = 0;
-	virtual void loadViewMatrix(const ofMatrix4x4& m) = 0;
-	virtual void multViewMatrix(const ofMatrix4x4& m) = 0;
-	virtual ofMatrix4x4 getCurrentViewMatrix() const = 0;
-	virtual ofMatrix4x4 getCurrentNormalMatrix() const = 0;
+    // Matrices. Angles in degrees.
+    virtual void pushMatrix() = 0;
+    virtual void popMatrix() = 0;
+    virtual ofMatrix4x4 getCurrentMatrix(ofMatrixMode matrixMode) const = 0;
+    virtual ofMatrix4x4 getCurrentOrientationMatrix() const = 0;
+    virtual void translate(float x, float y, float z = 0) = 0;
+    virtual void translate(const ofVec3f& p) = 0;
+    virtual void scale(float xAmnt, float yAmnt, float zAmnt = 1) = 0;
+    virtual void rotate(float degrees, float vecX, float vecY, float vecZ) = 0;
+    virtual void rotateX(float degrees) = 0;
+    virtual void rotateY(float degrees) = 0;
+    virtual void rotateZ(float degrees) = 0;
+    virtual void rotate(float degrees) = 0;
+    virtual void matrixMode(ofMatrixMode mode) = 0;
+    virtual void loadIdentityMatrix() = 0;
+    virtual void loadMatrix(const ofMatrix4x4& m) = 0;
+    virtual void loadMatrix(const float* m) = 0;
+    virtual void multMatrix(const ofMatrix4x4& m) = 0;
+    virtual void multMatrix(const float* m) = 0;
+    virtual void loadViewMatrix(const ofMatrix4x4& m) = 0;
+    virtual void multViewMatrix(const ofMatrix4x4& m) = 0;
+    virtual ofMatrix4x4 getCurrentViewMatrix() const = 0;
+    virtual ofMatrix4x4 getCurrentNormalMatrix() const = 0;
 
-	virtual void bind(const ofCamera&, const ofRectangle&) {}
-	virtual void unbind(const ofCamera&) {}
+    virtual void bind(const ofCamera&, const ofRectangle&) {}
+    virtual void unbind(const ofCamera&) {}
 
-	virtual void setupGraphicDefaults() = 0;
-	virtual void setupScreen() = 0;
+    virtual void setupGraphicDefaults() = 0;
+    virtual void setupScreen() = 0;
 
-	// Style state; colours given as ints are on the 0 to 255 scale.
-	virtual void setRectMode(ofRectMode mode) = 0;
-	virtual ofRectMode getRectMode() = 0;
-	virtual void setFillMode(ofFillFlag fill) = 0;
-	virtual ofFillFlag getFillMode() = 0;
-	virtual void setLineWidth(float lineWidth) = 0;
-	virtual void setDepthTest(bool depthTest) = 0;
-	virtual void setBlendMode(ofBlendMode blendMode) = 0;
-	virtual void setLineSmoothing(bool smooth) = 0;
-	virtual void setCircleResolution(int res) = 0;
-	virtual void enableAntiAliasing() = 0;
-	virtual void disableAntiAliasing() = 0;
-	virtual void setColor(int r, int g, int b) = 0;
-	virtual void setColor(int r, int g, int b, int a) = 0;
-	virtual void setColor(const ofColor& color) = 0;
-	virtual void setColor(const ofColor& color, int _a) = 0;
-	virtual void setColor(int gray) = 0;
-	virtual void setHexColor(int hexColor) = 0;
-	virtual void setBitmapTextMode(ofDrawBitmapMode mode) = 0;
+    // Style state; colours given as ints are on the 0 to 255 scale.
+    virtual void setRectMode(ofRectMode mode) = 0;
+    virtual ofRectMode getRectMode() = 0;
+    virtual void setFillMode(ofFillFlag fill) = 0;
+    virtual ofFillFlag getFillMode() = 0;
+    virtual void setLineWidth(float lineWidth) = 0;
+    virtual void setDepthTest(bool depthTest) = 0;
+    virtual void setBlendMode(ofBlendMode blendMode) = 0;
+    virtual void setLineSmoothing(bool smooth) = 0;
+    virtual void setCircleResolution(int res) = 0;
+    virtual void enableAntiAliasing() = 0;
+    virtual void disableAntiAliasing() = 0;
+    virtual void setColor(int r, int g, int b) = 0;
+    virtual void setColor(int r, int g, int b, int a) = 0;
+    virtual void setColor(const ofColor& color) = 0;
+    virtual void setColor(const ofColor& color, int _a) = 0;
+    virtual void setColor(int gray) = 0;
+    virtual void setHexColor(int hexColor) = 0;
+    virtual void setBitmapTextMode(ofDrawBitmapMode mode) = 0;
 
-	virtual ofColor getBackgroundColor() = 0;
-	virtual void setBackgroundColor(const ofColor& c) = 0;
-	virtual void background(const ofColor& c) = 0;
-	virtual void background(float brightness) = 0;
-	virtual void background(int hexColor, float _a = 255.0f) = 0;
-	virtual void background(int r, int g, int b, int a = 255) = 0;
-	virtual void setBackgroundAuto(bool bManual) = 0;
-	virtual bool getBackgroundAuto() = 0;
+    virtual ofColor getBackgroundColor() = 0;
+    virtual void setBackgroundColor(const ofColor& c) = 0;
+    virtual void background(const ofColor& c) = 0;
+    virtual void background(float brightness) = 0;
+    virtual void background(int hexColor, float _a = 255.0f) = 0;
+    virtual void background(int r, int g, int b, int a = 255) = 0;
+    virtual void setBackgroundAuto(bool bManual) = 0;
+    virtual bool getBackgroundAuto() = 0;
 
-	virtual void clear() = 0;
-	virtual void clear(float r, float g, float b, float a = 0) = 0;
-	virtual void clear(float brightness, float a = 0) = 0;
-	virtual void clearAlpha() = 0;
+    virtual void clear() = 0;
+    virtual void clear(float r, float g, float b, float a = 0) = 0;
+    virtual void clear(float brightness, float a = 0) = 0;
+    virtual void clearAlpha() = 0;
 
-	// Primitives, in the current model-view space.
-	virtual void drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const = 0;
-	virtual void drawRectangle(float x, float y, float z, float w, float h) const = 0;
-	virtual void drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
-		float z3) const = 0;
-	virtual void drawCircle(float x, float y, float z, float radius) const = 0;
-	virtual void drawEllipse(float x, float y, float z, float width, float height) const = 0;
-	virtual void drawString(std::string, float, float, float) const {}
-	virtual void drawString(const ofTrueTypeFont&, std::string, float, float) const {}
+    // Primitives, in the current model-view space.
+    virtual void drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const = 0;
+    virtual void drawRectangle(float x, float y, float z, float w, float h) const = 0;
+    virtual void drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
+                              float z3) const = 0;
+    virtual void drawCircle(float x, float y, float z, float radius) const = 0;
+    virtual void drawEllipse(float x, float y, float z, float width, float height) const = 0;
+    virtual void drawString(std::string, float, float, float) const {}
+    virtual void drawString(const ofTrueTypeFont&, std::string, float, float) const {}
 
-	virtual ofPath& getPath() = 0;
-	virtual ofStyle getStyle() const = 0;
-	virtual void setStyle(const ofStyle& style) = 0;
-	virtual void pushStyle() = 0;
-	virtual void popStyle() = 0;
-	virtual void setCurveResolution(int resolution) = 0;
-	virtual void setPolyMode(ofPolyWindingMode mode) = 0;
+    virtual ofPath& getPath() = 0;
+    virtual ofStyle getStyle() const = 0;
+    virtual void setStyle(const ofStyle& style) = 0;
+    virtual void pushStyle() = 0;
+    virtual void popStyle() = 0;
+    virtual void setCurveResolution(int resolution) = 0;
+    virtual void setPolyMode(ofPolyWindingMode mode) = 0;
 
-	// 3D primitives of the 3D-graphics facility.
-	virtual const of3dGraphics& get3dGraphics() const = 0;
-	virtual of3dGraphics& get3dGraphics() = 0;
+    // 3D primitives of the 3D-graphics facility.
+    virtual const of3dGraphics& get3dGraphics() const = 0;
+    virtual of3dGraphics& get3dGraphics() = 0;
 
-	virtual void setPlaneResolution(int, int) {}
-	virtual ofVec2f getPlaneResolution() const { return ofVec2f(); }
-	virtual void drawPlane(float, float, float, float) const {}
-	virtual void drawPlane(float, float, float, float, float) const {}
-	virtual void drawPlane(ofVec3f&, float, float) const {}
-	virtual void drawPlane(float, float) const {}
+    virtual void setPlaneResolution(int, int) {}
+    virtual ofVec2f getPlaneResolution() const { return ofVec2f(); }
+    virtual void drawPlane(float, float, float, float) const {}
+    virtual void drawPlane(float, float, float, float, float) const {}
+    virtual void drawPlane(ofVec3f&, float, float) const {}
+    virtual void drawPlane(float, float) const {}
 
-	virtual void setSphereResolution(int) {}
-	virtual int getSphereResolution() const { return 0; }
-	virtual void drawSphere(float, float, float) const {}
-	virtual void drawSphere(float, float, float, float) const {}
-	virtual void drawSphere(const ofVec3f&, float) const {}
-	virtual void drawSphere(float) const {}
+    virtual void setSphereResolution(int) {}
+    virtual int getSphereResolution() const { return 0; }
+    virtual void drawSphere(float, float, float) const {}
+    virtual void drawSphere(float, float, float, float) const {}
+    virtual void drawSphere(const ofVec3f&, float) const {}
+    virtual void drawSphere(float) const {}
 
-	virtual void setIcoSphereResolution(int) {}
-	virtual int getIcoSphereResolution() const { return 0; }
-	virtual void drawIcoSphere(float, float, float, float) const {}
-	virtual void drawIcoSphere(float, float, float) const {}
-	virtual void drawIcoSphere(const ofVec3f&, float) const {}
-	virtual void drawIcoSphere(float) const {}
+    virtual void setIcoSphereResolution(int) {}
+    virtual int getIcoSphereResolution() const { return 0; }
+    virtual void drawIcoSphere(float, float, float, float) const {}
+    virtual void drawIcoSphere(float, float, float) const {}
+    virtual void drawIcoSphere(const ofVec3f&, float) const {}
+    virtual void drawIcoSphere(float) const {}
 
-	virtual void setCylinderResolution(int, int, int) {}
-	virtual ofVec3f getCylinderResolution() const { return ofVec3f(); }
-	virtual void drawCylinder(float, float, float, float) const {}
-	virtual void drawCylinder(float, float, float, float, float) const {}
-	virtual void drawCylinder(const ofVec3f&, float, float) const {}
-	virtual void drawCylinder(float, float) const {}
+    virtual void setCylinderResolution(int, int, int) {}
+    virtual ofVec3f getCylinderResolution() const { return ofVec3f(); }
+    virtual void drawCylinder(float, float, float, float) const {}
+    virtual void drawCylinder(float, float, float, float, float) const {}
+    virtual void drawCylinder(const ofVec3f&, float, float) const {}
+    virtual void drawCylinder(float, float) const {}
 
-	virtual void setConeResolution(int, int, int) {}
-	virtual ofVec3f getConeResolution() const { return ofVec3f(); }
-	virtual void drawCone(float, float, float, float, float) const {}
-	virtual void drawCone(float, float, float, float) const {}
-	virtual void drawCone(const ofVec3f&, float, float) const {}
-	virtual void drawCone(float, float) const {}
+    virtual void setConeResolution(int, int, int) {}
+    virtual ofVec3f getConeResolution() const { return ofVec3f(); }
+    virtual void drawCone(float, float, float, float, float) const {}
+    virtual void drawCone(float, float, float, float) const {}
+    virtual void drawCone(const ofVec3f&, float, float) const {}
+    virtual void drawCone(float, float) const {}
 
-	virtual void setBoxResolution(int) {}
-	virtual void setBoxResolution(int, int, int) {}
-	virtual ofVec3f getBoxResolution() const { return ofVec3f(); }
-	virtual void drawBox(float, float, float, float, float, float) const {}
-	virtual void drawBox(float, float, float, float) const {}
-	virtual void drawBox(const ofVec3f&, float, float, float) const {}
-	virtual void drawBox(const ofVec3f&, float) const {}
-	virtual void drawBox(float) const {}
-	virtual void drawBox(float, float, float) const {}
+    virtual void setBoxResolution(int) {}
+    virtual void setBoxResolution(int, int, int) {}
+    virtual ofVec3f getBoxResolution() const { return ofVec3f(); }
+    virtual void drawBox(float, float, float, float, float, float) const {}
+    virtual void drawBox(float, float, float, float) const {}
+    virtual void drawBox(const ofVec3f&, float, float, float) const {}
+    virtual void drawBox(const ofVec3f&, float) const {}
+    virtual void drawBox(float) const {}
+    virtual void drawBox(float, float, float) const {}
 
-	virtual void drawAxis(float) const {}
-	virtual void drawGrid(float, unsigned long, bool, bool, bool, bool) const {}
-	virtual void drawGridPlane(float, unsigned long, bool) const {}
-	virtual void drawArrow(const ofVec3f&, const ofVec3f&, float) const {}
-	virtual void drawRotationAxes(float, float, int) const {}
+    virtual void drawAxis(float) const {}
+    virtual void drawGrid(float, unsigned long, bool, bool, bool, bool) const {}
+    virtual void drawGridPlane(float, unsigned long, bool) const {}
+    virtual void drawArrow(const ofVec3f&, const ofVec3f&, float) const {}
+    virtual void drawRotationAxes(float, float, int) const {}
 };
 
 class ofBaseGLRenderer : public ofBaseRenderer {
 public:
-	~ofBaseGLRenderer() override {}
+    ~ofBaseGLRenderer() override {}
 
-	virtual void draw(const ofTexture&, float, float, float, float, float, float, float, float, float) const {}
-	virtual void draw(const ofVbo&, unsigned int, int, int) const {}
-	virtual void drawElements(const ofVbo&, unsigned int, int, int) const {}
-	virtual void drawInstanced(const ofVbo&, unsigned int, int, int, int) const {}
-	virtual void drawElementsInstanced(const ofVbo&, unsigned int, int, int) const {}
-	virtual void draw(const ofVboMesh&, ofPolyRenderMode) const {}
-	virtual void drawInstanced(const ofVboMesh&, ofPolyRenderMode, int) const {}
-	using ofBaseRenderer::draw;
+    virtual void draw(const ofTexture&, float, float, float, float, float, float, float, float, float) const {
+    }
+    virtual void draw(const ofVbo&, unsigned int, int, int) const {}
+    virtual void drawElements(const ofVbo&, unsigned int, int, int) const {}
+    virtual void drawInstanced(const ofVbo&, unsigned int, int, int, int) const {}
+    virtual void drawElementsInstanced(const ofVbo&, unsigned int, int, int) const {}
+    virtual void draw(const ofVboMesh&, ofPolyRenderMode) const {}
+    virtual void drawInstanced(const ofVboMesh&, ofPolyRenderMode, int) const {}
+    using ofBaseRenderer::draw;
 
-	virtual void enableTextureTarget(const ofTexture&, int) {}
-	virtual void disableTextureTarget(int, int) {}
-	virtual void setAlphaMaskTex(const ofTexture&) {}
-	virtual void disableAlphaMask() {}
-	virtual void enablePointSprites() {}
-	virtual void disablePointSprites() {}
+    virtual void enableTextureTarget(const ofTexture&, int) {}
+    virtual void disableTextureTarget(int, int) {}
+    virtual void setAlphaMaskTex(const ofTexture&) {}
+    virtual void disableAlphaMask() {}
+    virtual void enablePointSprites() {}
+    virtual void disablePointSprites() {}
 
-	virtual void enableLighting() {}
-	virtual void disableLighting() {}
-	virtual void enableSeparateSpecularLight() {}
-	virtual void disableSeparateSpecularLight() {}
-	virtual bool getLightingEnabled() { return false; }
-	virtual void setSmoothLighting(bool) {}
-	virtual void setGlobalAmbientColor(const ofColor&) {}
-	virtual void enableLight(int) {}
-	virtual void disableLight(int) {}
-	virtual void setLightSpotlightCutOff(int, float) {}
-	virtual void setLightSpotConcentration(int, float) {}
-	virtual void setLightAttenuation(int, float, float, float) {}
-	virtual void setLightAmbientColor(int, const ofFloatColor&) {}
-	virtual void setLightDiffuseColor(int, const ofFloatColor&) {}
-	virtual void setLightSpecularColor(int, const ofFloatColor&) {}
-	virtual void setLightPosition(int, const ofVec4f&) {}
-	virtual void setLightSpotDirection(int, const ofVec4f&) {}
+    virtual void enableLighting() {}
+    virtual void disableLighting() {}
+    virtual void enableSeparateSpecularLight() {}
+    virtual void disableSeparateSpecularLight() {}
+    virtual bool getLightingEnabled() { return false; }
+    virtual void setSmoothLighting(bool) {}
+    virtual void setGlobalAmbientColor(const ofColor&) {}
+    virtual void enableLight(int) {}
+    virtual void disableLight(int) {}
+    virtual void setLightSpotlightCutOff(int, float) {}
+    virtual void setLightSpotConcentration(int, float) {}
+    virtual void setLightAttenuation(int, float, float, float) {}
+    virtual void setLightAmbientColor(int, const ofFloatColor&) {}
+    virtual void setLightDiffuseColor(int, const ofFloatColor&) {}
+    virtual void setLightSpecularColor(int, const ofFloatColor&) {}
+    virtual void setLightPosition(int, const ofVec4f&) {}
+    virtual void setLightSpotDirection(int, const ofVec4f&) {}
 
-	virtual int getGLVersionMajor() = 0;
-	virtual int getGLVersionMinor() = 0;
+    virtual int getGLVersionMajor() = 0;
+    virtual int getGLVersionMinor() = 0;
 
-	virtual void saveScreen(int, int, int, int, ofPixels_<unsigned char>&) {}
-	virtual void saveFullViewport(ofPixels_<unsigned char>&) {}
+    virtual void saveScreen(int, int, int, int, ofPixels_<unsigned char>&) {}
+    virtual void saveFullViewport(ofPixels_<unsigned char>&) {}
 
-	virtual void bind(const ofBaseMaterial&) {}
-	virtual void bind(const ofShader&) {}
-	virtual void bind(const ofTexture&, int) {}
-	virtual void bind(const ofBaseVideoDraws&) {}
-	virtual void unbind(const ofBaseMaterial&) {}
-	virtual void unbind(const ofShader&) {}
-	virtual void unbind(const ofTexture&, int) {}
-	virtual void unbind(const ofBaseVideoDraws&) {}
-	virtual void bind(const ofFbo&) {}
-	virtual void unbind(const ofFbo&) {}
-	virtual void bindForBlitting(const ofFbo&, ofFbo&, int) {}
-	virtual void begin(const ofFbo&, bool) {}
-	virtual void end(const ofFbo&) {}
-	using ofBaseRenderer::bind;
-	using ofBaseRenderer::unbind;
+    virtual void bind(const ofBaseMaterial&) {}
+    virtual void bind(const ofShader&) {}
+    virtual void bind(const ofTexture&, int) {}
+    virtual void bind(const ofBaseVideoDraws&) {}
+    virtual void unbind(const ofBaseMaterial&) {}
+    virtual void unbind(const ofShader&) {}
+    virtual void unbind(const ofTexture&, int) {}
+    virtual void unbind(const ofBaseVideoDraws&) {}
+    virtual void bind(const ofFbo&) {}
+    virtual void unbind(const ofFbo&) {}
+    virtual void bindForBlitting(const ofFbo&, ofFbo&, int) {}
+    virtual void begin(const ofFbo&, bool) {}
+    virtual void end(const ofFbo&) {}
+    using ofBaseRenderer::bind;
+    using ofBaseRenderer::unbind;
 };

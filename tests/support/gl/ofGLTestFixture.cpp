@@ -10,119 +10,120 @@
 namespace {
 
 std::string& lastGlfwError() {
-	static std::string text;
-	return text;
+    static std::string text;
+    return text;
 }
 
 void recordGlfwError(int code, const char* description) {
-	lastGlfwError() = "GLFW error " + std::to_string(code) + ": " + (description ? description : "");
+    lastGlfwError() = "GLFW error " + std::to_string(code) + ": " + (description ? description : "");
 }
 
 } // namespace
 
 void ofTestWindow::makeCurrentWindow(const std::shared_ptr<ofTestWindow>& window) {
-	ofGetMainLoop()->addWindow(window);
+    ofGetMainLoop()->addWindow(window);
 }
 
 ofTestGLContext::ofTestGLContext(int width, int height) {
-	glfwSetErrorCallback(recordGlfwError);
-	if (!glfwInit()) {
-		failure = "glfwInit failed (no X display?): " + lastGlfwError();
-		return;
-	}
-	glfwDefaultWindowHints();
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-	glfwWindowHint(GLFW_RED_BITS, 8);
-	glfwWindowHint(GLFW_GREEN_BITS, 8);
-	glfwWindowHint(GLFW_BLUE_BITS, 8);
-	glfwWindowHint(GLFW_ALPHA_BITS, 8);
-	glfwWindowHint(GLFW_DEPTH_BITS, 24);
-	// No multisampling, so pixel probes and edge counts are exact.
-	glfwWindowHint(GLFW_SAMPLES, 0);
-	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-	handle = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
-	if (!handle) {
-		failure = "glfwCreateWindow failed: " + lastGlfwError();
-		return;
-	}
-	glfwMakeContextCurrent(handle);
-	glewExperimental = GL_TRUE;
-	const GLenum result = glewInit();
-	if (result != GLEW_OK) {
-		failure = std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(result));
-		return;
-	}
-	int fbWidth = 0;
-	int fbHeight = 0;
-	glfwGetFramebufferSize(handle, &fbWidth, &fbHeight);
-	if (fbWidth != width || fbHeight != height) {
-		failure = "framebuffer is " + std::to_string(fbWidth) + "x" + std::to_string(fbHeight);
-		return;
-	}
-	ready = true;
+    glfwSetErrorCallback(recordGlfwError);
+    if (!glfwInit()) {
+        failure = "glfwInit failed (no X display?): " + lastGlfwError();
+        return;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_RED_BITS, 8);
+    glfwWindowHint(GLFW_GREEN_BITS, 8);
+    glfwWindowHint(GLFW_BLUE_BITS, 8);
+    glfwWindowHint(GLFW_ALPHA_BITS, 8);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // No multisampling, so pixel probes and edge counts are exact.
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    handle = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
+    if (!handle) {
+        failure = "glfwCreateWindow failed: " + lastGlfwError();
+        return;
+    }
+    glfwMakeContextCurrent(handle);
+    glewExperimental = GL_TRUE;
+    const GLenum result = glewInit();
+    if (result != GLEW_OK) {
+        failure =
+            std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(result));
+        return;
+    }
+    int fbWidth = 0;
+    int fbHeight = 0;
+    glfwGetFramebufferSize(handle, &fbWidth, &fbHeight);
+    if (fbWidth != width || fbHeight != height) {
+        failure = "framebuffer is " + std::to_string(fbWidth) + "x" + std::to_string(fbHeight);
+        return;
+    }
+    ready = true;
 }
 
 ofTestGLContext::~ofTestGLContext() {
-	if (handle) {
-		glfwMakeContextCurrent(nullptr);
-		glfwDestroyWindow(handle);
-	}
+    if (handle) {
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(handle);
+    }
 }
 
 void ofGLTest::SetUp() {
-	context = std::make_unique<ofTestGLContext>(width, height);
-	ASSERT_TRUE(context->isReady()) << context->error();
-	window = std::make_shared<ofTestWindow>(width, height);
-	renderer = std::make_shared<ofGLRenderer>(window.get());
-	window->renderer() = renderer;
-	ofTestWindow::makeCurrentWindow(window);
-	renderer->setup();
-	// Tests draw inside a frame, as the application's draw does.
-	renderer->startRender();
-	renderer->setupScreen();
-	glReadBuffer(GL_BACK);
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    context = std::make_unique<ofTestGLContext>(width, height);
+    ASSERT_TRUE(context->isReady()) << context->error();
+    window = std::make_shared<ofTestWindow>(width, height);
+    renderer = std::make_shared<ofGLRenderer>(window.get());
+    window->renderer() = renderer;
+    ofTestWindow::makeCurrentWindow(window);
+    renderer->setup();
+    // Tests draw inside a frame, as the application's draw does.
+    renderer->startRender();
+    renderer->setupScreen();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
 void ofGLTest::TearDown() {
-	// The main loop keeps its current window; drop the registry and our renderer.
-	ofGetMainLoop()->exit();
-	if (window) {
-		window->renderer().reset();
-	}
-	renderer.reset();
-	context.reset();
+    // The main loop keeps its current window; drop the registry and our renderer.
+    ofGetMainLoop()->exit();
+    if (window) {
+        window->renderer().reset();
+    }
+    renderer.reset();
+    context.reset();
 }
 
 ofTestPixel ofGLTest::readPixel(int x, int y) const {
-	unsigned char rgba[4] = {0, 0, 0, 0};
-	// GL rows start at the bottom of the framebuffer.
-	glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-	return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    // GL rows start at the bottom of the framebuffer.
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 std::vector<unsigned char> ofGLTest::readFrame() const {
-	std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 4);
-	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-	std::vector<unsigned char> topDown(bottomUp.size());
-	const std::size_t row = static_cast<std::size_t>(width) * 4;
-	for (int y = 0; y < height; ++y) {
-		std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
-	}
-	return topDown;
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
+    }
+    return topDown;
 }
 
 long ofGLTest::countPixels(const std::vector<unsigned char>& frame, int channel, int threshold) {
-	long count = 0;
-	for (std::size_t i = static_cast<std::size_t>(channel); i < frame.size(); i += 4) {
-		if (frame[i] >= threshold) {
-			++count;
-		}
-	}
-	return count;
+    long count = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < frame.size(); i += 4) {
+        if (frame[i] >= threshold) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 void PrintTo(const ofTestPixel& pixel, std::ostream* os) {
-	*os << "(" << pixel[0] << ", " << pixel[1] << ", " << pixel[2] << ", " << pixel[3] << ")";
+    *os << "(" << pixel[0] << ", " << pixel[1] << ", " << pixel[2] << ", " << pixel[3] << ")";
 }

@@ -23,73 +23,73 @@ class ofGLRenderer;
 // The window as the renderer and the runner see it: a fixed size in pixels.
 class ofTestWindow : public ofAppBaseWindow {
 public:
-	ofTestWindow(int width, int height) : width(width), height(height) {}
+    ofTestWindow(int width, int height) : width(width), height(height) {}
 
-	void setup(const ofWindowSettings&) override {}
-	void update() override {}
-	void draw() override {}
-	bool getWindowShouldClose() override { return false; }
-	void setWindowShouldClose() override {}
-	void close() override {}
-	ofCoreEvents& events() override { return coreEvents; }
-	std::shared_ptr<ofBaseRenderer>& renderer() override { return currentRenderer; }
+    void setup(const ofWindowSettings&) override {}
+    void update() override {}
+    void draw() override {}
+    bool getWindowShouldClose() override { return false; }
+    void setWindowShouldClose() override {}
+    void close() override {}
+    ofCoreEvents& events() override { return coreEvents; }
+    std::shared_ptr<ofBaseRenderer>& renderer() override { return currentRenderer; }
 
-	ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
-	ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
-	int getWidth() override { return width; }
-	int getHeight() override { return height; }
+    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
+    ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
+    int getWidth() override { return width; }
+    int getHeight() override { return height; }
 
-	// The main loop's poll callback; a test window has nothing to poll.
-	static void pollEvents() {}
+    // The main loop's poll callback; a test window has nothing to poll.
+    static void pollEvents() {}
 
-	// Registers the window with the main loop; it becomes the current window.
-	static void makeCurrentWindow(const std::shared_ptr<ofTestWindow>& window);
+    // Registers the window with the main loop; it becomes the current window.
+    static void makeCurrentWindow(const std::shared_ptr<ofTestWindow>& window);
 
 private:
-	int width;
-	int height;
-	ofCoreEvents coreEvents;
-	std::shared_ptr<ofBaseRenderer> currentRenderer;
+    int width;
+    int height;
+    ofCoreEvents coreEvents;
+    std::shared_ptr<ofBaseRenderer> currentRenderer;
 };
 
 // Owns one hidden GLFW window and its context, current while it lives.
 class ofTestGLContext {
 public:
-	ofTestGLContext(int width, int height);
-	~ofTestGLContext();
-	ofTestGLContext(const ofTestGLContext&) = delete;
-	ofTestGLContext& operator=(const ofTestGLContext&) = delete;
+    ofTestGLContext(int width, int height);
+    ~ofTestGLContext();
+    ofTestGLContext(const ofTestGLContext&) = delete;
+    ofTestGLContext& operator=(const ofTestGLContext&) = delete;
 
-	bool isReady() const { return ready; }
-	// Why the context could not be made, when it could not.
-	const std::string& error() const { return failure; }
+    bool isReady() const { return ready; }
+    // Why the context could not be made, when it could not.
+    const std::string& error() const { return failure; }
 
 private:
-	GLFWwindow* handle = nullptr;
-	bool ready = false;
-	std::string failure;
+    GLFWwindow* handle = nullptr;
+    bool ready = false;
+    std::string failure;
 };
 
 using ofTestPixel = std::array<int, 4>; // r, g, b, a on the 0 to 255 scale
 
 class ofGLTest : public ::testing::Test {
 protected:
-	static constexpr int width = 1024;
-	static constexpr int height = 768;
+    static constexpr int width = 1024;
+    static constexpr int height = 768;
 
-	void SetUp() override;
-	void TearDown() override;
+    void SetUp() override;
+    void TearDown() override;
 
-	// x, y in the drawing convention: origin top-left, y down.
-	ofTestPixel readPixel(int x, int y) const;
-	// The whole back buffer, RGBA, rows from the top of the window down.
-	std::vector<unsigned char> readFrame() const;
-	// Pixels of the frame whose channel `channel` is at least `threshold`.
-	static long countPixels(const std::vector<unsigned char>& frame, int channel, int threshold);
+    // x, y in the drawing convention: origin top-left, y down.
+    ofTestPixel readPixel(int x, int y) const;
+    // The whole back buffer, RGBA, rows from the top of the window down.
+    std::vector<unsigned char> readFrame() const;
+    // Pixels of the frame whose channel `channel` is at least `threshold`.
+    static long countPixels(const std::vector<unsigned char>& frame, int channel, int threshold);
 
-	std::unique_ptr<ofTestGLContext> context;
-	std::shared_ptr<ofTestWindow> window;
-	std::shared_ptr<ofGLRenderer> renderer;
+    std::unique_ptr<ofTestGLContext> context;
+    std::shared_ptr<ofTestWindow> window;
+    std::shared_ptr<ofGLRenderer> renderer;
 };
 
 void PrintTo(const ofTestPixel& pixel, std::ostream* os);
