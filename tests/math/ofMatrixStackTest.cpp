@@ -442,3 +442,18 @@ TEST_F(ofMatrixStackTest, NullMatrixPointerIsRejectedWithAWarning) {
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(stack.getModelViewMatrix(), ofMatrix4x4::newTranslationMatrix(1, 1, 1));
 }
+
+TEST_F(ofMatrixStackTest, CopyActsOnItsOwnMatrices) {
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.translate(1, 0, 0);
+    ofMatrixStack copy(stack);
+    ofMatrixStack assigned(nullptr);
+    assigned = stack;
+    copy.scale(2, 2, 2);
+    assigned.translate(0, 5, 0);
+    EXPECT_EQ(stack.getProjectionMatrixNoOrientation(), ofMatrix4x4::newTranslationMatrix(1, 0, 0));
+    EXPECT_EQ(copy.getProjectionMatrixNoOrientation(),
+              ofMatrix4x4::newScaleMatrix(2, 2, 2) * ofMatrix4x4::newTranslationMatrix(1, 0, 0));
+    EXPECT_EQ(assigned.getProjectionMatrixNoOrientation(), ofMatrix4x4::newTranslationMatrix(1, 5, 0));
+    EXPECT_EQ(assigned.getCurrentMatrixMode(), OF_MATRIX_PROJECTION);
+}

@@ -28,6 +28,43 @@ ofMatrixStack::ofMatrixStack(const ofAppBaseWindow* window)
       handedness(OF_LEFT_HANDED), currentFbo(nullptr), currentWindow(window),
       currentMatrixMode(OF_MATRIX_MODELVIEW), currentMatrix(&modelViewMatrix) {}
 
+ofMatrixStack::ofMatrixStack(const ofMatrixStack& other) : ofMatrixStack(other.currentWindow) {
+    *this = other;
+}
+
+ofMatrixStack& ofMatrixStack::operator=(const ofMatrixStack& other) {
+    if (this == &other) return *this;
+    vFlipped = other.vFlipped;
+    orientation = other.orientation;
+    currentViewport = other.currentViewport;
+    handedness = other.handedness;
+    currentFbo = other.currentFbo;
+    currentWindow = other.currentWindow;
+    currentMatrixMode = other.currentMatrixMode;
+    viewMatrix = other.viewMatrix;
+    modelViewMatrix = other.modelViewMatrix;
+    projectionMatrix = other.projectionMatrix;
+    textureMatrix = other.textureMatrix;
+    modelViewProjectionMatrix = other.modelViewProjectionMatrix;
+    orientedProjectionMatrix = other.orientedProjectionMatrix;
+    orientationMatrix = other.orientationMatrix;
+    orientationMatrixInverse = other.orientationMatrixInverse;
+    if (other.currentMatrix == &other.projectionMatrix) {
+        currentMatrix = &projectionMatrix;
+    } else if (other.currentMatrix == &other.textureMatrix) {
+        currentMatrix = &textureMatrix;
+    } else {
+        currentMatrix = &modelViewMatrix;
+    }
+    viewportHistory = other.viewportHistory;
+    viewMatrixStack = other.viewMatrixStack;
+    modelViewMatrixStack = other.modelViewMatrixStack;
+    projectionMatrixStack = other.projectionMatrixStack;
+    textureMatrixStack = other.textureMatrixStack;
+    orientationStack = other.orientationStack;
+    return *this;
+}
+
 void ofMatrixStack::setRenderSurface(const ofAppBaseWindow& window) {
     currentWindow = &window;
     currentFbo = nullptr;

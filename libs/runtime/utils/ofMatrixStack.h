@@ -16,6 +16,9 @@ class ofFbo;
 class ofMatrixStack {
 public:
     explicit ofMatrixStack(const ofAppBaseWindow* window);
+    // A copy selects its own matrix, never the source's.
+    ofMatrixStack(const ofMatrixStack& other);
+    ofMatrixStack& operator=(const ofMatrixStack& other);
 
     void setRenderSurface(const ofAppBaseWindow& window);
     void setRenderSurface(const ofFbo& fbo);
