@@ -47,8 +47,9 @@ template <typename T, typename Mutex> class Function {
 public:
     using Callable = typename CallableOf<T>::type;
 
-    Function(int priority, const Callable& callable, std::unique_ptr<BaseFunctionId>&& id)
-        : priority(priority), id(std::move(id)), callable(callable) {}
+    // The callable is taken by value and moved in: one copy, not two.
+    Function(int priority, Callable callable, std::unique_ptr<BaseFunctionId>&& id)
+        : priority(priority), id(std::move(id)), callable(std::move(callable)) {}
 
     Function(const Function&) = delete;
     Function& operator=(const Function&) = delete;
