@@ -236,8 +236,8 @@ TEST_F(ofCoreEventsTest, DrawCountsTheFrameAfterTheEvent) {
 TEST_F(ofCoreEventsTest, ResizeAndDragCarryTheirValues) {
     events.notifyWindowResized(800, 600);
     ofDragInfo info;
-    info.files = {"/tmp/x.png"};
+    info.files = {"photos/x.png"};
     info.position = ofVec3f(4.f, 5.f, 0.f);
     events.notifyDragEvent(info);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"resize 800x600", "drag /tmp/x.png"}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"resize 800x600", "drag photos/x.png"}));
 }
