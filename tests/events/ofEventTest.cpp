@@ -290,3 +290,14 @@ TEST(ofEventTest, VoidEventPassesTheSender) {
     event.notify(&sender);
     EXPECT_EQ(counter.calls, 2);
 }
+
+TEST(ofEventTest, NullListenersAndRecordsAreIgnored) {
+    ofEvent<Args> event;
+    Letter a{'a'};
+    event.add(static_cast<Letter*>(nullptr), &Letter::onEvent, 100);
+    event.add(&a, static_cast<void (Letter::*)(Args&)>(nullptr), 100);
+    event.add(ofEvent<Args>::FunctionPtr());
+    event.remove(ofEvent<Args>::FunctionPtr());
+    EXPECT_TRUE(event.empty());
+    EXPECT_EQ(notifyTrace(event), "");
+}

@@ -102,7 +102,11 @@ public:
     virtual ~ofBaseEvent() = default;
 
     // Inserts after every record of the same or lower priority.
+    // A record without identity could never be removed again: ignored.
     void add(FunctionPtr&& f) {
+        if (!f || !f->id) {
+            return;
+        }
         std::unique_lock<Mutex> lock(mutex);
         List& list = writableList();
         auto place =
@@ -113,7 +117,11 @@ public:
     }
 
     // Drops the first record with the probe's priority and identity.
-    void remove(const FunctionPtr& probe) { removeMatching(probe->priority, *probe->id); }
+    void remove(const FunctionPtr& probe) {
+        if (probe && probe->id) {
+            removeMatching(probe->priority, *probe->id);
+        }
+    }
 
     // Stops notifications; nothing in the runtime enables an event again.
     void disable() { enabled.store(false, std::memory_order_release); }
@@ -231,8 +239,11 @@ public:
                                               std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
     }
 
+    // A null listener or method could only crash at notification: ignored.
     template <typename TObj, typename TMethod> void add(TObj* listener, TMethod method, int priority) {
-        Base::add(make_function(listener, method, priority));
+        if (listener && method) {
+            Base::add(make_function(listener, method, priority));
+        }
     }
 
     template <typename TObj, typename TMethod> void remove(TObj* listener, TMethod method, int priority) {
@@ -285,8 +296,11 @@ public:
                                               std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
     }
 
+    // A null listener or method could only crash at notification: ignored.
     template <typename TObj, typename TMethod> void add(TObj* listener, TMethod method, int priority) {
-        Base::add(make_function(listener, method, priority));
+        if (listener && method) {
+            Base::add(make_function(listener, method, priority));
+        }
     }
 
     template <typename TObj, typename TMethod> void remove(TObj* listener, TMethod method, int priority) {
