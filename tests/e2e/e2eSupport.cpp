@@ -328,6 +328,11 @@ void X::tap(const char* keysymName) {
 	key(keysymName, false);
 }
 
+void X::button(int number, bool press) {
+	XTestFakeButtonEvent(dpy, static_cast<unsigned>(number), press ? True : False, CurrentTime);
+	XSync(dpy, False);
+}
+
 void X::sendDeleteWindow(XWindowId w) {
 	XEvent e;
 	std::memset(&e, 0, sizeof e);

@@ -94,6 +94,7 @@ public:
 	void movePointer(XWindowId w, int x, int y);
 	void key(const char* keysymName, bool press);
 	void tap(const char* keysymName);
+	void button(int number, bool press);
 	int keycode(const char* keysymName);
 
 	// What a window manager does.
