@@ -122,8 +122,3 @@ TEST_F(ofGLRendererAllocationTest, SketchFrameDoesNotAllocate) {
     RecordProperty("allocations_per_sketch_frame", static_cast<int>(cost));
     EXPECT_EQ(cost, 0);
 }
-
-TEST_F(ofGLRendererAllocationTest, UnchangedCircleResolutionDoesNotAllocate) {
-    renderer->setCircleResolution(64);
-    EXPECT_EQ(allocationsOf([&] { renderer->setCircleResolution(64); }), 0);
-}

@@ -519,6 +519,35 @@ TEST_F(ofGLRendererTest, ViewportsConvertBetweenTopLeftAndGL) {
     EXPECT_EQ(gl, (std::array<GLint, 4>{0, 384, 512, 384}));
 }
 
+TEST_F(ofGLRendererTest, OrientationMovesTheOrigin) {
+    struct Row {
+        const char* name;
+        ofOrientation orientation;
+        bool vFlip;
+        int originX, originY; // window pixel where drawing's (0, 0) lands
+        ofHandednessType handedness;
+    };
+    const Row rows[] = {
+        {"default", OF_ORIENTATION_DEFAULT, true, 0, 0, OF_LEFT_HANDED},
+        {"no flip", OF_ORIENTATION_DEFAULT, false, 0, 767, OF_RIGHT_HANDED},
+        {"180 degrees", OF_ORIENTATION_180, true, 1023, 767, OF_LEFT_HANDED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        renderer->setOrientation(row.orientation, row.vFlip);
+        renderer->finishRender();
+        renderer->startRender();
+        renderer->setupScreen();
+        EXPECT_EQ(renderer->isVFlipped(), row.vFlip);
+        EXPECT_EQ(renderer->getCoordHandedness(), row.handedness);
+        renderer->setColor(255, 255, 255, 255);
+        renderer->drawTriangle(0, 0, 0, 100, 0, 0, 0, 100, 0);
+        EXPECT_EQ(readPixel(row.originX, row.originY), white);
+        EXPECT_EQ(readPixel(1023 - row.originX, 767 - row.originY), black);
+        renderer->setBackgroundAuto(true);
+    }
+}
+
 TEST_F(ofGLRendererTest, PopViewRestoresViewportAndMatrices) {
     renderer->viewport(10, 20, 300, 200, true);
     renderer->setupScreenOrtho(-1, -1, -1, 1);
