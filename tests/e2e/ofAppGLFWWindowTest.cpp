@@ -289,6 +289,23 @@ TEST_F(ofAppGLFWWindowTest, KeysReportTheirCodesAndCharacters) {
 	}
 }
 
+TEST_F(ofAppGLFWWindowTest, HeldKeyRepeatsItsPress) {
+	auto w = open();
+	show(*w);
+	Recorder r;
+	r.listen(w->events());
+	x.key("b", true);
+	// The server repeats a held key after its auto-repeat delay.
+	const bool repeated = pump(*w, [&] { return r.keys.size() >= 3; }, 10);
+	x.key("b", false);
+	ASSERT_TRUE(repeated) << r.keys.size() << " key events";
+	ASSERT_TRUE(pump(*w, [&] { return !r.keys.empty() && r.keys.back().type == 1; }));
+	for (size_t i = 0; i + 1 < r.keys.size(); ++i) {
+		EXPECT_EQ(r.keys[i], (KeyRecord{0, 'b', GLFW_KEY_B, 'b'}));
+	}
+	EXPECT_FALSE(w->events().getKeyPressed('b'));
+}
+
 TEST_F(ofAppGLFWWindowTest, PointerAndButtonsReachTheCoreEvents) {
 	auto w = open();
 	show(*w);
