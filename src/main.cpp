@@ -2,8 +2,8 @@
 #include "ofAppRunner.h"
 
 int main() {
-	ofSetupOpenGL(1024, 768, OF_WINDOW);
-	// Zero-filled before construction: the triangles are all 0 until setup.
-	ofRunApp(new ofApp());
-	return 0;
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    // Zero-filled before construction: the triangles are all 0 until setup.
+    ofRunApp(new ofApp());
+    return 0;
 }

@@ -29,27 +29,35 @@ std::atomic<unsigned long long> allocations{0};
 }
 
 void* operator new(std::size_t size) {
-	allocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size ? size : 1)) return p;
-	throw std::bad_alloc();
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-	allocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size ? size : 1)) return p;
-	throw std::bad_alloc();
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-	allocations.fetch_add(1, std::memory_order_relaxed);
-	return std::malloc(size ? size : 1);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-	allocations.fetch_add(1, std::memory_order_relaxed);
-	return std::malloc(size ? size : 1);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -59,173 +67,173 @@ constexpr float pointerX = 512;
 constexpr float pointerY = 384;
 
 struct Result {
-	double seconds = 0;
-	double mainThreadCpu = 0;
-	double processCpu = 0;
-	long peakRssKiB = 0;
-	unsigned long long allocations = 0;
-	int frames = 0;
-	bool ok = false;
+    double seconds = 0;
+    double mainThreadCpu = 0;
+    double processCpu = 0;
+    long peakRssKiB = 0;
+    unsigned long long allocations = 0;
+    int frames = 0;
+    bool ok = false;
 };
 
 double clockSeconds(clockid_t id) {
-	timespec t{};
-	clock_gettime(id, &t);
-	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    timespec t{};
+    clock_gettime(id, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The same starting triangles for both programs.
 void makeTriangles(MovingTriangle* triangles) {
-	std::mt19937 gen(20261222);
-	std::uniform_real_distribution<float> x(0, width), y(0, height), v(-2, 2);
-	for (int i = 0; i < ofApp::numTriangles; ++i) {
-		triangles[i] = MovingTriangle{x(gen), y(gen), x(gen), y(gen), v(gen), v(gen), v(gen), v(gen)};
-	}
+    std::mt19937 gen(20261222);
+    std::uniform_real_distribution<float> x(0, width), y(0, height), v(-2, 2);
+    for (int i = 0; i < ofApp::numTriangles; ++i) {
+        triangles[i] = MovingTriangle{x(gen), y(gen), x(gen), y(gen), v(gen), v(gen), v(gen), v(gen)};
+    }
 }
 
-template <typename Frame>
-Result measure(int warmup, int frames, Frame frame) {
-	for (int i = 0; i < warmup; ++i) frame();
-	Result r;
-	const unsigned long long allocationsBefore = allocations.load();
-	const double wall = clockSeconds(CLOCK_MONOTONIC);
-	const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-	const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
-	for (int i = 0; i < frames; ++i) frame();
-	r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
-	r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-	r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
-	r.allocations = allocations.load() - allocationsBefore;
-	r.frames = frames;
-	rusage usage{};
-	getrusage(RUSAGE_SELF, &usage);
-	r.peakRssKiB = usage.ru_maxrss;
-	r.ok = true;
-	return r;
+template <typename Frame> Result measure(int warmup, int frames, Frame frame) {
+    for (int i = 0; i < warmup; ++i)
+        frame();
+    Result r;
+    const unsigned long long allocationsBefore = allocations.load();
+    const double wall = clockSeconds(CLOCK_MONOTONIC);
+    const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < frames; ++i)
+        frame();
+    r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
+    r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    r.allocations = allocations.load() - allocationsBefore;
+    r.frames = frames;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    r.peakRssKiB = usage.ru_maxrss;
+    r.ok = true;
+    return r;
 }
 
 // Plain GLFW and fixed-function GL, the calls the runtime's renderer makes.
 Result runPlain(int warmup, int frames) {
-	if (!glfwInit()) return Result{};
-	glfwWindowHint(GLFW_SAMPLES, 4);
-	glfwWindowHint(GLFW_DEPTH_BITS, 24);
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-	GLFWwindow* window = glfwCreateWindow(width, height, "", nullptr, nullptr);
-	if (!window) return Result{};
-	glfwMakeContextCurrent(window);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) return Result{};
-	glfwSwapInterval(0);
-	glfwShowWindow(window);
-	glEnable(GL_BLEND);
-	glBlendEquation(GL_FUNC_ADD);
-	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!glfwInit()) return Result{};
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    GLFWwindow* window = glfwCreateWindow(width, height, "", nullptr, nullptr);
+    if (!window) return Result{};
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) return Result{};
+    glfwSwapInterval(0);
+    glfwShowWindow(window);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-	MovingTriangle triangles[ofApp::numTriangles];
-	makeTriangles(triangles);
-	float points[9] = {};
-	const Result r = measure(warmup, frames, [&] {
-		for (MovingTriangle& t : triangles) {
-			t.x1 += t.vx1;
-			t.y1 += t.vy1;
-			t.x2 += t.vx2;
-			t.y2 += t.vy2;
-			if (t.x1 < 0 || t.x1 > width) t.vx1 = -t.vx1;
-			if (t.y1 < 0 || t.y1 > height) t.vy1 = -t.vy1;
-			if (t.x2 < 0 || t.x2 > width) t.vx2 = -t.vx2;
-			if (t.y2 < 0 || t.y2 > height) t.vy2 = -t.vy2;
-		}
-		glViewport(0, 0, width, height);
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		glMatrixMode(GL_PROJECTION);
-		glLoadIdentity();
-		glOrtho(0, width, height, 0, -1, 1);
-		glMatrixMode(GL_MODELVIEW);
-		glLoadIdentity();
-		for (const MovingTriangle& t : triangles) {
-			glColor4f(1.f, 127 / 255.f, 0.f, 20 / 255.f);
-			const float p[9] = {t.x1, t.y1, 0, t.x2, t.y2, 0, pointerX, pointerY, 0};
-			std::memcpy(points, p, sizeof p);
-			glEnableClientState(GL_VERTEX_ARRAY);
-			glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), points);
-			glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
-		}
-		glfwSwapBuffers(window);
-		glfwPollEvents();
-	});
-	return r;
+    MovingTriangle triangles[ofApp::numTriangles];
+    makeTriangles(triangles);
+    float points[9] = {};
+    const Result r = measure(warmup, frames, [&] {
+        for (MovingTriangle& t : triangles) {
+            t.x1 += t.vx1;
+            t.y1 += t.vy1;
+            t.x2 += t.vx2;
+            t.y2 += t.vy2;
+            if (t.x1 < 0 || t.x1 > width) t.vx1 = -t.vx1;
+            if (t.y1 < 0 || t.y1 > height) t.vy1 = -t.vy1;
+            if (t.x2 < 0 || t.x2 > width) t.vx2 = -t.vx2;
+            if (t.y2 < 0 || t.y2 > height) t.vy2 = -t.vy2;
+        }
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, height, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (const MovingTriangle& t : triangles) {
+            glColor4f(1.f, 127 / 255.f, 0.f, 20 / 255.f);
+            const float p[9] = {t.x1, t.y1, 0, t.x2, t.y2, 0, pointerX, pointerY, 0};
+            std::memcpy(points, p, sizeof p);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), points);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+        }
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+    });
+    return r;
 }
 
 // The sketch's ofApp through the main loop, as ofRunApp drives it.
 Result runSketch(int warmup, int frames) {
-	ofSetupOpenGL(width, height, OF_WINDOW);
-	auto loop = ofGetMainLoop();
-	auto window = loop->getCurrentWindow();
-	if (!window || !window->getWindowContext()) return Result{};
-	window->setVerticalSync(false);
-	auto app = std::make_shared<ofApp>();
-	loop->run(app);
-	makeTriangles(app->triangles);
-	app->mouseX = static_cast<int>(pointerX);
-	app->mouseY = static_cast<int>(pointerY);
-	return measure(warmup, frames, [&] { loop->loopOnce(); });
+    ofSetupOpenGL(width, height, OF_WINDOW);
+    auto loop = ofGetMainLoop();
+    auto window = loop->getCurrentWindow();
+    if (!window || !window->getWindowContext()) return Result{};
+    window->setVerticalSync(false);
+    auto app = std::make_shared<ofApp>();
+    loop->run(app);
+    makeTriangles(app->triangles);
+    app->mouseX = static_cast<int>(pointerX);
+    app->mouseY = static_cast<int>(pointerY);
+    return measure(warmup, frames, [&] { loop->loopOnce(); });
 }
 
 // Runs `body` in a child process and hands its result back through a pipe.
-template <typename Body>
-Result inChild(Body body) {
-	int fds[2];
-	if (pipe(fds) != 0) return Result{};
-	std::fflush(stdout);
-	const pid_t pid = fork();
-	if (pid == 0) {
-		close(fds[0]);
-		const Result r = body();
-		const ssize_t written = write(fds[1], &r, sizeof r);
-		_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-	}
-	close(fds[1]);
-	Result r;
-	if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Result{};
-	close(fds[0]);
-	if (pid > 0) waitpid(pid, nullptr, 0);
-	return r;
+template <typename Body> Result inChild(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return Result{};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Result r = body();
+        const ssize_t written = write(fds[1], &r, sizeof r);
+        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    Result r;
+    if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Result{};
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return r;
 }
 
 void printRow(const char* name, const Result& r) {
-	std::printf("%-22s %9.1f %14.3f %14.3f %12.1f\n", name, r.frames / r.seconds, 1e3 * r.mainThreadCpu / r.frames,
-		1e3 * r.processCpu / r.frames, r.peakRssKiB / 1024.0);
+    std::printf("%-22s %9.1f %14.3f %14.3f %12.1f\n", name, r.frames / r.seconds,
+                1e3 * r.mainThreadCpu / r.frames, 1e3 * r.processCpu / r.frames, r.peakRssKiB / 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-	int frames = 300;
-	int warmup = 30;
-	for (int i = 1; i + 1 < argc; ++i) {
-		if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-		if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
-	}
+    int frames = 300;
+    int warmup = 30;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
+    }
 
-	const Result plain = inChild([&] { return runPlain(warmup, frames); });
-	const Result sketch = inChild([&] { return runSketch(warmup, frames); });
-	if (!plain.ok || !sketch.ok) {
-		std::fprintf(stderr, "bench_frameloop: could not open a window (plain %s, sketch %s)\n",
-			plain.ok ? "ok" : "failed", sketch.ok ? "ok" : "failed");
-		return 1;
-	}
+    const Result plain = inChild([&] { return runPlain(warmup, frames); });
+    const Result sketch = inChild([&] { return runSketch(warmup, frames); });
+    if (!plain.ok || !sketch.ok) {
+        std::fprintf(stderr, "bench_frameloop: could not open a window (plain %s, sketch %s)\n",
+                     plain.ok ? "ok" : "failed", sketch.ok ? "ok" : "failed");
+        return 1;
+    }
 
-	std::printf("frame loop: %dx%d, 100 triangles, vertical sync off, %d frames after %d warm-up frames\n", width,
-		height, frames, warmup);
-	std::printf("%-22s %9s %14s %14s %12s\n", "", "fps", "main CPU ms/f", "proc CPU ms/f", "peak RSS MiB");
-	printRow("plain GLFW + OpenGL", plain);
-	printRow("runtime + sketch", sketch);
-	std::printf("ratio runtime/plain: main-thread CPU per frame %.3f, process CPU per frame %.3f, fps %.3f\n",
-		sketch.mainThreadCpu / plain.mainThreadCpu, sketch.processCpu / plain.processCpu,
-		(sketch.frames / sketch.seconds) / (plain.frames / plain.seconds));
-	std::printf("sketch steady-state heap allocations per frame: %.3f (%llu in %d frames; target 0)\n",
-		static_cast<double>(sketch.allocations) / sketch.frames, sketch.allocations, sketch.frames);
-	return 0;
+    std::printf("frame loop: %dx%d, 100 triangles, vertical sync off, %d frames after %d warm-up frames\n",
+                width, height, frames, warmup);
+    std::printf("%-22s %9s %14s %14s %12s\n", "", "fps", "main CPU ms/f", "proc CPU ms/f", "peak RSS MiB");
+    printRow("plain GLFW + OpenGL", plain);
+    printRow("runtime + sketch", sketch);
+    std::printf("ratio runtime/plain: main-thread CPU per frame %.3f, process CPU per frame %.3f, fps %.3f\n",
+                sketch.mainThreadCpu / plain.mainThreadCpu, sketch.processCpu / plain.processCpu,
+                (sketch.frames / sketch.seconds) / (plain.frames / plain.seconds));
+    std::printf("sketch steady-state heap allocations per frame: %.3f (%llu in %d frames; target 0)\n",
+                static_cast<double>(sketch.allocations) / sketch.frames, sketch.allocations, sketch.frames);
+    return 0;
 }

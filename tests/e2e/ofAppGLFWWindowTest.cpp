@@ -26,462 +26,486 @@ constexpr double waitSeconds = 60;
 constexpr uint32_t noChar = 0xFFFFFFFFu;
 
 struct KeyRecord {
-	int type;
-	int key;
-	int keycode;
-	uint32_t codepoint;
-	bool operator==(const KeyRecord& o) const {
-		return type == o.type && key == o.key && keycode == o.keycode && codepoint == o.codepoint;
-	}
+    int type;
+    int key;
+    int keycode;
+    uint32_t codepoint;
+    bool operator==(const KeyRecord& o) const {
+        return type == o.type && key == o.key && keycode == o.keycode && codepoint == o.codepoint;
+    }
 };
 
 void PrintTo(const KeyRecord& r, std::ostream* os) {
-	*os << "{" << (r.type == 0 ? "pressed" : "released") << " key " << r.key << " keycode " << r.keycode
-		<< " codepoint " << static_cast<int>(r.codepoint) << "}";
+    *os << "{" << (r.type == 0 ? "pressed" : "released") << " key " << r.key << " keycode " << r.keycode
+        << " codepoint " << static_cast<int>(r.codepoint) << "}";
 }
 
 struct MouseRecord {
-	int type;
-	float x, y;
-	int button;
-	float scrollY;
+    int type;
+    float x, y;
+    int button;
+    float scrollY;
 };
 
 struct Recorder {
-	std::vector<KeyRecord> keys;
-	std::vector<MouseRecord> mice;
-	std::vector<std::pair<int, int>> resizes;
-	int exits = 0;
-	int draws = 0;
+    std::vector<KeyRecord> keys;
+    std::vector<MouseRecord> mice;
+    std::vector<std::pair<int, int>> resizes;
+    int exits = 0;
+    int draws = 0;
 
-	void key(ofKeyEventArgs& a) { keys.push_back({a.type, a.key, a.keycode, a.codepoint}); }
-	void mouse(ofMouseEventArgs& a) { mice.push_back({a.type, a.x, a.y, a.button, a.scrollY}); }
-	void resized(ofResizeEventArgs& a) { resizes.emplace_back(a.width, a.height); }
-	void exited(ofEventArgs&) { ++exits; }
-	void drawn(ofEventArgs&) { ++draws; }
+    void key(ofKeyEventArgs& a) { keys.push_back({a.type, a.key, a.keycode, a.codepoint}); }
+    void mouse(ofMouseEventArgs& a) { mice.push_back({a.type, a.x, a.y, a.button, a.scrollY}); }
+    void resized(ofResizeEventArgs& a) { resizes.emplace_back(a.width, a.height); }
+    void exited(ofEventArgs&) { ++exits; }
+    void drawn(ofEventArgs&) { ++draws; }
 
-	void listen(ofCoreEvents& e) {
-		e.keyPressed.add(this, &Recorder::key, 0);
-		e.keyReleased.add(this, &Recorder::key, 0);
-		for (auto* ev : {&e.mouseMoved, &e.mouseDragged, &e.mousePressed, &e.mouseReleased, &e.mouseScrolled,
-				 &e.mouseEntered, &e.mouseExited})
-			ev->add(this, &Recorder::mouse, 0);
-		e.windowResized.add(this, &Recorder::resized, 0);
-		e.exit.add(this, &Recorder::exited, 0);
-		e.draw.add(this, &Recorder::drawn, 0);
-	}
+    void listen(ofCoreEvents& e) {
+        e.keyPressed.add(this, &Recorder::key, 0);
+        e.keyReleased.add(this, &Recorder::key, 0);
+        for (auto* ev : {&e.mouseMoved, &e.mouseDragged, &e.mousePressed, &e.mouseReleased, &e.mouseScrolled,
+                         &e.mouseEntered, &e.mouseExited})
+            ev->add(this, &Recorder::mouse, 0);
+        e.windowResized.add(this, &Recorder::resized, 0);
+        e.exit.add(this, &Recorder::exited, 0);
+        e.draw.add(this, &Recorder::drawn, 0);
+    }
 };
 
 class ofAppGLFWWindowTest : public ::testing::Test {
 protected:
-	void SetUp() override {
-		ASSERT_TRUE(server.ok()) << "could not start Xvfb";
-		ASSERT_TRUE(x.ok());
-	}
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << "could not start Xvfb";
+        ASSERT_TRUE(x.ok());
+    }
 
-	// Made as the main loop makes windows, so it is current for the accessors.
-	std::shared_ptr<ofAppGLFWWindow> open(const ofGLFWWindowSettings& settings = ofGLFWWindowSettings()) {
-		auto w = std::dynamic_pointer_cast<ofAppGLFWWindow>(ofGetMainLoop()->createWindow(settings));
-		ofGetMainLoop()->escapeQuitsLoop = false;
-		return w;
-	}
+    // Made as the main loop makes windows, so it is current for the accessors.
+    std::shared_ptr<ofAppGLFWWindow> open(const ofGLFWWindowSettings& settings = ofGLFWWindowSettings()) {
+        auto w = std::dynamic_pointer_cast<ofAppGLFWWindow>(ofGetMainLoop()->createWindow(settings));
+        ofGetMainLoop()->escapeQuitsLoop = false;
+        return w;
+    }
 
-	static XWindowId xid(ofAppGLFWWindow& w) {
-		return glfwGetX11Window(static_cast<GLFWwindow*>(w.getWindowContext()));
-	}
+    static XWindowId xid(ofAppGLFWWindow& w) {
+        return glfwGetX11Window(static_cast<GLFWwindow*>(w.getWindowContext()));
+    }
 
-	// Updates, draws and polls until pred() holds.
-	template <typename Pred>
-	bool pump(ofAppGLFWWindow& w, Pred pred, double seconds = waitSeconds) {
-		return e2e::waitUntil(
-			[&] {
-				w.update();
-				w.draw();
-				ofAppGLFWWindow::pollEvents();
-				return pred();
-			},
-			seconds);
-	}
+    // Updates, draws and polls until pred() holds.
+    template <typename Pred> bool pump(ofAppGLFWWindow& w, Pred pred, double seconds = waitSeconds) {
+        return e2e::waitUntil(
+            [&] {
+                w.update();
+                w.draw();
+                ofAppGLFWWindow::pollEvents();
+                return pred();
+            },
+            seconds);
+    }
 
-	// Shows the window and puts the pointer over it: with nothing managing
-	// focus, keys go to the window under the pointer.
-	void show(ofAppGLFWWindow& w) {
-		ASSERT_TRUE(pump(w, [&] { return x.isViewable(xid(w)); }));
-		x.movePointer(xid(w), 5, 5);
-		pump(w, [] { return false; }, 0.2);
-	}
+    // Shows the window and puts the pointer over it: with nothing managing
+    // focus, keys go to the window under the pointer.
+    void show(ofAppGLFWWindow& w) {
+        ASSERT_TRUE(pump(w, [&] { return x.isViewable(xid(w)); }));
+        x.movePointer(xid(w), 5, 5);
+        pump(
+            w, [] { return false; }, 0.2);
+    }
 
-	e2e::VirtualDisplay server;
-	e2e::X x;
+    e2e::VirtualDisplay server;
+    e2e::X x;
 };
 
 TEST_F(ofAppGLFWWindowTest, DefaultWindowIsHiddenUntilTheFirstUpdate) {
-	ofTestLogCapture log(OF_LOG_VERBOSE);
-	auto w = open();
-	ASSERT_TRUE(w);
-	ASSERT_NE(w->getWindowContext(), nullptr);
-	EXPECT_EQ(w->getPixelScale(), 1);
-	EXPECT_EQ(w->getWidth(), 1024);
-	EXPECT_EQ(w->getHeight(), 768);
-	EXPECT_EQ(w->getWindowSize(), ofVec3f(1024, 768, 0));
-	EXPECT_EQ(w->getScreenSize(), ofVec3f(1280, 1024, 0));
-	EXPECT_EQ(w->getWindowMode(), OF_WINDOW);
-	ASSERT_TRUE(w->renderer());
-	EXPECT_EQ(w->renderer()->getType(), "GL");
-	EXPECT_EQ(w->getNSGLContext(), nullptr);
-	EXPECT_EQ(w->getCocoaWindow(), nullptr);
+    ofTestLogCapture log(OF_LOG_VERBOSE);
+    auto w = open();
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    EXPECT_EQ(w->getPixelScale(), 1);
+    EXPECT_EQ(w->getWidth(), 1024);
+    EXPECT_EQ(w->getHeight(), 768);
+    EXPECT_EQ(w->getWindowSize(), ofVec3f(1024, 768, 0));
+    EXPECT_EQ(w->getScreenSize(), ofVec3f(1280, 1024, 0));
+    EXPECT_EQ(w->getWindowMode(), OF_WINDOW);
+    ASSERT_TRUE(w->renderer());
+    EXPECT_EQ(w->renderer()->getType(), "GL");
+    EXPECT_EQ(w->getNSGLContext(), nullptr);
+    EXPECT_EQ(w->getCocoaWindow(), nullptr);
 
-	GLint samples = 0;
-	glGetIntegerv(GL_SAMPLES, &samples);
-	EXPECT_EQ(samples, 4);
-	auto* handle = static_cast<GLFWwindow*>(w->getWindowContext());
-	EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 1);
-	EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_RESIZABLE), 1);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, 4);
+    auto* handle = static_cast<GLFWwindow*>(w->getWindowContext());
+    EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 1);
+    EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_RESIZABLE), 1);
 
-	// Set up, drawn once, polled: still hidden until an update.
-	w->draw();
-	ofAppGLFWWindow::pollEvents();
-	x.sync();
-	EXPECT_FALSE(x.isViewable(xid(*w)));
-	w->update();
-	EXPECT_TRUE(e2e::waitUntil([&] { return x.isViewable(xid(*w)); }, waitSeconds));
+    // Set up, drawn once, polled: still hidden until an update.
+    w->draw();
+    ofAppGLFWWindow::pollEvents();
+    x.sync();
+    EXPECT_FALSE(x.isViewable(xid(*w)));
+    w->update();
+    EXPECT_TRUE(e2e::waitUntil([&] { return x.isViewable(xid(*w)); }, waitSeconds));
 
-	const auto entries = log.entries();
-	ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
-	EXPECT_EQ(entries[0].level, OF_LOG_VERBOSE);
-	EXPECT_EQ(entries[0].module, "");
-	EXPECT_EQ(entries[0].message.rfind("GL Version:", 0), 0u) << entries[0].message;
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
+    EXPECT_EQ(entries[0].level, OF_LOG_VERBOSE);
+    EXPECT_EQ(entries[0].module, "");
+    EXPECT_EQ(entries[0].message.rfind("GL Version:", 0), 0u) << entries[0].message;
 }
 
 TEST_F(ofAppGLFWWindowTest, SecondSetupLogsThreeLinesAndKeepsTheWindow) {
-	auto w = open();
-	ASSERT_NE(w->getWindowContext(), nullptr);
-	void* before = w->getWindowContext();
-	ofTestLogCapture log;
-	ofGLFWWindowSettings other;
-	other.width = 300;
-	w->setup(other);
-	EXPECT_EQ(log.lines(), (std::vector<std::string>{
-		"[ error ] window already setup, probably you are mixing old and new style setup",
-		"[ error ] call only ofCreateWindow(settings) or ofSetupOpenGL(...)",
-		"[ error ] calling window->setup() after ofCreateWindow() is not necesary and won't do anything"}));
-	EXPECT_EQ(w->getWindowContext(), before);
-	EXPECT_EQ(w->getWidth(), 1024);
+    auto w = open();
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    void* before = w->getWindowContext();
+    ofTestLogCapture log;
+    ofGLFWWindowSettings other;
+    other.width = 300;
+    w->setup(other);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[ error ] window already setup, probably you are mixing old and new style setup",
+                  "[ error ] call only ofCreateWindow(settings) or ofSetupOpenGL(...)",
+                  "[ error ] calling window->setup() after ofCreateWindow() is not necesary and won't do "
+                  "anything"}));
+    EXPECT_EQ(w->getWindowContext(), before);
+    EXPECT_EQ(w->getWidth(), 1024);
 }
 
 TEST_F(ofAppGLFWWindowTest, OpenGL3RequestIsRefusedWithoutANativeWindow) {
-	ofTestLogCapture log;
-	ofGLFWWindowSettings s;
-	s.glVersionMajor = 3;
-	s.glVersionMinor = 2;
-	auto w = open(s);
-	ASSERT_TRUE(w);
-	const auto entries = log.entries();
-	ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
-	EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
-	EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
-	EXPECT_NE(entries[0].message.find("OpenGL 3.2"), std::string::npos) << entries[0].message;
-	EXPECT_EQ(w->getWindowContext(), nullptr);
-	EXPECT_FALSE(w->renderer());
-	EXPECT_EQ(x.findWindow(getpid(), false), 0u);
-	// The loop drops it at its next pass rather than driving an empty window.
-	EXPECT_TRUE(w->getWindowShouldClose());
-	w->update();
-	w->draw();
-	w->close();
-	EXPECT_EQ(ofGetMainLoop()->loop(), 0);
+    ofTestLogCapture log;
+    ofGLFWWindowSettings s;
+    s.glVersionMajor = 3;
+    s.glVersionMinor = 2;
+    auto w = open(s);
+    ASSERT_TRUE(w);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
+    EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
+    EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
+    EXPECT_NE(entries[0].message.find("OpenGL 3.2"), std::string::npos) << entries[0].message;
+    EXPECT_EQ(w->getWindowContext(), nullptr);
+    EXPECT_FALSE(w->renderer());
+    EXPECT_EQ(x.findWindow(getpid(), false), 0u);
+    // The loop drops it at its next pass rather than driving an empty window.
+    EXPECT_TRUE(w->getWindowShouldClose());
+    w->update();
+    w->draw();
+    w->close();
+    EXPECT_EQ(ofGetMainLoop()->loop(), 0);
 }
 
 TEST_F(ofAppGLFWWindowTest, CloseDisablesEventsOnceAndSetupWorksAgain) {
-	auto w = open();
-	Recorder r;
-	r.listen(w->events());
-	w->close();
-	EXPECT_EQ(w->getWindowContext(), nullptr);
-	w->close();
-	w->events().notifyDraw();
-	w->events().notifyKeyPressed('a', 65, 38, 'a');
-	w->events().notifyWindowResized(10, 20);
-	EXPECT_EQ(r.draws, 0);
-	EXPECT_TRUE(r.keys.empty());
-	EXPECT_EQ(r.resizes, (std::vector<std::pair<int, int>>{{10, 20}}));
-	EXPECT_EQ(w->getClipboardString(), "");
+    auto w = open();
+    Recorder r;
+    r.listen(w->events());
+    w->close();
+    EXPECT_EQ(w->getWindowContext(), nullptr);
+    w->close();
+    w->events().notifyDraw();
+    w->events().notifyKeyPressed('a', 65, 38, 'a');
+    w->events().notifyWindowResized(10, 20);
+    EXPECT_EQ(r.draws, 0);
+    EXPECT_TRUE(r.keys.empty());
+    EXPECT_EQ(r.resizes, (std::vector<std::pair<int, int>>{{10, 20}}));
+    EXPECT_EQ(w->getClipboardString(), "");
 
-	w->setup(ofGLFWWindowSettings());
-	ASSERT_NE(w->getWindowContext(), nullptr);
-	show(*w);
+    w->setup(ofGLFWWindowSettings());
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    show(*w);
 }
 
 TEST_F(ofAppGLFWWindowTest, ClipboardRoundTrips) {
-	auto w = open();
-	EXPECT_EQ(w->getClipboardString(), "");
-	w->setClipboardString("triangles");
-	EXPECT_EQ(w->getClipboardString(), "triangles");
+    auto w = open();
+    EXPECT_EQ(w->getClipboardString(), "");
+    w->setClipboardString("triangles");
+    EXPECT_EQ(w->getClipboardString(), "triangles");
 }
 
 TEST_F(ofAppGLFWWindowTest, GlfwErrorsBecomeErrorEntries) {
-	auto w = open();
-	ofTestLogCapture log;
-	glfwGetWindowAttrib(static_cast<GLFWwindow*>(w->getWindowContext()), 0x7ABCDEF);
-	const auto entries = log.entries();
-	ASSERT_EQ(entries.size(), 1u);
-	EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
-	EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
-	EXPECT_EQ(entries[0].message.rfind(std::to_string(GLFW_INVALID_ENUM) + ": ", 0), 0u) << entries[0].message;
+    auto w = open();
+    ofTestLogCapture log;
+    glfwGetWindowAttrib(static_cast<GLFWwindow*>(w->getWindowContext()), 0x7ABCDEF);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
+    EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
+    EXPECT_EQ(entries[0].message.rfind(std::to_string(GLFW_INVALID_ENUM) + ": ", 0), 0u)
+        << entries[0].message;
 }
 
 TEST_F(ofAppGLFWWindowTest, KeysReportTheirCodesAndCharacters) {
-	auto w = open();
-	show(*w);
-	Recorder r;
-	r.listen(w->events());
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
 
-	const KeyRecord shiftDown{0, OF_KEY_SHIFT, 0, 0};
-	const KeyRecord controlDown{0, OF_KEY_CONTROL, 0, 0};
-	struct Case {
-		const char* name;
-		std::vector<const char*> modifiers;
-		const char* key;
-		std::vector<KeyRecord> pressed;
-	};
-	const Case cases[] = {
-		{"a", {}, "a", {{0, 'a', GLFW_KEY_A, 'a'}}},
-		{"Shift+a", {"Shift_L"}, "a",
-			{shiftDown, {0, OF_KEY_LEFT_SHIFT, GLFW_KEY_LEFT_SHIFT, noChar}, {0, 'A', GLFW_KEY_A, 'A'}}},
-		{"Control+a", {"Control_L"}, "a",
-			{controlDown, {0, OF_KEY_LEFT_CONTROL, GLFW_KEY_LEFT_CONTROL, noChar}, {0, 'a', GLFW_KEY_A, 'a'}}},
-		{"right Control", {}, "Control_R",
-			{controlDown, {0, OF_KEY_RIGHT_CONTROL, GLFW_KEY_RIGHT_CONTROL, noChar}}},
-		{"Escape", {}, "Escape", {{0, OF_KEY_ESCAPE, GLFW_KEY_ESCAPE, 27}}},
-		{"Backspace", {}, "BackSpace", {{0, OF_KEY_BACKSPACE, GLFW_KEY_BACKSPACE, 8}}},
-		{"Delete", {}, "Delete", {{0, OF_KEY_DELETE, GLFW_KEY_DELETE, 127}}},
-		{"keypad Enter", {}, "KP_Enter", {{0, OF_KEY_RETURN, GLFW_KEY_KP_ENTER, 13}}},
-		{"Return", {}, "Return", {{0, OF_KEY_RETURN, GLFW_KEY_ENTER, 13}}},
-		{"F5", {}, "F5", {{0, OF_KEY_F5, GLFW_KEY_F5, noChar}}},
-		{"Left arrow", {}, "Left", {{0, OF_KEY_LEFT, GLFW_KEY_LEFT, noChar}}},
-		// Not in the table and no character: the key code is the code point.
-		{"Pause", {}, "Pause", {{0, -1, GLFW_KEY_PAUSE, noChar}}},
-	};
-	for (const Case& c : cases) {
-		SCOPED_TRACE(c.name);
-		r.keys.clear();
-		for (const char* m : c.modifiers) x.key(m, true);
-		x.key(c.key, true);
-		const size_t expectedPresses = c.pressed.size();
-		const auto pressedSoFar = [&] {
-			size_t n = 0;
-			for (const KeyRecord& k : r.keys) n += k.type == 0 ? 1 : 0;
-			return n;
-		};
-		ASSERT_TRUE(pump(*w, [&] { return pressedSoFar() >= expectedPresses; }));
-		x.key(c.key, false);
-		for (auto it = c.modifiers.rbegin(); it != c.modifiers.rend(); ++it) x.key(*it, false);
-		// Every press has its release, and nothing is left held.
-		ASSERT_TRUE(pump(*w, [&] { return r.keys.size() >= 2 * expectedPresses; }));
-		pump(*w, [] { return false; }, 0.1);
+    const KeyRecord shiftDown{0, OF_KEY_SHIFT, 0, 0};
+    const KeyRecord controlDown{0, OF_KEY_CONTROL, 0, 0};
+    struct Case {
+        const char* name;
+        std::vector<const char*> modifiers;
+        const char* key;
+        std::vector<KeyRecord> pressed;
+    };
+    const Case cases[] = {
+        {"a", {}, "a", {{0, 'a', GLFW_KEY_A, 'a'}}},
+        {"Shift+a",
+         {"Shift_L"},
+         "a",
+         {shiftDown, {0, OF_KEY_LEFT_SHIFT, GLFW_KEY_LEFT_SHIFT, noChar}, {0, 'A', GLFW_KEY_A, 'A'}}},
+        {"Control+a",
+         {"Control_L"},
+         "a",
+         {controlDown, {0, OF_KEY_LEFT_CONTROL, GLFW_KEY_LEFT_CONTROL, noChar}, {0, 'a', GLFW_KEY_A, 'a'}}},
+        {"right Control",
+         {},
+         "Control_R",
+         {controlDown, {0, OF_KEY_RIGHT_CONTROL, GLFW_KEY_RIGHT_CONTROL, noChar}}},
+        {"Escape", {}, "Escape", {{0, OF_KEY_ESCAPE, GLFW_KEY_ESCAPE, 27}}},
+        {"Backspace", {}, "BackSpace", {{0, OF_KEY_BACKSPACE, GLFW_KEY_BACKSPACE, 8}}},
+        {"Delete", {}, "Delete", {{0, OF_KEY_DELETE, GLFW_KEY_DELETE, 127}}},
+        {"keypad Enter", {}, "KP_Enter", {{0, OF_KEY_RETURN, GLFW_KEY_KP_ENTER, 13}}},
+        {"Return", {}, "Return", {{0, OF_KEY_RETURN, GLFW_KEY_ENTER, 13}}},
+        {"F5", {}, "F5", {{0, OF_KEY_F5, GLFW_KEY_F5, noChar}}},
+        {"Left arrow", {}, "Left", {{0, OF_KEY_LEFT, GLFW_KEY_LEFT, noChar}}},
+        // Not in the table and no character: the key code is the code point.
+        {"Pause", {}, "Pause", {{0, -1, GLFW_KEY_PAUSE, noChar}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.keys.clear();
+        for (const char* m : c.modifiers)
+            x.key(m, true);
+        x.key(c.key, true);
+        const size_t expectedPresses = c.pressed.size();
+        const auto pressedSoFar = [&] {
+            size_t n = 0;
+            for (const KeyRecord& k : r.keys)
+                n += k.type == 0 ? 1 : 0;
+            return n;
+        };
+        ASSERT_TRUE(pump(*w, [&] { return pressedSoFar() >= expectedPresses; }));
+        x.key(c.key, false);
+        for (auto it = c.modifiers.rbegin(); it != c.modifiers.rend(); ++it)
+            x.key(*it, false);
+        // Every press has its release, and nothing is left held.
+        ASSERT_TRUE(pump(*w, [&] { return r.keys.size() >= 2 * expectedPresses; }));
+        pump(
+            *w, [] { return false; }, 0.1);
 
-		std::vector<KeyRecord> presses;
-		for (const KeyRecord& k : r.keys)
-			if (k.type == 0) presses.push_back(k);
-		EXPECT_EQ(presses, c.pressed);
-		EXPECT_EQ(r.keys.size(), 2 * expectedPresses);
-		EXPECT_FALSE(w->events().getKeyPressed(-1));
-	}
+        std::vector<KeyRecord> presses;
+        for (const KeyRecord& k : r.keys)
+            if (k.type == 0) presses.push_back(k);
+        EXPECT_EQ(presses, c.pressed);
+        EXPECT_EQ(r.keys.size(), 2 * expectedPresses);
+        EXPECT_FALSE(w->events().getKeyPressed(-1));
+    }
 }
 
 TEST_F(ofAppGLFWWindowTest, HeldKeyRepeatsItsPress) {
-	auto w = open();
-	show(*w);
-	Recorder r;
-	r.listen(w->events());
-	x.key("b", true);
-	// The server repeats a held key after its auto-repeat delay.
-	const bool repeated = pump(*w, [&] { return r.keys.size() >= 3; }, 10);
-	x.key("b", false);
-	ASSERT_TRUE(repeated) << r.keys.size() << " key events";
-	ASSERT_TRUE(pump(*w, [&] { return !r.keys.empty() && r.keys.back().type == 1; }));
-	for (size_t i = 0; i + 1 < r.keys.size(); ++i) {
-		EXPECT_EQ(r.keys[i], (KeyRecord{0, 'b', GLFW_KEY_B, 'b'}));
-	}
-	EXPECT_FALSE(w->events().getKeyPressed('b'));
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    x.key("b", true);
+    // The server repeats a held key after its auto-repeat delay.
+    const bool repeated = pump(
+        *w, [&] { return r.keys.size() >= 3; }, 10);
+    x.key("b", false);
+    ASSERT_TRUE(repeated) << r.keys.size() << " key events";
+    ASSERT_TRUE(pump(*w, [&] { return !r.keys.empty() && r.keys.back().type == 1; }));
+    for (size_t i = 0; i + 1 < r.keys.size(); ++i) {
+        EXPECT_EQ(r.keys[i], (KeyRecord{0, 'b', GLFW_KEY_B, 'b'}));
+    }
+    EXPECT_FALSE(w->events().getKeyPressed('b'));
 }
 
 TEST_F(ofAppGLFWWindowTest, PointerAndButtonsReachTheCoreEvents) {
-	auto w = open();
-	show(*w);
-	Recorder r;
-	r.listen(w->events());
-	const XWindowId id = xid(*w);
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    const XWindowId id = xid(*w);
 
-	x.movePointer(id, 300, 200);
-	ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 300 && w->events().getMouseY() == 200; }));
-	ASSERT_FALSE(r.mice.empty());
-	EXPECT_EQ(r.mice.back().type, ofMouseEventArgs::Moved);
+    x.movePointer(id, 300, 200);
+    ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 300 && w->events().getMouseY() == 200; }));
+    ASSERT_FALSE(r.mice.empty());
+    EXPECT_EQ(r.mice.back().type, ofMouseEventArgs::Moved);
 
-	// Press, drag, release with the left button.
-	r.mice.clear();
-	x.button(1, true);
-	x.movePointer(id, 310, 205);
-	x.button(1, false);
-	ASSERT_TRUE(pump(*w, [&] { return !r.mice.empty() && r.mice.back().type == ofMouseEventArgs::Released; }));
-	ASSERT_GE(r.mice.size(), 3u);
-	EXPECT_EQ(r.mice.front().type, ofMouseEventArgs::Pressed);
-	EXPECT_EQ(r.mice.front().button, OF_MOUSE_BUTTON_LEFT);
-	EXPECT_EQ(r.mice.front().x, 300);
-	EXPECT_EQ(r.mice[1].type, ofMouseEventArgs::Dragged);
-	EXPECT_EQ(r.mice[1].x, 310);
-	EXPECT_EQ(r.mice[1].y, 205);
+    // Press, drag, release with the left button.
+    r.mice.clear();
+    x.button(1, true);
+    x.movePointer(id, 310, 205);
+    x.button(1, false);
+    ASSERT_TRUE(
+        pump(*w, [&] { return !r.mice.empty() && r.mice.back().type == ofMouseEventArgs::Released; }));
+    ASSERT_GE(r.mice.size(), 3u);
+    EXPECT_EQ(r.mice.front().type, ofMouseEventArgs::Pressed);
+    EXPECT_EQ(r.mice.front().button, OF_MOUSE_BUTTON_LEFT);
+    EXPECT_EQ(r.mice.front().x, 300);
+    EXPECT_EQ(r.mice[1].type, ofMouseEventArgs::Dragged);
+    EXPECT_EQ(r.mice[1].x, 310);
+    EXPECT_EQ(r.mice[1].y, 205);
 
-	// One-button mice: Control makes it the right button, Alt the middle one,
-	// and Control wins over Alt.
-	struct Case {
-		const char* name;
-		std::vector<const char*> modifiers;
-		int button;
-	};
-	const Case cases[] = {{"Control", {"Control_L"}, OF_MOUSE_BUTTON_RIGHT},
-		{"Alt", {"Alt_L"}, OF_MOUSE_BUTTON_MIDDLE},
-		{"Control and Alt", {"Control_L", "Alt_L"}, OF_MOUSE_BUTTON_RIGHT},
-		{"none", {}, OF_MOUSE_BUTTON_LEFT}};
-	for (const Case& c : cases) {
-		SCOPED_TRACE(c.name);
-		for (const char* m : c.modifiers) x.key(m, true);
-		ASSERT_TRUE(pump(*w, [&] {
-			return c.modifiers.empty() || w->events().getKeyPressed(OF_KEY_CONTROL) ||
-			       w->events().getKeyPressed(OF_KEY_ALT);
-		}));
-		r.mice.clear();
-		x.button(1, true);
-		x.button(1, false);
-		ASSERT_TRUE(pump(*w, [&] { return r.mice.size() >= 2; }));
-		EXPECT_EQ(r.mice[0].type, ofMouseEventArgs::Pressed);
-		EXPECT_EQ(r.mice[0].button, c.button);
-		EXPECT_EQ(r.mice[1].type, ofMouseEventArgs::Released);
-		EXPECT_EQ(r.mice[1].button, c.button);
-		for (const char* m : c.modifiers) x.key(m, false);
-		ASSERT_TRUE(pump(*w, [&] { return !w->events().getKeyPressed(-1); }));
-	}
+    // One-button mice: Control makes it the right button, Alt the middle one,
+    // and Control wins over Alt.
+    struct Case {
+        const char* name;
+        std::vector<const char*> modifiers;
+        int button;
+    };
+    const Case cases[] = {{"Control", {"Control_L"}, OF_MOUSE_BUTTON_RIGHT},
+                          {"Alt", {"Alt_L"}, OF_MOUSE_BUTTON_MIDDLE},
+                          {"Control and Alt", {"Control_L", "Alt_L"}, OF_MOUSE_BUTTON_RIGHT},
+                          {"none", {}, OF_MOUSE_BUTTON_LEFT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* m : c.modifiers)
+            x.key(m, true);
+        ASSERT_TRUE(pump(*w, [&] {
+            return c.modifiers.empty() || w->events().getKeyPressed(OF_KEY_CONTROL) ||
+                   w->events().getKeyPressed(OF_KEY_ALT);
+        }));
+        r.mice.clear();
+        x.button(1, true);
+        x.button(1, false);
+        ASSERT_TRUE(pump(*w, [&] { return r.mice.size() >= 2; }));
+        EXPECT_EQ(r.mice[0].type, ofMouseEventArgs::Pressed);
+        EXPECT_EQ(r.mice[0].button, c.button);
+        EXPECT_EQ(r.mice[1].type, ofMouseEventArgs::Released);
+        EXPECT_EQ(r.mice[1].button, c.button);
+        for (const char* m : c.modifiers)
+            x.key(m, false);
+        ASSERT_TRUE(pump(*w, [&] { return !w->events().getKeyPressed(-1); }));
+    }
 
-	// A wheel step up scrolls by +1 at the stored pointer position.
-	r.mice.clear();
-	x.button(4, true);
-	x.button(4, false);
-	ASSERT_TRUE(pump(*w, [&] { return !r.mice.empty(); }));
-	EXPECT_EQ(r.mice[0].type, ofMouseEventArgs::Scrolled);
-	EXPECT_EQ(r.mice[0].scrollY, 1.f);
-	EXPECT_EQ(r.mice[0].x, 310);
+    // A wheel step up scrolls by +1 at the stored pointer position.
+    r.mice.clear();
+    x.button(4, true);
+    x.button(4, false);
+    ASSERT_TRUE(pump(*w, [&] { return !r.mice.empty(); }));
+    EXPECT_EQ(r.mice[0].type, ofMouseEventArgs::Scrolled);
+    EXPECT_EQ(r.mice[0].scrollY, 1.f);
+    EXPECT_EQ(r.mice[0].x, 310);
 }
 
 TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointer) {
-	struct Case {
-		ofOrientation orientation;
-		double x, y;
-		double wantX, wantY;
-	};
-	// w = 800, h = 600, pixel scale 1.
-	const Case cases[] = {{OF_ORIENTATION_DEFAULT, 100, 50.7, 100, 50.7}, {OF_ORIENTATION_180, 100, 50, 700, 550},
-		{OF_ORIENTATION_90_RIGHT, 100, 50.7, 750, 100}, {OF_ORIENTATION_90_LEFT, 100, 50.7, 50, 500}};
-	for (const Case& c : cases) {
-		SCOPED_TRACE(c.orientation);
-		double px = c.x;
-		double py = c.y;
-		of::priv::rotateMouseXY(c.orientation, 800, 600, px, py);
-		EXPECT_DOUBLE_EQ(px, c.wantX);
-		EXPECT_DOUBLE_EQ(py, c.wantY);
-	}
+    struct Case {
+        ofOrientation orientation;
+        double x, y;
+        double wantX, wantY;
+    };
+    // w = 800, h = 600, pixel scale 1.
+    const Case cases[] = {{OF_ORIENTATION_DEFAULT, 100, 50.7, 100, 50.7},
+                          {OF_ORIENTATION_180, 100, 50, 700, 550},
+                          {OF_ORIENTATION_90_RIGHT, 100, 50.7, 750, 100},
+                          {OF_ORIENTATION_90_LEFT, 100, 50.7, 50, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        double px = c.x;
+        double py = c.y;
+        of::priv::rotateMouseXY(c.orientation, 800, 600, px, py);
+        EXPECT_DOUBLE_EQ(px, c.wantX);
+        EXPECT_DOUBLE_EQ(py, c.wantY);
+    }
 
-	// Through the window: rotated by 180 degrees in a 1024 x 768 window.
-	auto w = open();
-	show(*w);
-	w->setOrientation(OF_ORIENTATION_180);
-	EXPECT_EQ(w->getOrientation(), OF_ORIENTATION_180);
-	x.movePointer(xid(*w), 100, 50);
-	ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 924 && w->events().getMouseY() == 718; }))
-		<< w->events().getMouseX() << "," << w->events().getMouseY();
+    // Through the window: rotated by 180 degrees in a 1024 x 768 window.
+    auto w = open();
+    show(*w);
+    w->setOrientation(OF_ORIENTATION_180);
+    EXPECT_EQ(w->getOrientation(), OF_ORIENTATION_180);
+    x.movePointer(xid(*w), 100, 50);
+    ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 924 && w->events().getMouseY() == 718; }))
+        << w->events().getMouseX() << "," << w->events().getMouseY();
 }
 
 TEST_F(ofAppGLFWWindowTest, FullScreenCoversTheMonitorWithoutDecorations) {
-	auto w = open();
-	show(*w);
-	auto* handle = static_cast<GLFWwindow*>(w->getWindowContext());
-	Recorder r;
-	r.listen(w->events());
+    auto w = open();
+    show(*w);
+    auto* handle = static_cast<GLFWwindow*>(w->getWindowContext());
+    Recorder r;
+    r.listen(w->events());
 
-	w->toggleFullscreen();
-	EXPECT_EQ(w->getWindowMode(), OF_FULLSCREEN);
-	EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 0);
-	ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 1280 && w->getHeight() == 1024; }))
-		<< w->getWidth() << "x" << w->getHeight();
-	EXPECT_EQ(w->getWindowPosition(), ofVec3f(0, 0, 0));
-	EXPECT_EQ(r.resizes.back(), std::make_pair(1280, 1024));
-	int wx, wy, ww, wh;
-	ASSERT_TRUE(x.geometry(xid(*w), wx, wy, ww, wh));
-	EXPECT_EQ(ww, 1280);
-	EXPECT_EQ(wh, 1024);
+    w->toggleFullscreen();
+    EXPECT_EQ(w->getWindowMode(), OF_FULLSCREEN);
+    EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 0);
+    ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 1280 && w->getHeight() == 1024; }))
+        << w->getWidth() << "x" << w->getHeight();
+    EXPECT_EQ(w->getWindowPosition(), ofVec3f(0, 0, 0));
+    EXPECT_EQ(r.resizes.back(), std::make_pair(1280, 1024));
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(x.geometry(xid(*w), wx, wy, ww, wh));
+    EXPECT_EQ(ww, 1280);
+    EXPECT_EQ(wh, 1024);
 
-	// Asking again changes nothing.
-	const size_t resizes = r.resizes.size();
-	w->setFullscreen(true);
-	pump(*w, [] { return false; }, 0.3);
-	EXPECT_EQ(r.resizes.size(), resizes);
+    // Asking again changes nothing.
+    const size_t resizes = r.resizes.size();
+    w->setFullscreen(true);
+    pump(
+        *w, [] { return false; }, 0.3);
+    EXPECT_EQ(r.resizes.size(), resizes);
 
-	// Back to a window: decorated again, at its current size.
-	w->toggleFullscreen();
-	EXPECT_EQ(w->getWindowMode(), OF_WINDOW);
-	EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 1);
-	pump(*w, [] { return false; }, 0.3);
-	EXPECT_EQ(w->getWindowSize(), ofVec3f(1280, 1024, 0));
+    // Back to a window: decorated again, at its current size.
+    w->toggleFullscreen();
+    EXPECT_EQ(w->getWindowMode(), OF_WINDOW);
+    EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), 1);
+    pump(
+        *w, [] { return false; }, 0.3);
+    EXPECT_EQ(w->getWindowSize(), ofVec3f(1280, 1024, 0));
 }
 
 TEST_F(ofAppGLFWWindowTest, FullScreenRequestOpensCoveringTheMonitor) {
-	ofGLFWWindowSettings s;
-	s.windowMode = OF_FULLSCREEN;
-	auto w = open(s);
-	ASSERT_NE(w->getWindowContext(), nullptr);
-	EXPECT_EQ(w->getWindowMode(), OF_FULLSCREEN);
-	show(*w);
-	ASSERT_TRUE(pump(*w, [&] { return w->getWindowSize() == ofVec3f(1280, 1024, 0); }));
-	EXPECT_EQ(glfwGetWindowAttrib(static_cast<GLFWwindow*>(w->getWindowContext()), GLFW_DECORATED), 0);
+    ofGLFWWindowSettings s;
+    s.windowMode = OF_FULLSCREEN;
+    auto w = open(s);
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    EXPECT_EQ(w->getWindowMode(), OF_FULLSCREEN);
+    show(*w);
+    ASSERT_TRUE(pump(*w, [&] { return w->getWindowSize() == ofVec3f(1280, 1024, 0); }));
+    EXPECT_EQ(glfwGetWindowAttrib(static_cast<GLFWwindow*>(w->getWindowContext()), GLFW_DECORATED), 0);
 }
 
 // With automatic background off, the first three frames after start and
 // after each resize report are cleared after drawing, before the swap.
 TEST_F(ofAppGLFWWindowTest, ManualBackgroundClearsThreeFramesAfterAResize) {
-	auto w = open();
-	show(*w);
-	struct Painter {
-		void draw(ofEventArgs&) {
-			ofSetColor(255, 255, 255, 255);
-			ofDrawTriangle(0, 0, 400, 0, 0, 400);
-		}
-	} painter;
-	auto& renderer = w->renderer();
-	renderer->setBackgroundAuto(false);
-	renderer->setBackgroundColor(ofColor(0, 0, 255, 255));
-	w->events().draw.add(&painter, &Painter::draw, 0);
-	// The shown frame's pixel near the top-left corner, as on screen: white
-	// when drawn, blue when cleared.
-	const auto shownIsWhite = [&] {
-		const e2e::Image img = x.grab(xid(*w));
-		return img.width > 20 && img.at(20, 20)[0] == 255 && img.at(20, 20)[1] == 255 && img.at(20, 20)[2] == 255;
-	};
-	const auto framesUntilWhite = [&] {
-		for (int frame = 1; frame <= 10; ++frame) {
-			w->draw();
-			if (shownIsWhite()) return frame;
-		}
-		return 0;
-	};
-	// show() drew a few frames already: well past the first three.
-	EXPECT_EQ(framesUntilWhite(), 1);
+    auto w = open();
+    show(*w);
+    struct Painter {
+        void draw(ofEventArgs&) {
+            ofSetColor(255, 255, 255, 255);
+            ofDrawTriangle(0, 0, 400, 0, 0, 400);
+        }
+    } painter;
+    auto& renderer = w->renderer();
+    renderer->setBackgroundAuto(false);
+    renderer->setBackgroundColor(ofColor(0, 0, 255, 255));
+    w->events().draw.add(&painter, &Painter::draw, 0);
+    // The shown frame's pixel near the top-left corner, as on screen: white
+    // when drawn, blue when cleared.
+    const auto shownIsWhite = [&] {
+        const e2e::Image img = x.grab(xid(*w));
+        return img.width > 20 && img.at(20, 20)[0] == 255 && img.at(20, 20)[1] == 255 &&
+               img.at(20, 20)[2] == 255;
+    };
+    const auto framesUntilWhite = [&] {
+        for (int frame = 1; frame <= 10; ++frame) {
+            w->draw();
+            if (shownIsWhite()) return frame;
+        }
+        return 0;
+    };
+    // show() drew a few frames already: well past the first three.
+    EXPECT_EQ(framesUntilWhite(), 1);
 
-	x.resize(xid(*w), 800, 768);
-	ASSERT_TRUE(e2e::waitUntil([&] {
-		ofAppGLFWWindow::pollEvents();
-		return w->getWidth() == 800;
-	}, waitSeconds));
-	EXPECT_EQ(framesUntilWhite(), 4);
-	w->events().draw.remove(&painter, &Painter::draw, 0);
+    x.resize(xid(*w), 800, 768);
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            ofAppGLFWWindow::pollEvents();
+            return w->getWidth() == 800;
+        },
+        waitSeconds));
+    EXPECT_EQ(framesUntilWhite(), 4);
+    w->events().draw.remove(&painter, &Painter::draw, 0);
 }
 
 } // namespace

@@ -17,101 +17,101 @@ class ofBaseRenderer;
 
 class ofAppGLFWWindow : public ofAppBaseGLWindow {
 public:
-	ofAppGLFWWindow();
-	~ofAppGLFWWindow() override;
+    ofAppGLFWWindow();
+    ~ofAppGLFWWindow() override;
 
-	using ofAppBaseGLWindow::setup;
-	void setup(const ofGLWindowSettings& settings) override;
-	void setup(const ofGLFWWindowSettings& settings);
+    using ofAppBaseGLWindow::setup;
+    void setup(const ofGLWindowSettings& settings) override;
+    void setup(const ofGLFWWindowSettings& settings);
 
-	void update() override;
-	void draw() override;
-	bool getWindowShouldClose() override;
-	void setWindowShouldClose() override;
-	void close() override;
-	ofCoreEvents& events() override;
-	std::shared_ptr<ofBaseRenderer>& renderer() override;
+    void update() override;
+    void draw() override;
+    bool getWindowShouldClose() override;
+    void setWindowShouldClose() override;
+    void close() override;
+    ofCoreEvents& events() override;
+    std::shared_ptr<ofBaseRenderer>& renderer() override;
 
-	void hideCursor() override;
-	void showCursor() override;
+    void hideCursor() override;
+    void showCursor() override;
 
-	// Framebuffer pixels; GLFW works in screen coordinates.
-	void setWindowPosition(int x, int y) override;
-	void setWindowShape(int w, int h) override;
-	ofVec3f getWindowPosition() override;
-	ofVec3f getWindowSize() override;
-	ofVec3f getScreenSize() override;
+    // Framebuffer pixels; GLFW works in screen coordinates.
+    void setWindowPosition(int x, int y) override;
+    void setWindowShape(int w, int h) override;
+    ofVec3f getWindowPosition() override;
+    ofVec3f getWindowSize() override;
+    ofVec3f getScreenSize() override;
 
-	void setOrientation(ofOrientation orientation) override;
-	ofOrientation getOrientation() override;
+    void setOrientation(ofOrientation orientation) override;
+    ofOrientation getOrientation() override;
 
-	int getWidth() override;
-	int getHeight() override;
+    int getWidth() override;
+    int getHeight() override;
 
-	void setWindowTitle(std::string title) override;
+    void setWindowTitle(std::string title) override;
 
-	ofWindowMode getWindowMode() override;
-	void setFullscreen(bool fullscreen) override;
-	void toggleFullscreen() override;
+    ofWindowMode getWindowMode() override;
+    void setFullscreen(bool fullscreen) override;
+    void toggleFullscreen() override;
 
-	void enableSetupScreen() override;
-	void disableSetupScreen() override;
+    void enableSetupScreen() override;
+    void disableSetupScreen() override;
 
-	void setVerticalSync(bool enabled) override;
+    void setVerticalSync(bool enabled) override;
 
-	void setClipboardString(const std::string& text) override;
-	std::string getClipboardString() override;
+    void setClipboardString(const std::string& text) override;
+    std::string getClipboardString() override;
 
-	void makeCurrent() override;
+    void makeCurrent() override;
 
-	void* getWindowContext() override;
-	// No Cocoa objects on this platform: both return null.
-	void* getNSGLContext() override;
-	void* getCocoaWindow() override;
+    void* getWindowContext() override;
+    // No Cocoa objects on this platform: both return null.
+    void* getNSGLContext() override;
+    void* getCocoaWindow() override;
 
-	int getCurrentMonitor();
-	int getPixelScale() const { return pixelScale; }
+    int getCurrentMonitor();
+    int getPixelScale() const { return pixelScale; }
 
-	static void pollEvents();
+    static void pollEvents();
 
 private:
-	static ofAppGLFWWindow* setCurrent(GLFWwindow* windowP);
-	static void error_cb(int errorCode, const char* errorDescription);
-	static void mouse_cb(GLFWwindow* windowP, int button, int action, int mods);
-	static void motion_cb(GLFWwindow* windowP, double x, double y);
-	static void entry_cb(GLFWwindow* windowP, int entered);
-	static void keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint, int action,
-		int mods);
-	static void resize_cb(GLFWwindow* windowP, int w, int h);
-	static void exit_cb(GLFWwindow* windowP);
-	static void scroll_cb(GLFWwindow* windowP, double x, double y);
-	static void drop_cb(GLFWwindow* windowP, int numFiles, const char** dropString);
+    static ofAppGLFWWindow* setCurrent(GLFWwindow* windowP);
+    static void error_cb(int errorCode, const char* errorDescription);
+    static void mouse_cb(GLFWwindow* windowP, int button, int action, int mods);
+    static void motion_cb(GLFWwindow* windowP, double x, double y);
+    static void entry_cb(GLFWwindow* windowP, int entered);
+    static void keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint, int action,
+                            int mods);
+    static void resize_cb(GLFWwindow* windowP, int w, int h);
+    static void exit_cb(GLFWwindow* windowP);
+    static void scroll_cb(GLFWwindow* windowP, double x, double y);
+    static void drop_cb(GLFWwindow* windowP, int numFiles, const char** dropString);
 
-	// GLFW's key callback carries no character; this one derives it and
-	// forwards to keyboard_cb.
-	static void key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods);
+    // GLFW's key callback carries no character; this one derives it and
+    // forwards to keyboard_cb.
+    static void key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods);
 
-	ofCoreEvents coreEvents;
-	std::shared_ptr<ofBaseRenderer> currentRenderer;
-	ofGLFWWindowSettings settings;
+    ofCoreEvents coreEvents;
+    std::shared_ptr<ofBaseRenderer> currentRenderer;
+    ofGLFWWindowSettings settings;
 
-	ofWindowMode currentWindowMode = OF_WINDOW;
-	bool setupScreenEnabled = true;
+    ofWindowMode currentWindowMode = OF_WINDOW;
+    bool setupScreenEnabled = true;
 
-	// Screen coordinates.
-	int windowWidth = 0;
-	int windowHeight = 0;
+    // Screen coordinates.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
-	int lastButton = 0;
-	bool buttonHeld = false;
-	int framesSinceResize = 0;
-	bool needsShowing = true;
+    int lastButton = 0;
+    bool buttonHeld = false;
+    int framesSinceResize = 0;
+    bool needsShowing = true;
 
-	GLFWwindow* windowHandle = nullptr;
+    GLFWwindow* windowHandle = nullptr;
 
-	// Framebuffer pixels per screen coordinate.
-	int pixelScale = 1;
-	ofOrientation orientation = OF_ORIENTATION_DEFAULT;
+    // Framebuffer pixels per screen coordinate.
+    int pixelScale = 1;
+    ofOrientation orientation = OF_ORIENTATION_DEFAULT;
 };
 
 namespace of {
@@ -119,10 +119,10 @@ namespace priv {
 
 // Modifiers GLFW reported with a key event.
 struct KeyModifiersLinux {
-	bool shift = false;
-	bool control = false;
-	bool alt = false;
-	bool super = false;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool super = false;
 };
 
 // X modifier state and layout group to look a key event up with: the event's
