@@ -348,6 +348,12 @@ TEST_F(ofMatrixStackTest, ViewMatrixLoadsIntoTheModelViewAndRestoresTheMode) {
     EXPECT_EQ(stack.getViewMatrix(), extra * view);
     EXPECT_EQ(stack.getModelViewMatrix(), extra * view);
     EXPECT_EQ(stack.getCurrentMatrixMode(), OF_MATRIX_PROJECTION);
+
+    // The stack's own view matrix as the factor: both products use its value from before the call.
+    const ofMatrix4x4 before = stack.getViewMatrix();
+    stack.multViewMatrix(stack.getViewMatrix());
+    EXPECT_EQ(stack.getViewMatrix(), before * before);
+    EXPECT_EQ(stack.getModelViewMatrix(), before * before);
 }
 
 TEST_F(ofMatrixStackTest, PushViewAndPopViewRestoreTheWholeView) {

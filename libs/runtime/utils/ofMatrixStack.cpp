@@ -324,7 +324,9 @@ void ofMatrixStack::loadViewMatrix(const ofMatrix4x4& m) {
     matrixMode(remembered);
 }
 
-void ofMatrixStack::multViewMatrix(const ofMatrix4x4& m) {
+void ofMatrixStack::multViewMatrix(const ofMatrix4x4& matrix) {
+    // m may be our own view matrix, which is about to change.
+    const ofMatrix4x4 m = matrix;
     const ofMatrixMode remembered = currentMatrixMode;
     matrixMode(OF_MATRIX_MODELVIEW);
     viewMatrix.preMult(m);
