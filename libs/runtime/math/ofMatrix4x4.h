@@ -91,7 +91,7 @@ public:
     ofVec4f preMult(const ofVec4f& v) const;
     ofVec4f postMult(const ofVec4f& v) const;
 
-    // Projections and views are computed in double precision and rounded when stored.
+    // Projections are computed in double precision and rounded when stored.
     void makeOrthoMatrix(double left, double right, double bottom, double top, double zNear, double zFar);
     void makeOrtho2DMatrix(double left, double right, double bottom, double top) {
         makeOrthoMatrix(left, right, bottom, top, -1.0, 1.0);
@@ -99,6 +99,7 @@ public:
     void makeFrustumMatrix(double left, double right, double bottom, double top, double zNear, double zFar);
     /// fovy in degrees.
     void makePerspectiveMatrix(double fovy, double aspectRatio, double zNear, double zFar);
+    /// In single precision; eye == center gives a zero 3x3 block and a zero translation.
     void makeLookAtViewMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up);
 
     ofMatrix4x4 operator*(const ofMatrix4x4& m) const {

@@ -1,6 +1,7 @@
 #include "ofRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 ofRectangle::ofRectangle() : position(0.f, 0.f, 0.f), x(position.x), y(position.y), width(0.f), height(0.f) {}
 
