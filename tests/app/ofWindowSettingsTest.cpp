@@ -5,13 +5,18 @@
 
 namespace {
 
-// Keeps what reaches the GL setup, converted as the GLFW window converts it.
+// Keeps what reaches the GL setup, taken as the GLFW window takes it: the
+// record itself when it is a GLFW one, else converted.
 class RecordingGLWindow : public ofAppBaseGLWindow {
 public:
     using ofAppBaseGLWindow::setup;
     void setup(const ofGLWindowSettings& settings) override {
         ++glSetups;
-        received = ofGLFWWindowSettings(settings);
+        if (const auto* glfw = dynamic_cast<const ofGLFWWindowSettings*>(&settings)) {
+            received = *glfw;
+        } else {
+            received = ofGLFWWindowSettings(settings);
+        }
     }
     void update() override {}
     void draw() override {}
@@ -122,6 +127,14 @@ TEST(ofWindowSettingsTest, GLFWFieldsSurviveTheGenericSetup) {
     EXPECT_TRUE(window.received.multiMonitorFullScreen);
     EXPECT_EQ(window.received.shareContextWith, share);
     EXPECT_EQ(window.received.windowMode, OF_GAME_MODE);
+
+    // The conversion itself keeps only the generic and GL fields.
+    glfw.glVersionMajor = 3;
+    const ofGLWindowSettings& asGL = glfw;
+    const ofGLFWWindowSettings converted(asGL);
+    EXPECT_EQ(converted.windowMode, OF_GAME_MODE);
+    EXPECT_EQ(converted.glVersionMajor, 3);
+    expectGLFWDefaults(converted);
 }
 
 TEST(ofWindowSettingsTest, WindowThatDoesNotOverrideLeavesOrientationToTheMatrixStack) {

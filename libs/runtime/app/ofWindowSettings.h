@@ -56,13 +56,9 @@ public:
     ofGLFWWindowSettings(const ofGLFWWindowSettings&) = default;
     ofGLFWWindowSettings& operator=(const ofGLFWWindowSettings&) = default;
 
-    // Copies the generic and GL fields; the GLFW fields keep their defaults
-    // unless `settings` is really a GLFW settings record.
-    ofGLFWWindowSettings(const ofGLWindowSettings& settings) : ofGLWindowSettings(settings) {
-        if (const auto* glfw = dynamic_cast<const ofGLFWWindowSettings*>(&settings)) {
-            *this = *glfw;
-        }
-    }
+    // Copies the generic and GL fields; the GLFW fields take their defaults.
+    // A window that may be handed a GLFW record tests the dynamic type first.
+    ofGLFWWindowSettings(const ofGLWindowSettings& settings) : ofGLWindowSettings(settings) {}
 
     int numSamples = 4;
     bool doubleBuffering = true;
