@@ -115,6 +115,27 @@ TEST_F(ofMainLoopTest, RunTwiceLeavesOneRegistrationPerEvent) {
     EXPECT_EQ(app->calls, (std::vector<std::string>{"setup", "setup"}));
 }
 
+TEST_F(ofMainLoopTest, AppThatLosesItsWindowStopsListening) {
+    auto window = addWindow();
+    auto first = std::make_shared<ofRecordingApp>();
+    auto second = std::make_shared<ofRecordingApp>();
+    loop.run(window, first);
+    loop.run(window, second);
+    std::vector<std::size_t> expected(21, 1);
+    expected[4] = 2;
+    EXPECT_EQ(listenerCounts(window->events()), expected);
+    window->events().notifyUpdate();
+    EXPECT_EQ(first->calls, (std::vector<std::string>{"setup"}));
+    EXPECT_EQ(second->calls, (std::vector<std::string>{"setup", "update"}));
+
+    // Registering the window again resets its entry to no application.
+    loop.addWindow(window);
+    std::vector<std::size_t> onlyEscape(21, 0);
+    onlyEscape[4] = 1;
+    EXPECT_EQ(listenerCounts(window->events()), onlyEscape);
+    EXPECT_EQ(second.use_count(), 1);
+}
+
 TEST_F(ofMainLoopTest, EscapeReachesTheAppFirstThenEndsTheLoop) {
     auto window = addWindow();
     struct EscapeApp : ofRecordingApp {

@@ -14,40 +14,45 @@ std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
     return window;
 }
 
-// The application's event-argument adapters, in binding order.
-template <typename TArgs> using AppMethod = void (ofBaseApp::*)(TArgs&);
+template <typename T> struct Identity {
+    using type = T;
+};
 
-template <typename TEvent, typename TArgs>
-void bind(TEvent& event, ofBaseApp* app, AppMethod<TArgs> method, bool add) {
+// The method is not deduced: the event's argument type picks the adapter
+// among the overloads of its name.
+template <typename TArgs>
+void bind(ofEvent<TArgs>& event, ofBaseApp* app, typename Identity<void (ofBaseApp::*)(TArgs&)>::type method,
+          bool add) {
     event.remove(app, method, OF_EVENT_PRIORITY_APP);
     if (add) {
         event.add(app, method, OF_EVENT_PRIORITY_APP);
     }
 }
 
-// Adds (remove then add) or removes the 21 application listeners.
+// Adds (remove then add) or removes the 21 application listeners, in
+// binding order.
 void bindApp(ofCoreEvents& e, ofBaseApp* app, bool add) {
-    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.setup, app, &ofBaseApp::setup, add);
-    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.update, app, &ofBaseApp::update, add);
-    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.draw, app, &ofBaseApp::draw, add);
-    bind<ofEvent<ofEventArgs>, ofEventArgs>(e.exit, app, &ofBaseApp::exit, add);
-    bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyPressed, app, &ofBaseApp::keyPressed, add);
-    bind<ofEvent<ofKeyEventArgs>, ofKeyEventArgs>(e.keyReleased, app, &ofBaseApp::keyReleased, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseMoved, app, &ofBaseApp::mouseMoved, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseDragged, app, &ofBaseApp::mouseDragged, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mousePressed, app, &ofBaseApp::mousePressed, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseReleased, app, &ofBaseApp::mouseReleased, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseScrolled, app, &ofBaseApp::mouseScrolled, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseEntered, app, &ofBaseApp::mouseEntered, add);
-    bind<ofEvent<ofMouseEventArgs>, ofMouseEventArgs>(e.mouseExited, app, &ofBaseApp::mouseExited, add);
-    bind<ofEvent<ofResizeEventArgs>, ofResizeEventArgs>(e.windowResized, app, &ofBaseApp::windowResized, add);
-    bind<ofEvent<ofMessage>, ofMessage>(e.messageEvent, app, &ofBaseApp::messageReceived, add);
-    bind<ofEvent<ofDragInfo>, ofDragInfo>(e.dragEvent, app, &ofBaseApp::dragged, add);
-    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchCancelled, app, &ofBaseApp::touchCancelled, add);
-    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDoubleTap, app, &ofBaseApp::touchDoubleTap, add);
-    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchDown, app, &ofBaseApp::touchDown, add);
-    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchMoved, app, &ofBaseApp::touchMoved, add);
-    bind<ofEvent<ofTouchEventArgs>, ofTouchEventArgs>(e.touchUp, app, &ofBaseApp::touchUp, add);
+    bind(e.setup, app, &ofBaseApp::setup, add);
+    bind(e.update, app, &ofBaseApp::update, add);
+    bind(e.draw, app, &ofBaseApp::draw, add);
+    bind(e.exit, app, &ofBaseApp::exit, add);
+    bind(e.keyPressed, app, &ofBaseApp::keyPressed, add);
+    bind(e.keyReleased, app, &ofBaseApp::keyReleased, add);
+    bind(e.mouseMoved, app, &ofBaseApp::mouseMoved, add);
+    bind(e.mouseDragged, app, &ofBaseApp::mouseDragged, add);
+    bind(e.mousePressed, app, &ofBaseApp::mousePressed, add);
+    bind(e.mouseReleased, app, &ofBaseApp::mouseReleased, add);
+    bind(e.mouseScrolled, app, &ofBaseApp::mouseScrolled, add);
+    bind(e.mouseEntered, app, &ofBaseApp::mouseEntered, add);
+    bind(e.mouseExited, app, &ofBaseApp::mouseExited, add);
+    bind(e.windowResized, app, &ofBaseApp::windowResized, add);
+    bind(e.messageEvent, app, &ofBaseApp::messageReceived, add);
+    bind(e.dragEvent, app, &ofBaseApp::dragged, add);
+    bind(e.touchCancelled, app, &ofBaseApp::touchCancelled, add);
+    bind(e.touchDoubleTap, app, &ofBaseApp::touchDoubleTap, add);
+    bind(e.touchDown, app, &ofBaseApp::touchDown, add);
+    bind(e.touchMoved, app, &ofBaseApp::touchMoved, add);
+    bind(e.touchUp, app, &ofBaseApp::touchUp, add);
 }
 
 } // namespace
@@ -60,9 +65,6 @@ ofMainLoop::~ofMainLoop() {
 
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
     std::shared_ptr<ofAppBaseWindow> window = makeDefaultWindow(*this);
-    if (!window) {
-        return nullptr;
-    }
     window->setup(settings);
     return window;
 }
@@ -71,8 +73,18 @@ void ofMainLoop::logEmptyWindow(const char* operation) {
     ofLogError("ofMainLoop") << operation << ": empty window handle, ignored";
 }
 
+// An application that loses its window stops listening to it: nothing else
+// would remove its listeners, and it may be destroyed while they remain.
+void ofMainLoop::setApp(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app) {
+    std::shared_ptr<ofBaseApp>& bound = windowApps[window];
+    if (bound && bound != app) {
+        bindApp(window->events(), bound.get(), false);
+    }
+    bound = app;
+}
+
 void ofMainLoop::registerWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
-    windowApps[window] = nullptr;
+    setApp(window, nullptr);
     currentWindow = window;
     ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
 }
@@ -82,7 +94,7 @@ void ofMainLoop::run(const std::shared_ptr<ofAppBaseWindow>& window, const std::
         logEmptyWindow("run()");
         return;
     }
-    windowApps[window] = app;
+    setApp(window, app);
     if (app) {
         bindApp(window->events(), app.get(), true);
     }

@@ -48,11 +48,11 @@ public:
     void exit();
 
     ofEvent<void> exitEvent;
-    bool escapeQuitsLoop = true;
 
 private:
     using WindowMap = std::map<std::shared_ptr<ofAppBaseWindow>, std::shared_ptr<ofBaseApp>>;
 
+    void setApp(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app);
     void registerWindow(const std::shared_ptr<ofAppBaseWindow>& window);
     void keyPressed(ofKeyEventArgs& key);
     static void logEmptyWindow(const char* operation);
@@ -64,4 +64,8 @@ private:
     int exitStatus = 0;
     void (*externalLoop)() = nullptr;
     void (*pollEventsCallback)() = nullptr;
+
+public:
+    // When true, Escape ends the run.
+    bool escapeQuitsLoop = true;
 };
