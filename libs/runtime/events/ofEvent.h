@@ -125,7 +125,6 @@ public:
 
     // Stops notifications; nothing in the runtime enables an event again.
     void disable() { enabled.store(false, std::memory_order_release); }
-    void enable() { enabled.store(true, std::memory_order_release); }
     bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
 
     std::size_t size() const { return count.load(std::memory_order_acquire); }

@@ -35,6 +35,13 @@ int genericModifier(int key) {
     }
 }
 
+// The record carries the int position as floats.
+void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs::Type type, int x, int y, int button = 0,
+                 float scrollX = 0.f, float scrollY = 0.f) {
+    ofMouseEventArgs args(type, static_cast<float>(x), static_cast<float>(y), button, scrollX, scrollY);
+    notifyAttendable(event, args);
+}
+
 } // namespace
 
 ofCoreEvents::ofCoreEvents() : fps(60.0) {}
@@ -146,58 +153,46 @@ void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, int cod
     notifyAttendable(keyReleased, args);
 }
 
-void ofCoreEvents::notifyMouseMoved(int x, int y) {
+void ofCoreEvents::movePointer(int x, int y) {
     previousMouseX = currentMouseX;
     previousMouseY = currentMouseY;
     currentMouseX = x;
     currentMouseY = y;
-    ofMouseEventArgs args(ofMouseEventArgs::Moved, static_cast<float>(x), static_cast<float>(y), 0);
-    notifyAttendable(mouseMoved, args);
+}
+
+void ofCoreEvents::notifyMouseMoved(int x, int y) {
+    movePointer(x, y);
+    notifyMouse(mouseMoved, ofMouseEventArgs::Moved, x, y);
 }
 
 void ofCoreEvents::notifyMouseDragged(int x, int y, int button) {
-    previousMouseX = currentMouseX;
-    previousMouseY = currentMouseY;
-    currentMouseX = x;
-    currentMouseY = y;
-    ofMouseEventArgs args(ofMouseEventArgs::Dragged, static_cast<float>(x), static_cast<float>(y), button);
-    notifyAttendable(mouseDragged, args);
+    movePointer(x, y);
+    notifyMouse(mouseDragged, ofMouseEventArgs::Dragged, x, y, button);
 }
 
 void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
-    previousMouseX = currentMouseX;
-    previousMouseY = currentMouseY;
-    currentMouseX = x;
-    currentMouseY = y;
+    movePointer(x, y);
     pressedMouseButtons.insert(button);
-    ofMouseEventArgs args(ofMouseEventArgs::Pressed, static_cast<float>(x), static_cast<float>(y), button);
-    notifyAttendable(mousePressed, args);
+    notifyMouse(mousePressed, ofMouseEventArgs::Pressed, x, y, button);
 }
 
 void ofCoreEvents::notifyMouseReleased(int x, int y, int button) {
-    previousMouseX = currentMouseX;
-    previousMouseY = currentMouseY;
-    currentMouseX = x;
-    currentMouseY = y;
+    movePointer(x, y);
     pressedMouseButtons.erase(button);
-    ofMouseEventArgs args(ofMouseEventArgs::Released, static_cast<float>(x), static_cast<float>(y), button);
-    notifyAttendable(mouseReleased, args);
+    notifyMouse(mouseReleased, ofMouseEventArgs::Released, x, y, button);
 }
 
+// Scrolled, entered and exited report a position but do not store it.
 void ofCoreEvents::notifyMouseScrolled(int x, int y, float scrollX, float scrollY) {
-    ofMouseEventArgs args(ofMouseEventArgs::Scrolled, static_cast<float>(x), static_cast<float>(y), 0,
-                          scrollX, scrollY);
-    notifyAttendable(mouseScrolled, args);
+    notifyMouse(mouseScrolled, ofMouseEventArgs::Scrolled, x, y, 0, scrollX, scrollY);
 }
 
 void ofCoreEvents::notifyMouseEntered(int x, int y) {
-    ofMouseEventArgs args(ofMouseEventArgs::Entered, static_cast<float>(x), static_cast<float>(y), 0);
-    notifyAttendable(mouseEntered, args);
+    notifyMouse(mouseEntered, ofMouseEventArgs::Entered, x, y);
 }
 
 void ofCoreEvents::notifyMouseExited(int x, int y) {
-    ofMouseEventArgs args(ofMouseEventArgs::Exited, static_cast<float>(x), static_cast<float>(y), 0);
-    notifyAttendable(mouseExited, args);
+    notifyMouse(mouseExited, ofMouseEventArgs::Exited, x, y);
 }
 
 void ofCoreEvents::notifyDragEvent(ofDragInfo info) {

@@ -223,6 +223,10 @@ public:
     int previousMouseY = 0;
     std::set<int> pressedMouseButtons;
     std::set<int> pressedKeys;
+
+private:
+    // Moved, dragged, pressed and released: previous takes current, current the report.
+    void movePointer(int x, int y);
 };
 
 // Frames drawn so far by the current window.
