@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -209,6 +210,27 @@ TEST(ofTimerTest, OverrunTickDoesNotSleepAndRestartsOnePeriodFromNow) {
     EXPECT_TRUE(sleeps->calls.empty());
     EXPECT_EQ(timer.getNextWakeSeconds(), 9u);
     EXPECT_EQ(timer.getNextWakeNanos(), 516000000u);
+}
+
+TEST(ofTimerTest, FarOffTickSleepsTheWholeWayWithoutOverflow) {
+    auto clock = std::make_shared<FakeClock>();
+    auto sleeps = std::make_shared<Sleeps>();
+    clock->set(5, 500000000);
+    ofTimer timer(driveBy(clock), recordInto(sleeps));
+    // About 584 years: the wait in nanoseconds does not fit a signed 64-bit value.
+    const std::uint64_t period = UINT64_MAX;
+    timer.setPeriodicEvent(period);
+    const unsigned long long periodSeconds = period / kSecond;
+    const unsigned long long periodNanos = period % kSecond;
+    ASSERT_EQ(timer.getNextWakeSeconds(), 6 + periodSeconds);
+    ASSERT_EQ(timer.getNextWakeNanos(), 500000000 + periodNanos - kSecond);
+
+    clock->set(5, 600000000);
+    timer.waitNext();
+    ASSERT_EQ(sleeps->calls.size(), 1u);
+    EXPECT_EQ(sleeps->calls[0], std::make_pair(periodSeconds, periodNanos - 100000000));
+    EXPECT_EQ(timer.getNextWakeSeconds(), 6 + 2 * periodSeconds);
+    EXPECT_EQ(timer.getNextWakeNanos(), 500000000 + 2 * periodNanos - kSecond);
 }
 
 TEST(ofTimerTest, PeriodShorterThanAClockReadDoesNotSpin) {

@@ -5,7 +5,12 @@
 
 namespace {
 constexpr unsigned long long kNanosPerSecond = 1000000000ULL;
+
+// Whether time (s1, n1) lies before time (s2, n2).
+bool isBefore(unsigned long long s1, unsigned long long n1, unsigned long long s2, unsigned long long n2) {
+    return s1 < s2 || (s1 == s2 && n1 < n2);
 }
+} // namespace
 
 void of::priv::sleepLinux(unsigned long long seconds, unsigned long long nanoseconds) {
     timespec duration{};
@@ -42,18 +47,25 @@ void ofTimer::waitNext() {
     unsigned long long sec = 0;
     unsigned long long nanos = 0;
     clock(sec, nanos);
-    const long long remaining = (static_cast<long long>(nextWakeSeconds) - static_cast<long long>(sec)) *
-                                    static_cast<long long>(kNanosPerSecond) +
-                                (static_cast<long long>(nextWakeNanos) - static_cast<long long>(nanos));
-    if (remaining > 0) {
-        const auto wait = static_cast<unsigned long long>(remaining);
-        sleeper(wait / kNanosPerSecond, wait % kNanosPerSecond);
+    // Subtracted unsigned with a borrow, so a tick centuries away cannot overflow the wait.
+    if (isBefore(sec, nanos, nextWakeSeconds, nextWakeNanos)) {
+        unsigned long long waitSeconds = nextWakeSeconds - sec;
+        unsigned long long waitNanos = 0;
+        if (nextWakeNanos >= nanos) {
+            waitNanos = nextWakeNanos - nanos;
+        } else {
+            --waitSeconds;
+            waitNanos = nextWakeNanos + kNanosPerSecond - nanos;
+        }
+        sleeper(waitSeconds, waitNanos);
     }
     calculateNextPeriod();
 }
 
 void ofTimer::advanceOnePeriod() {
-    nextWakeNanos += nanosPerPeriod;
+    // Whole seconds first, so a huge period cannot wrap the nanosecond sum.
+    nextWakeSeconds += nanosPerPeriod / kNanosPerSecond;
+    nextWakeNanos += nanosPerPeriod % kNanosPerSecond;
     if (nextWakeNanos >= kNanosPerSecond) {
         nextWakeSeconds += nextWakeNanos / kNanosPerSecond;
         nextWakeNanos %= kNanosPerSecond;
@@ -65,7 +77,7 @@ void ofTimer::calculateNextPeriod() {
     unsigned long long sec = 0;
     unsigned long long nanos = 0;
     clock(sec, nanos);
-    if (nextWakeSeconds < sec || (nextWakeSeconds == sec && nextWakeNanos < nanos)) {
+    if (isBefore(nextWakeSeconds, nextWakeNanos, sec, nanos)) {
         // Overran: restart the cadence from now rather than catch up with a burst of short frames.
         // Restart once only: re-checking would spin for ever when the period is shorter than a clock read.
         clock(nextWakeSeconds, nextWakeNanos);
