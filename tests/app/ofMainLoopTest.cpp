@@ -316,7 +316,12 @@ TEST_F(ofMainLoopTest, EmptyWindowHandlesAreRejectedWithAnError) {
 }
 
 TEST_F(ofMainLoopTest, ThrowingListenersLeaveTheLoopConsistent) {
-    auto window = addWindow();
+    // The app sits on the window visited first; the other comes after it.
+    auto window = addWindow("a");
+    auto later = addWindow("b");
+    if (later.get() < window.get()) {
+        std::swap(window, later);
+    }
     struct ThrowingApp : ofRecordingApp {
         bool throwOnUpdate = true;
         void update() override {
@@ -335,8 +340,10 @@ TEST_F(ofMainLoopTest, ThrowingListenersLeaveTheLoopConsistent) {
     EXPECT_EQ(window->updates, 2);
     EXPECT_EQ(window->draws, 1);
 
-    // The exit listener throws inside shouldClose: the loop still ends.
+    // The exit listener throws inside shouldClose: the later window is still
+    // told and the loop still ends.
     EXPECT_THROW(loop.shouldClose(5), std::runtime_error);
+    EXPECT_TRUE(later->shouldClose);
     EXPECT_EQ(loop.loop(), 5);
     EXPECT_EQ(app.use_count(), 1);
 }

@@ -42,6 +42,10 @@ struct Recorder {
         return true;
     }
     void fail(ofMouseEventArgs&) { throw std::runtime_error("listener failed"); }
+    void failKey(ofKeyEventArgs& a) {
+        key(a);
+        throw std::runtime_error("listener failed");
+    }
 };
 
 class ofCoreEventsTest : public ::testing::Test {
@@ -196,6 +200,18 @@ TEST_F(ofCoreEventsTest, ListenerExceptionPassesAfterStateChanged) {
     EXPECT_THROW(events.notifyMousePressed(30, 40, 2), std::runtime_error);
     EXPECT_EQ(events.getMouseX(), 30);
     EXPECT_TRUE(events.getMousePressed(2));
+
+    // A throw at the generic code of a modifier still records the side code.
+    ofCoreEvents e;
+    Recorder failing;
+    e.keyPressed.add(&failing, &Recorder::failKey, 100);
+    e.keyReleased.add(&failing, &Recorder::failKey, 100);
+    EXPECT_THROW(e.notifyKeyPressed(OF_KEY_LEFT_CONTROL, 0, 0, 0), std::runtime_error);
+    EXPECT_TRUE(e.getKeyPressed(OF_KEY_CONTROL));
+    EXPECT_TRUE(e.getKeyPressed(OF_KEY_LEFT_CONTROL));
+    EXPECT_THROW(e.notifyKeyReleased(OF_KEY_LEFT_CONTROL, 0, 0, 0), std::runtime_error);
+    EXPECT_FALSE(e.getKeyPressed(-1));
+    EXPECT_EQ(failing.keys.size(), 2u); // only the generic codes were delivered
 }
 
 TEST_F(ofCoreEventsTest, DisableLeavesOnlyResizeButFramesStillCount) {

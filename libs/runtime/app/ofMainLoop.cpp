@@ -1,5 +1,7 @@
 #include "ofMainLoop.h"
 
+#include <exception>
+
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofLog.h"
@@ -185,10 +187,22 @@ void ofMainLoop::shouldClose(int status) {
     // Set first: the run still ends if a window's exit listener throws.
     closeRequested = true;
     exitStatus = status;
+    // A throwing exit listener does not keep the later windows open; the
+    // first exception goes on once every window has been told.
+    std::exception_ptr failure;
     for (auto it = windowApps.begin(); it != windowApps.end();) {
         std::shared_ptr<ofAppBaseWindow> window = it->first;
-        window->setWindowShouldClose();
+        try {
+            window->setWindowShouldClose();
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
         it = windowApps.upper_bound(window);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

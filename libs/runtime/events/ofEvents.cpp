@@ -132,7 +132,13 @@ void ofCoreEvents::notifyKeyPressed(int key, int keycode, int scancode, int code
     if (const int generic = genericModifier(key)) {
         pressedKeys.insert(generic);
         ofKeyEventArgs args(ofKeyEventArgs::Pressed, generic, 0, 0, 0);
-        notifyAttendable(keyPressed, args);
+        // A throwing listener must not leave the side code out of the set.
+        try {
+            notifyAttendable(keyPressed, args);
+        } catch (...) {
+            pressedKeys.insert(key);
+            throw;
+        }
     }
     pressedKeys.insert(key);
     ofKeyEventArgs args(ofKeyEventArgs::Pressed, key, keycode, scancode,
@@ -145,7 +151,12 @@ void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, int cod
     if (const int generic = genericModifier(key)) {
         pressedKeys.erase(generic);
         ofKeyEventArgs args(ofKeyEventArgs::Released, generic, 0, 0, 0);
-        notifyAttendable(keyReleased, args);
+        try {
+            notifyAttendable(keyReleased, args);
+        } catch (...) {
+            pressedKeys.erase(key);
+            throw;
+        }
     }
     pressedKeys.erase(key);
     ofKeyEventArgs args(ofKeyEventArgs::Released, key, keycode, scancode,
