@@ -124,6 +124,12 @@ TEST(ofAppRunnerTest, RunAppWithoutWindowReturnsZeroAndReleasesTheApp) {
         EXPECT_EQ(ofRunApp(new TracedApp(trace)), 0);
         // Not initialised: the exit hook did nothing, only the loop's exit ran.
         EXPECT_EQ(trace.calls, (std::vector<std::string>{"exitEvent", "~app"}));
+
+        ofTestLogCapture log;
+        EXPECT_EQ(ofRunApp(std::shared_ptr<ofBaseApp>()), 0);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+        EXPECT_EQ(log.entries()[0].module, "ofAppRunner");
     }));
 }
 

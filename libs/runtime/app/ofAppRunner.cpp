@@ -1,6 +1,7 @@
 #include "ofAppRunner.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -36,10 +37,22 @@ constexpr int handledSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
 // actions so a second signal ends the process at once. Logging and the close
 // request happen on the main thread (processPendingSignal).
 void ofSignalHandler(int signal) {
+    const int savedErrno = errno; // the interrupted code may be about to read it
     pendingSignal.store(signal);
     for (int s : handledSignals) {
         std::signal(s, SIG_DFL);
     }
+    errno = savedErrno;
+}
+
+// The current window, or null with an error entry naming the caller and
+// what it answers instead.
+std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* answer) {
+    std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    if (!window) {
+        ofLogError("ofAppRunner") << caller << "(): no window exists yet, returning " << answer;
+    }
+    return window;
 }
 
 } // namespace
@@ -132,34 +145,24 @@ ofCoreEvents& ofEvents() {
 }
 
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
-    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    const auto window = currentWindowFor("ofGetCurrentRenderer", "an empty renderer");
     if (!window) {
         static std::shared_ptr<ofBaseRenderer> noRenderer;
         // Whatever a caller stored through an earlier answer is dropped.
         noRenderer.reset();
-        ofLogError("ofAppRunner")
-            << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
         return noRenderer;
     }
     return window->renderer();
 }
 
 int ofGetWidth() {
-    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
-    if (!window) {
-        ofLogError("ofAppRunner") << "ofGetWidth(): no window exists yet, returning 0";
-        return 0;
-    }
-    return window->getWidth();
+    const auto window = currentWindowFor("ofGetWidth", "0");
+    return window ? window->getWidth() : 0;
 }
 
 int ofGetHeight() {
-    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
-    if (!window) {
-        ofLogError("ofAppRunner") << "ofGetHeight(): no window exists yet, returning 0";
-        return 0;
-    }
-    return window->getHeight();
+    const auto window = currentWindowFor("ofGetHeight", "0");
+    return window ? window->getHeight() : 0;
 }
 
 float ofRandomWidth() {

@@ -71,18 +71,13 @@ public:
         active = false;
     }
 
-    bool isActive() const {
-        std::unique_lock<Mutex> lock(mutex);
-        return active;
-    }
-
     const int priority;
     const std::unique_ptr<BaseFunctionId> id;
 
 private:
     Callable callable;
     bool active = true;
-    mutable Mutex mutex;
+    Mutex mutex;
 };
 
 } // namespace priv

@@ -89,12 +89,6 @@ int ofCoreEvents::getMouseX() const {
 int ofCoreEvents::getMouseY() const {
     return currentMouseY;
 }
-int ofCoreEvents::getPreviousMouseX() const {
-    return previousMouseX;
-}
-int ofCoreEvents::getPreviousMouseY() const {
-    return previousMouseY;
-}
 
 std::uint64_t ofCoreEvents::getFrameNum() const {
     return fps.getNumFrames();

@@ -186,8 +186,6 @@ public:
     bool getMousePressed(int button = -1) const;
     int getMouseX() const;
     int getMouseY() const;
-    int getPreviousMouseX() const;
-    int getPreviousMouseY() const;
     std::uint64_t getFrameNum() const;
 
     void notifySetup();
