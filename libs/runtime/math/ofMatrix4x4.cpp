@@ -1,14 +1,12 @@
 #include "ofMatrix4x4.h"
 
 #include <cmath>
-#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <utility>
 
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
-
 } // namespace
 
 ofMatrix4x4::ofMatrix4x4(float a00, float a01, float a02, float a03, float a10, float a11, float a12,

@@ -228,13 +228,23 @@ public:
 private:
     static constexpr PixelType channel(float v) { return of::priv::colorChannelFromDouble<PixelType>(v); }
 
+    // Wide integer types and double build their named colours in double: a float carries neither
+    // the former's full scale nor the latter's six-decimal fractions.
+    static constexpr bool namedInDouble =
+        of::priv::isWideColorChannel<PixelType> || std::is_same<PixelType, double>::value;
+    static constexpr double fullScale() {
+        if constexpr (std::is_floating_point<PixelType>::value) {
+            return 1.0;
+        } else {
+            return static_cast<double>(std::numeric_limits<PixelType>::max());
+        }
+    }
+
     // A named colour from fractions of full scale; alpha is full.
     static constexpr ofColor_ fromFractions(double red, double green, double blue) {
-        if constexpr (of::priv::isWideColorChannel<PixelType>) {
-            constexpr double full = static_cast<double>(std::numeric_limits<PixelType>::max());
+        if constexpr (namedInDouble) {
+            constexpr double full = fullScale();
             return fromChannels(red * full, green * full, blue * full, full);
-        } else if constexpr (std::is_same<PixelType, double>::value) {
-            return fromChannels(red, green, blue, 1.0);
         } else {
             // Single-precision product, truncated by the constructor.
             return ofColor_(static_cast<float>(red) * limit(), static_cast<float>(green) * limit(),
@@ -242,10 +252,8 @@ private:
         }
     }
     static constexpr ofColor_ halfScale() {
-        if constexpr (of::priv::isWideColorChannel<PixelType> || std::is_same<PixelType, double>::value) {
-            constexpr double full = std::is_same<PixelType, double>::value
-                                        ? 1.0
-                                        : static_cast<double>(std::numeric_limits<PixelType>::max());
+        if constexpr (namedInDouble) {
+            constexpr double full = fullScale();
             return fromChannels(full / 2, full / 2, full / 2, full);
         } else {
             return ofColor_(limit() / 2, limit() / 2, limit() / 2, limit());

@@ -3,8 +3,8 @@
 #include "ofFbo.h"
 #include "ofLog.h"
 
-#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
