@@ -182,6 +182,8 @@ TEST_F(ofToDataPathTest, RelativePathsResolveAgainstTheDataFolder) {
         SCOPED_TRACE(testing::Message() << row.path << (row.makeAbsolute ? " absolute" : " relative"));
         EXPECT_EQ(ofToDataPath(row.path, row.makeAbsolute), row.expected);
     }
+    EXPECT_EQ(ofFilePath::getEnclosingDirectory("fonts/a.ttf", true), "data/fonts/");
+    EXPECT_EQ(ofFilePath::getEnclosingDirectory("fonts/a.ttf", false), "fonts/");
     EXPECT_TRUE(log.empty());
 }
 

@@ -93,6 +93,16 @@ TEST(ofLogTest, InsertedValuesAreConcatenatedWithStreamFormatting) {
     EXPECT_EQ(log.entries(), expected);
 }
 
+TEST(ofLogTest, PaddingFollowsEveryInsertedValue) {
+    ofTestLogCapture log;
+    ofLog::padding() = " ";
+    ofLog() << "a" << 5;
+    ofLog::padding().clear();
+    ofLog() << "a" << 5;
+    EXPECT_EQ(log.entries(),
+              (std::vector<ofTestLogEntry>{{OF_LOG_NOTICE, "", "a 5 "}, {OF_LOG_NOTICE, "", "a5"}}));
+}
+
 TEST(ofLogTest, InitialLevelDropsVerboseAndPassesTheRest) {
     ofTestLogCapture log;
     ASSERT_EQ(ofGetLogLevel(), OF_LOG_NOTICE);
