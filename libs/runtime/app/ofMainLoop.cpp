@@ -16,9 +16,7 @@ std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
     return window;
 }
 
-template <typename T> struct Identity {
-    using type = T;
-};
+template <typename T> struct Identity { using type = T; };
 
 // The method is not deduced: the event's argument type picks the adapter
 // among the overloads of its name.
@@ -77,7 +75,8 @@ void ofMainLoop::logEmptyWindow(const char* operation) {
 
 // An application that loses its window stops listening to it: nothing else
 // would remove its listeners, and it may be destroyed while they remain.
-void ofMainLoop::setApp(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app) {
+void ofMainLoop::setApp(const std::shared_ptr<ofAppBaseWindow>& window,
+                        const std::shared_ptr<ofBaseApp>& app) {
     std::shared_ptr<ofBaseApp>& bound = windowApps[window];
     if (bound && bound != app) {
         bindApp(window->events(), bound.get(), false);
@@ -111,7 +110,7 @@ void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& app) {
     if (windowApps.empty()) {
         return;
     }
-    // Copied: run() reassigns the entry the reference would point into.
+    // Copied: a setup listener may empty the registry the key lives in.
     std::shared_ptr<ofAppBaseWindow> first = windowApps.begin()->first;
     run(first, app);
 }
