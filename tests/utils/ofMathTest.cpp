@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <sys/time.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(ofRandomTest, ResultsAtTheGeneratorExtremes) {
@@ -48,6 +51,28 @@ TEST(ofRandomTest, DrawsStayInHalfOpenRangeForEitherBoundOrder) {
     }
     EXPECT_EQ(ofRandom(5.0f, 5.0f), 5.0f);
     EXPECT_EQ(ofRandom(-5.0f, -5.0f), -4.9999995f);
+}
+
+TEST(ofRandomTest, SeedMixesTheWallClockWithTheProcessId) {
+    timeval before{};
+    timeval after{};
+    gettimeofday(&before, nullptr);
+    ofSeedRandom();
+    const int first = std::rand();
+    gettimeofday(&after, nullptr);
+
+    // Some microsecond between the two readings gave the seed.
+    const auto pid = static_cast<std::uint32_t>(getpid());
+    bool matched = false;
+    for (timeval t = before; !matched && timercmp(&t, &after, <=);) {
+        std::srand(static_cast<std::uint32_t>(t.tv_usec) ^ static_cast<std::uint32_t>(t.tv_sec) ^ pid);
+        matched = std::rand() == first;
+        if (++t.tv_usec == 1000000) {
+            t.tv_usec = 0;
+            ++t.tv_sec;
+        }
+    }
+    EXPECT_TRUE(matched);
 }
 
 TEST(ofRandomTest, SameSeedRepeatsTheSequence) {
