@@ -1,6 +1,8 @@
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <functional>
 
@@ -492,6 +494,76 @@ TEST_F(ofGLRendererTest, CircleTemplateIsRebuiltOnlyWhenTheResolutionChanges) {
     renderer->drawCircle(200, 200, 0, 100);
     EXPECT_EQ(renderer->getStyle().circleResolution, 0);
     EXPECT_LT(whitePixels(), 250);
+}
+
+TEST_F(ofGLRendererTest, HugeCircleResolutionIsLoweredWithAWarning) {
+    const int maximum = ofGLRenderer::maxCircleResolution;
+    renderer->setColor(255, 255, 255, 255);
+    for (const int asked : {1000000000, std::numeric_limits<int>::max(), maximum + 1}) {
+        SCOPED_TRACE(asked);
+        renderer->setCircleResolution(20);
+        ofTestLogCapture log;
+        renderer->setCircleResolution(asked);
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"[warning] ofGLRenderer: setCircleResolution(): resolution " +
+                                           std::to_string(asked) + " is above the maximum of " +
+                                           std::to_string(maximum) + ", using " + std::to_string(maximum)});
+        EXPECT_EQ(renderer->getStyle().circleResolution, maximum);
+        EXPECT_EQ(renderer->getPath().getCircleResolution(), maximum);
+    }
+
+    // The lowered template still draws a round circle.
+    renderer->drawCircle(512, 384, 0, 100);
+    const double disc = 3.14159265358979323846 * 100 * 100;
+    EXPECT_NEAR(whitePixels(), disc, 0.005 * disc);
+
+    // A style carrying such a resolution reports what was applied.
+    ofStyle style;
+    style.circleResolution = 1000000000;
+    ofTestLogCapture log;
+    renderer->setStyle(style);
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(renderer->getStyle().circleResolution, maximum);
+
+    log.clear();
+    renderer->setCircleResolution(maximum);
+    EXPECT_TRUE(log.empty());
+}
+
+// An iconified or shrunk window reports a zero size; its frames must not
+// leave a NaN projection behind, and drawing recovers once it has a size.
+TEST_F(ofGLRendererTest, ZeroSizedWindowGivesFiniteMatricesAndRecovers) {
+    const auto allFinite = [](const std::array<float, 16>& m) {
+        return std::all_of(m.begin(), m.end(), [](float v) { return std::isfinite(v); });
+    };
+    struct Row {
+        int width, height;
+    };
+    for (const Row& row : {Row{0, 0}, Row{0, 768}, Row{1024, 0}}) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        window->resize(row.width, row.height);
+        renderer->finishRender();
+        renderer->startRender();
+        renderer->setupScreen();
+        EXPECT_EQ(renderer->getViewportWidth(), row.width);
+        EXPECT_EQ(renderer->getViewportHeight(), row.height);
+        EXPECT_TRUE(allFinite(glMatrix(GL_PROJECTION_MATRIX)));
+        EXPECT_TRUE(allFinite(glMatrix(GL_MODELVIEW_MATRIX)));
+        EXPECT_TRUE(allFinite(toArray(renderer->getCurrentViewMatrix())));
+        renderer->setupScreenOrtho();
+        EXPECT_TRUE(allFinite(glMatrix(GL_PROJECTION_MATRIX)));
+        renderer->drawTriangle(0, 0, 0, 100, 0, 0, 0, 100, 0);
+
+        window->resize(width, height);
+        renderer->finishRender();
+        renderer->startRender();
+        renderer->setupScreen();
+        renderer->setColor(255, 255, 255, 255);
+        renderer->drawTriangle(0, 0, 0, 100, 0, 0, 0, 100, 0);
+        EXPECT_EQ(readPixel(0, 0), white);
+        EXPECT_EQ(readPixel(0, 767), black);
+        renderer->background(0, 0, 0, 255);
+    }
 }
 
 TEST_F(ofGLRendererTest, ViewportsConvertBetweenTopLeftAndGL) {

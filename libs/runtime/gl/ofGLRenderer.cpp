@@ -13,10 +13,10 @@ const std::string ofGLRenderer::TYPE = "GL";
 
 namespace {
 
-ofMatrix4x4 identityMatrix() {
-    ofMatrix4x4 m;
-    m.makeIdentityMatrix();
-    return m;
+// An iconified or shrunk window has a zero-sized viewport; a projection for
+// it divides by that size, so a zero size counts as one pixel.
+float drawableSize(float size) {
+    return size == 0 ? 1.f : size;
 }
 
 } // namespace
@@ -76,6 +76,8 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
         width = current.width;
         height = current.height;
     }
+    width = drawableSize(width);
+    height = drawableSize(height);
 
     const float eyeX = width / 2;
     const float eyeY = height / 2;
@@ -106,6 +108,8 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
         width = current.width;
         height = current.height;
     }
+    width = drawableSize(width);
+    height = drawableSize(height);
 
     matrixMode(OF_MATRIX_PROJECTION);
     ofMatrix4x4 ortho;
@@ -113,7 +117,7 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
     loadMatrix(ortho);
 
     matrixMode(OF_MATRIX_MODELVIEW);
-    loadViewMatrix(identityMatrix());
+    loadViewMatrix(ofMatrix4x4());
 }
 
 // Viewport and orientation
@@ -245,7 +249,7 @@ void ofGLRenderer::matrixMode(ofMatrixMode mode) {
 }
 
 void ofGLRenderer::loadIdentityMatrix() {
-    loadMatrix(identityMatrix());
+    loadMatrix(ofMatrix4x4());
 }
 
 void ofGLRenderer::loadMatrix(const ofMatrix4x4& m) {
@@ -301,7 +305,7 @@ void ofGLRenderer::multViewMatrix(const ofMatrix4x4&) {
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentMatrix(ofMatrixMode mode) const {
-    ofMatrix4x4 m = identityMatrix();
+    ofMatrix4x4 m; // identity for an unknown mode
     switch (mode) {
     case OF_MATRIX_MODELVIEW:
         glGetFloatv(GL_MODELVIEW_MATRIX, m.getPtr());
@@ -513,6 +517,13 @@ void ofGLRenderer::setLineSmoothing(bool smooth) {
 }
 
 void ofGLRenderer::setCircleResolution(int res) {
+    if (res > maxCircleResolution) {
+        // Each point costs memory and drawing time; a billion would exhaust memory.
+        ofLogWarning("ofGLRenderer") << "setCircleResolution(): resolution " << res
+                                     << " is above the maximum of " << maxCircleResolution << ", using "
+                                     << maxCircleResolution;
+        res = maxCircleResolution;
+    }
     // Rebuilt only when the resolution changes; 64-bit so res + 1 cannot overflow.
     if (static_cast<long long>(circlePolyline.size()) != static_cast<long long>(res) + 1) {
         circlePolyline.clear();
@@ -559,7 +570,10 @@ void ofGLRenderer::setStyle(const ofStyle& style) {
     setPolyMode(style.polyMode);
     setFillMode(style.filled ? OF_FILLED : OF_OUTLINE);
     setBlendMode(style.blendMode);
+    // The resolution as applied, which a bound may have lowered.
+    const int circleResolution = currentStyle.circleResolution;
     currentStyle = style;
+    currentStyle.circleResolution = circleResolution;
 }
 
 void ofGLRenderer::pushStyle() {
@@ -632,20 +646,19 @@ void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2
                  currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
-void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
+void ofGLRenderer::drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const {
     const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
-    for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
-        circlePoints[i].set(x + unit[i].x * radius, y + unit[i].y * radius, z);
+    for (std::size_t i = 0; i < circlePoints.size(); ++i) {
+        circlePoints[i].set(x + unit[i].x * radiusX, y + unit[i].y * radiusY, z);
     }
     drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
                  currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
+void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
+    drawCircleTemplate(x, y, z, radius, radius);
+}
+
 void ofGLRenderer::drawEllipse(float x, float y, float z, float width, float height) const {
-    const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
-    for (std::size_t i = 0; i < unit.size() && i < circlePoints.size(); ++i) {
-        circlePoints[i].set(x + unit[i].x * width / 2, y + unit[i].y * height / 2, z);
-    }
-    drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
-                 currentStyle.lineSmoothing && !currentStyle.filled);
+    drawCircleTemplate(x, y, z, width / 2, height / 2);
 }

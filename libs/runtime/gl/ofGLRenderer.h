@@ -108,7 +108,7 @@ public:
     void background(float brightness) override;
     void background(int hexColor, float _a = 255.0f) override;
     void background(int r, int g, int b, int a = 255) override;
-    void setBackgroundAuto(bool bManual) override;
+    void setBackgroundAuto(bool bAuto) override;
     bool getBackgroundAuto() override;
 
     void clear() override;
@@ -140,12 +140,16 @@ public:
 
     // Saved styles beyond this drop the oldest one.
     static constexpr std::size_t maxStylePushes = 32;
+    // Higher circle resolutions are lowered to this, with a warning.
+    static constexpr int maxCircleResolution = 1 << 16;
 
 private:
     // Smoothed outlines; the caller ends them with glPopAttrib().
     void startSmoothing() const;
     void setColorMaterial();
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
+    // The circle template scaled by the radii and moved to (x, y, z).
+    void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 
     bool backgroundAuto;
     // Preallocated so drawing a primitive allocates nothing.

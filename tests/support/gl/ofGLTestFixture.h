@@ -39,6 +39,12 @@ public:
     int getWidth() override { return width; }
     int getHeight() override { return height; }
 
+    // What the window reports from now on (the GL framebuffer keeps its size).
+    void resize(int newWidth, int newHeight) {
+        width = newWidth;
+        height = newHeight;
+    }
+
     // The main loop's poll callback; a test window has nothing to poll.
     static void pollEvents() {}
 
