@@ -23,12 +23,6 @@ template <typename List> ofBaseRenderer* first(const List& renderers) {
     return nullptr;
 }
 
-ofMatrix4x4 identityMatrix() {
-    ofMatrix4x4 m;
-    m.makeIdentityMatrix();
-    return m;
-}
-
 } // namespace
 
 ofRendererCollection::ofRendererCollection() : graphics3d(this) {}
@@ -126,12 +120,12 @@ void ofRendererCollection::popMatrix() {
 
 ofMatrix4x4 ofRendererCollection::getCurrentMatrix(ofMatrixMode matrixMode) const {
     const ofBaseRenderer* r = first(renderers);
-    return r ? r->getCurrentMatrix(matrixMode) : identityMatrix();
+    return r ? r->getCurrentMatrix(matrixMode) : ofMatrix4x4();
 }
 
 ofMatrix4x4 ofRendererCollection::getCurrentOrientationMatrix() const {
     const ofBaseRenderer* r = first(renderers);
-    return r ? r->getCurrentOrientationMatrix() : identityMatrix();
+    return r ? r->getCurrentOrientationMatrix() : ofMatrix4x4();
 }
 
 void ofRendererCollection::translate(float x, float y, float z) {
@@ -200,12 +194,12 @@ void ofRendererCollection::multViewMatrix(const ofMatrix4x4& m) {
 
 ofMatrix4x4 ofRendererCollection::getCurrentViewMatrix() const {
     const ofBaseRenderer* r = first(renderers);
-    return r ? r->getCurrentViewMatrix() : identityMatrix();
+    return r ? r->getCurrentViewMatrix() : ofMatrix4x4();
 }
 
 ofMatrix4x4 ofRendererCollection::getCurrentNormalMatrix() const {
     const ofBaseRenderer* r = first(renderers);
-    return r ? r->getCurrentNormalMatrix() : identityMatrix();
+    return r ? r->getCurrentNormalMatrix() : ofMatrix4x4();
 }
 
 void ofRendererCollection::setupGraphicDefaults() {
@@ -315,8 +309,8 @@ void ofRendererCollection::background(int r, int g, int b, int a) {
     forEach(renderers, [&](ofBaseRenderer& rr) { rr.background(r, g, b, a); });
 }
 
-void ofRendererCollection::setBackgroundAuto(bool bManual) {
-    forEach(renderers, [&](ofBaseRenderer& r) { r.setBackgroundAuto(bManual); });
+void ofRendererCollection::setBackgroundAuto(bool bAuto) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setBackgroundAuto(bAuto); });
 }
 
 bool ofRendererCollection::getBackgroundAuto() {

@@ -98,7 +98,7 @@ public:
     void background(float brightness) override;
     void background(int hexColor, float _a = 255.0f) override;
     void background(int r, int g, int b, int a = 255) override;
-    void setBackgroundAuto(bool bManual) override;
+    void setBackgroundAuto(bool bAuto) override;
     bool getBackgroundAuto() override;
 
     void clear() override;

@@ -161,7 +161,7 @@ public:
     virtual void background(float brightness) = 0;
     virtual void background(int hexColor, float _a = 255.0f) = 0;
     virtual void background(int r, int g, int b, int a = 255) = 0;
-    virtual void setBackgroundAuto(bool bManual) = 0;
+    virtual void setBackgroundAuto(bool bAuto) = 0;
     virtual bool getBackgroundAuto() = 0;
 
     virtual void clear() = 0;
