@@ -143,11 +143,15 @@ TEST(ofMatrix4x4Test, TranslationInvertsOnTheAffinePath) {
     ASSERT_TRUE(inverse.makeInvertOf(ofMatrix4x4::newTranslationMatrix(3, 4, 5)));
     EXPECT_EQ(inverse, ofMatrix4x4::newTranslationMatrix(-3, -4, -5));
 
-    // The affine path never reports failure: a singular block gives infinities.
+    // A singular block still gives the cofactor path's infinities, but is reported as a failure,
+    // as is a block whose determinant underflows or is not a number.
     ofMatrix4x4 flat = ofMatrix4x4::newScaleMatrix(1, 0, 1);
     ofMatrix4x4 affineResult;
-    EXPECT_TRUE(affineResult.makeInvertOf(flat));
+    EXPECT_FALSE(affineResult.makeInvertOf(flat));
     EXPECT_TRUE(std::isinf(affineResult(0, 0)) || std::isnan(affineResult(0, 0)));
+    EXPECT_FALSE(affineResult.makeInvertOf(ofMatrix4x4::newScaleMatrix(1e-20f, 1e-20f, 1e-20f)));
+    EXPECT_FALSE(affineResult.makeInvertOf(ofMatrix4x4::newScaleMatrix(1, std::nanf(""), 1)));
+    EXPECT_TRUE(affineResult.makeInvertOf(ofMatrix4x4::newScaleMatrix(1e-5f, 1e5f, 3)));
 
     // The same matrix with element 15 = 0.5 is not affine; elimination finds the zero pivot.
     flat(3, 3) = 0.5f;

@@ -113,10 +113,7 @@ void ofMatrix4x4::setTranslation(float x, float y, float z) {
 
 bool ofMatrix4x4::makeInvertOf(const ofMatrix4x4& m) {
     const bool affine = m(0, 3) == 0.f && m(1, 3) == 0.f && m(2, 3) == 0.f && m(3, 3) == 1.f;
-    if (affine) {
-        makeAffineInverseOf(m);
-        return true;
-    }
+    if (affine) return makeAffineInverseOf(m);
     return makeGeneralInverseOf(m);
 }
 
@@ -126,7 +123,7 @@ ofMatrix4x4 ofMatrix4x4::getInverse() const {
     return inverse;
 }
 
-void ofMatrix4x4::makeAffineInverseOf(const ofMatrix4x4& source) {
+bool ofMatrix4x4::makeAffineInverseOf(const ofMatrix4x4& source) {
     const ofMatrix4x4 m = source; // source may be this object
 
     // Cofactors of the 3x3 block, transposed: row i of the inverse.
@@ -140,8 +137,9 @@ void ofMatrix4x4::makeAffineInverseOf(const ofMatrix4x4& source) {
     const float c21 = m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1);
     const float c22 = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
 
-    // No test: a singular block gives infinities, which is what the caller asked for.
-    const float invDet = 1.f / (m(0, 0) * c00 + m(0, 1) * c10 + m(0, 2) * c20);
+    // Computed without a test, so a singular block gives infinities; that is then reported as failure.
+    const float det = m(0, 0) * c00 + m(0, 1) * c10 + m(0, 2) * c20;
+    const float invDet = 1.f / det;
 
     _mat[0].set(c00 * invDet, c01 * invDet, c02 * invDet, 0.f);
     _mat[1].set(c10 * invDet, c11 * invDet, c12 * invDet, 0.f);
@@ -153,6 +151,7 @@ void ofMatrix4x4::makeAffineInverseOf(const ofMatrix4x4& source) {
     _mat[3].set(-(tx * _mat[0].x + ty * _mat[1].x + tz * _mat[2].x),
                 -(tx * _mat[0].y + ty * _mat[1].y + tz * _mat[2].y),
                 -(tx * _mat[0].z + ty * _mat[1].z + tz * _mat[2].z), 1.f);
+    return std::isfinite(det) && std::isfinite(invDet);
 }
 
 bool ofMatrix4x4::makeGeneralInverseOf(const ofMatrix4x4& source) {

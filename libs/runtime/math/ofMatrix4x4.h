@@ -68,8 +68,9 @@ public:
     void setTranslation(const ofVec3f& v) { setTranslation(v.x, v.y, v.z); }
     ofVec3f getTranslation() const { return getRowAsVec3f(3); }
 
-    /// this = m^-1. Affine matrices (last column 0, 0, 0, 1) take the fast path and always succeed;
-    /// others use full-pivot elimination, which reports a singular matrix by returning false.
+    /// this = m^-1; false for a singular matrix. Affine matrices (last column 0, 0, 0, 1) take the
+    /// cofactor path, which still writes its infinities when the 3x3 block is singular; others use
+    /// full-pivot elimination, which stops part way.
     bool makeInvertOf(const ofMatrix4x4& m);
     /// The inverse, without a report: for a singular matrix it holds the partial elimination.
     ofMatrix4x4 getInverse() const;
@@ -132,7 +133,7 @@ public:
     }
 
 private:
-    void makeAffineInverseOf(const ofMatrix4x4& m);
+    bool makeAffineInverseOf(const ofMatrix4x4& m);
     bool makeGeneralInverseOf(const ofMatrix4x4& m);
 };
 
