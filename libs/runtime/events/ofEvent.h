@@ -5,7 +5,7 @@
 // Listeners run in ascending priority, in order of addition among equals.
 // A notification walks a snapshot of the listener list: a listener added
 // during it first runs at the next notification, and one removed during it
-// is skipped (its callable is cleared under its own lock). The snapshot is
+// is skipped (it is switched off under its own lock). The snapshot is
 // shared copy-on-write, so notifying an event whose list has not changed
 // since the previous notification does not allocate.
 
