@@ -329,6 +329,13 @@ TEST_F(ofMatrixStackTest, UnknownModeKeepsTheSelectedMatrix) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{kPopWarning});
     stack.clearStacks();
     EXPECT_EQ(log.size(), 1u);
+
+    // After pushView's mode juggling an unknown mode acts on the model-view matrix.
+    stack.pushView();
+    EXPECT_EQ(stack.getCurrentMatrixMode(), 7);
+    stack.scale(3, 3, 3);
+    EXPECT_EQ(stack.getModelViewMatrix(), ofMatrix4x4::newScaleMatrix(3, 3, 3));
+    EXPECT_EQ(stack.getProjectionMatrixNoOrientation(), ofMatrix4x4::newScaleMatrix(2, 2, 2));
 }
 
 TEST_F(ofMatrixStackTest, ViewMatrixLoadsIntoTheModelViewAndRestoresTheMode) {
