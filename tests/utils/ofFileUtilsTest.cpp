@@ -209,12 +209,20 @@ TEST_F(ofToDataPathTest, RelativeResultsFollowTheCurrentDirectory) {
     EXPECT_EQ(ofToDataPath("img.png", true), data + "/img.png");
 }
 
-TEST_F(ofToDataPathTest, DeletedCurrentDirectoryKeepsThePathAndWarns) {
+TEST_F(ofToDataPathTest, DeletedCurrentDirectoryKeepsRelativePathsAndStillResolvesAbsoluteOnes) {
     const std::string gone = makeDir("gone");
-    ofSetDataPathRoot(makeDir("data"));
+    const std::string data = makeDir("data");
+    const std::string exeDir = makeDir("x/bin/App.app/Contents/MacOS") + "/";
+    makeDir("x/bin/data");
+    ofSetDataPathRoot(data);
     fs::current_path(gone);
     fs::remove(gone);
     ofTestLogCapture log;
+    EXPECT_EQ(ofToDataPath(root + "/data/../data/", false), data + "/");
+    EXPECT_EQ(ofFilePath::makeRelative("/a/b", "/a/c/d"), "../c/d");
+    EXPECT_EQ(of::priv::defaultDataPathFor(exeDir), root + "/x/bin/data");
+    EXPECT_TRUE(log.empty());
+
     EXPECT_EQ(ofToDataPath("img.png", true), "img.png");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);

@@ -26,6 +26,12 @@ std::string& dataPathRoot() {
     return *root;
 }
 
+// Only a relative path needs the current directory as its base, so absolute paths still resolve
+// after the current directory has been deleted.
+fs::path baseFor(const fs::path& path) {
+    return path.has_root_directory() ? fs::path("/") : fs::current_path();
+}
+
 bool endsWithSlash(const std::string& path) {
     return !path.empty() && path.back() == '/';
 }
@@ -112,9 +118,8 @@ std::string ofFilePath::removeTrailingSlash(const std::string& path) {
 
 std::string ofFilePath::makeRelative(const std::string& from, const std::string& to) {
     try {
-        const fs::path base = fs::current_path();
-        const fs::path fromPath = fs::absolute(from, base);
-        const fs::path toPath = fs::absolute(to, base);
+        const fs::path fromPath = fs::absolute(from, baseFor(from));
+        const fs::path toPath = fs::absolute(to, baseFor(to));
         auto fromIt = fromPath.begin();
         auto toIt = toPath.begin();
         while (fromIt != fromPath.end() && toIt != toPath.end() && *fromIt == *toIt) {
@@ -141,7 +146,7 @@ std::string ofFilePath::makeRelative(const std::string& from, const std::string&
 std::string of::priv::defaultDataPathFor(const std::string& exeDir) {
     const std::string dataPath = ofFilePath::join(exeDir, "../../../data/");
     try {
-        return fs::canonical(dataPath, fs::current_path()).string();
+        return fs::canonical(dataPath, baseFor(dataPath)).string();
     } catch (const std::exception&) {
         // Usually the folder does not exist (yet); keep the uncanonical form.
         return dataPath;
@@ -162,7 +167,7 @@ std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
 
     if (fs::path(path).has_root_directory()) {
         try {
-            return canonicalKeepingSlash(path, fs::current_path(), hadTrailingSlash);
+            return canonicalKeepingSlash(path, "/", hadTrailingSlash);
         } catch (const std::exception&) {
             return path;
         }
