@@ -135,3 +135,15 @@ TEST_F(ofGetGLRendererTest, OtherRenderersGiveAnEmptyHandle) {
     window->renderer().reset();
     EXPECT_EQ(ofGetGLRenderer(), nullptr);
 }
+
+// No context and no GLEW in this program: the entry points GLEW loads are still null.
+TEST_F(ofGetGLRendererTest, BlendModeWithoutGLEWLogsInsteadOfCrashing) {
+    ASSERT_EQ(glBlendEquation, nullptr);
+    ofGLRenderer renderer(window.get());
+    ofTestLogCapture log;
+    renderer.setBlendMode(OF_BLENDMODE_ADD);
+    EXPECT_EQ(renderer.getStyle().blendMode, OF_BLENDMODE_ADD);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[ error ] ofGLRenderer: setBlendMode(): glBlendEquation "
+                                                    "is not loaded (GLEW is not initialised), blend "
+                                                    "equation left unchanged"});
+}

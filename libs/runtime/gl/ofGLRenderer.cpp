@@ -19,6 +19,18 @@ float drawableSize(float size) {
     return size == 0 ? 1.f : size;
 }
 
+void enableBlending(GLenum equation, GLenum source, GLenum destination) {
+    glEnable(GL_BLEND);
+    // A GLEW entry point: null until GLEW has been initialised, and calling it then would crash.
+    if (glBlendEquation) {
+        glBlendEquation(equation);
+    } else {
+        ofLogError("ofGLRenderer") << "setBlendMode(): glBlendEquation is not loaded (GLEW is not "
+                                      "initialised), blend equation left unchanged";
+    }
+    glBlendFunc(source, destination);
+}
+
 } // namespace
 
 ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
@@ -482,29 +494,19 @@ void ofGLRenderer::setBlendMode(ofBlendMode blendMode) {
         glDisable(GL_BLEND);
         break;
     case OF_BLENDMODE_ALPHA:
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         break;
     case OF_BLENDMODE_ADD:
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE);
         break;
     case OF_BLENDMODE_SUBTRACT:
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        enableBlending(GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE);
         break;
     case OF_BLENDMODE_MULTIPLY:
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlending(GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
         break;
     case OF_BLENDMODE_SCREEN:
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        enableBlending(GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ONE);
         break;
     default:
         break;
