@@ -122,8 +122,9 @@ public:
     static ofMatrix4x4 newPerspectiveMatrix(double fovy, double aspectRatio, double zNear, double zFar);
     static ofMatrix4x4 newLookAtMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up);
 
-    /// The row vector v . this: the rows weighted by v and summed in order, so every product built
-    /// from it has the bits of the element-wise sum over k of a(i, k) . b(k, j).
+private:
+    // The row vector v . this: the rows weighted by v and summed in order, so every product built
+    // from it has the bits of the element-wise sum over k of a(i, k) . b(k, j).
     ofVec4f productRow(const ofVec4f& v) const {
         const ofVec4f &r0 = _mat[0], &r1 = _mat[1], &r2 = _mat[2], &r3 = _mat[3];
         return {v.x * r0.x + v.y * r1.x + v.z * r2.x + v.w * r3.x,
@@ -132,7 +133,6 @@ public:
                 v.x * r0.w + v.y * r1.w + v.z * r2.w + v.w * r3.w};
     }
 
-private:
     bool makeAffineInverseOf(const ofMatrix4x4& m);
     bool makeGeneralInverseOf(const ofMatrix4x4& m);
 };
