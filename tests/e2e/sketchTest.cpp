@@ -78,6 +78,19 @@ protected:
         EXPECT_EQ(img.at(0, img.height - 1)[2], 0);
     }
 
+    // Screenshots until `ready` holds for one (frames may be slow to come on
+    // a small machine), or the last one after a while; the caller checks it.
+    template <typename Ready> e2e::Image grabWhen(Ready ready) {
+        e2e::sleepSeconds(0.3);
+        e2e::Image img = x.grab(window);
+        const double end = e2e::nowSeconds() + 30;
+        while (!ready(img) && e2e::nowSeconds() < end) {
+            e2e::sleepSeconds(0.2);
+            img = x.grab(window);
+        }
+        return img;
+    }
+
     // Keys go to the window under the pointer when nothing manages focus.
     void escape() {
         x.movePointer(window, 10, 10);
@@ -115,8 +128,8 @@ TEST_F(SketchTest, DrawsOrangeOverBlackBrightestAtThePointer) {
 
     // With the pointer in the middle, colour piles up most around it.
     x.movePointer(window, 512, 384);
-    e2e::sleepSeconds(1.5);
-    const e2e::Image middle = x.grab(window);
+    const e2e::Image middle =
+        grabWhen([](const e2e::Image& img) { return discMean(img, 512, 384, 12) > 2 * imageMean(img); });
     ASSERT_EQ(middle.width, 1024);
     expectOrangeOverBlack(middle);
     double brightest = 0;
@@ -130,8 +143,8 @@ TEST_F(SketchTest, DrawsOrangeOverBlackBrightestAtThePointer) {
     // Moving the pointer moves the pile-up: where it went gets much brighter.
     const double beforeAtTarget = discMean(middle, 200, 600, 12);
     x.movePointer(window, 200, 600);
-    e2e::sleepSeconds(1.5);
-    const e2e::Image moved = x.grab(window);
+    const e2e::Image moved =
+        grabWhen([&](const e2e::Image& img) { return discMean(img, 200, 600, 12) > 1.3 * beforeAtTarget; });
     ASSERT_EQ(moved.width, 1024);
     expectOrangeOverBlack(moved);
     EXPECT_GT(discMean(moved, 200, 600, 12), 1.3 * beforeAtTarget);
@@ -240,8 +253,9 @@ TEST_F(SketchTest, ResizingReachesTheAppTheViewportAndTheBounce) {
 
     // Drawn correctly at the new size.
     x.movePointer(window, 320, 240);
-    e2e::sleepSeconds(1.5);
-    const e2e::Image img = x.grab(window);
+    const e2e::Image img = grabWhen([](const e2e::Image& i) {
+        return i.width == 640 && i.height == 480 && discMean(i, 320, 240, 12) > imageMean(i);
+    });
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 480);
     expectOrangeOverBlack(img);
