@@ -719,6 +719,23 @@ TEST_F(ofGLRendererTest, ProjectionLoadsAndProductsKeepTheFlip) {
     EXPECT_FLOAT_EQ(normal.getPtr()[10], 1.f);
 }
 
+TEST_F(ofGLRendererTest, NullMatricesAreIgnoredWithAWarning) {
+    for (const ofMatrixMode mode : {OF_MATRIX_PROJECTION, OF_MATRIX_MODELVIEW}) {
+        SCOPED_TRACE(mode);
+        renderer->matrixMode(mode);
+        const auto projection = glMatrix(GL_PROJECTION_MATRIX);
+        const auto modelView = glMatrix(GL_MODELVIEW_MATRIX);
+        ofTestLogCapture log;
+        renderer->loadMatrix(static_cast<const float*>(nullptr));
+        renderer->multMatrix(static_cast<const float*>(nullptr));
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"[warning] ofGLRenderer: loadMatrix(): null matrix, ignored",
+                                            "[warning] ofGLRenderer: multMatrix(): null matrix, ignored"}));
+        EXPECT_EQ(glMatrix(GL_PROJECTION_MATRIX), projection);
+        EXPECT_EQ(glMatrix(GL_MODELVIEW_MATRIX), modelView);
+    }
+}
+
 TEST_F(ofGLRendererTest, LoadViewMatrixKeepsTheGLMatrixMode) {
     ofMatrix4x4 view;
     view.makeTranslationMatrix(1, 2, 3);

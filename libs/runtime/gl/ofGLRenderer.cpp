@@ -269,6 +269,10 @@ void ofGLRenderer::loadMatrix(const ofMatrix4x4& m) {
 }
 
 void ofGLRenderer::loadMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning("ofGLRenderer") << "loadMatrix(): null matrix, ignored";
+        return;
+    }
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
         // GL's projection always carries the orientation (the vertical flip).
         matrixStack.loadMatrix(m);
@@ -283,6 +287,10 @@ void ofGLRenderer::multMatrix(const ofMatrix4x4& m) {
 }
 
 void ofGLRenderer::multMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning("ofGLRenderer") << "multMatrix(): null matrix, ignored";
+        return;
+    }
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
         ofMatrix4x4 current;
         glGetFloatv(GL_PROJECTION_MATRIX, current.getPtr());
