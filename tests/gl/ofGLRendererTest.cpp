@@ -566,6 +566,41 @@ TEST_F(ofGLRendererTest, ZeroSizedWindowGivesFiniteMatricesAndRecovers) {
     }
 }
 
+TEST_F(ofGLRendererTest, ScreenWithoutAFiniteProjectionIsLeftUnchanged) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* name;
+        std::function<void(ofGLRenderer&)> call;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"zero field of view", [](ofGLRenderer& r) { r.setupScreenPerspective(-1, -1, 0); },
+         "setupScreenPerspective(): no finite projection for width 1024, height 768, fov 0, near inf, far "
+         "inf; screen left unchanged"},
+        {"equal planes", [](ofGLRenderer& r) { r.setupScreenPerspective(-1, -1, 60, 10, 10); },
+         "setupScreenPerspective(): no finite projection for width 1024, height 768, fov 60, near 10, far "
+         "10; screen left unchanged"},
+        {"no size", [&](ofGLRenderer& r) { r.setupScreenPerspective(nan, 100); },
+         "setupScreenPerspective(): no finite projection for width nan, height 100, fov 60, near 8.66025, "
+         "far 866.025; screen left unchanged"},
+        {"equal ortho planes", [](ofGLRenderer& r) { r.setupScreenOrtho(-1, -1, 1, 1); },
+         "setupScreenOrtho(): no finite projection for width 1024, height 768, near 1, far 1; screen left "
+         "unchanged"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto projection = glMatrix(GL_PROJECTION_MATRIX);
+        const auto modelView = glMatrix(GL_MODELVIEW_MATRIX);
+        ofTestLogCapture log;
+        row.call(*renderer);
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{std::string("[ error ] ofGLRenderer: ") + row.logged});
+        EXPECT_EQ(glMatrix(GL_PROJECTION_MATRIX), projection);
+        EXPECT_EQ(glMatrix(GL_MODELVIEW_MATRIX), modelView);
+        EXPECT_EQ(glInt(GL_MATRIX_MODE), GL_MODELVIEW);
+    }
+}
+
 TEST_F(ofGLRendererTest, ViewportsConvertBetweenTopLeftAndGL) {
     renderer->viewport(10, 20, 100, 50, true);
     std::array<GLint, 4> gl{};

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ofAppBaseWindow.h"
@@ -17,6 +18,12 @@ namespace {
 // it divides by that size, so a zero size counts as one pixel.
 float drawableSize(float size) {
     return size == 0 ? 1.f : size;
+}
+
+// A field of view of 0, equal near and far planes or a non-finite size
+// would put infinities or NaNs into GL's matrices.
+bool isFinite(const ofMatrix4x4& m) {
+    return std::all_of(m.getPtr(), m.getPtr() + 16, [](float v) { return std::isfinite(v); });
 }
 
 void enableBlending(GLenum equation, GLenum source, GLenum destination) {
@@ -103,14 +110,20 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
     }
     const float aspect = width / height;
 
-    matrixMode(OF_MATRIX_PROJECTION);
     ofMatrix4x4 persp;
     persp.makePerspectiveMatrix(fov, aspect, nearDist, farDist);
-    loadMatrix(persp);
-
-    matrixMode(OF_MATRIX_MODELVIEW);
     ofMatrix4x4 lookAt;
     lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
+    if (!isFinite(persp) || !isFinite(lookAt)) {
+        ofLogError("ofGLRenderer") << "setupScreenPerspective(): no finite projection for width " << width
+                                   << ", height " << height << ", fov " << fov << ", near " << nearDist
+                                   << ", far " << farDist << "; screen left unchanged";
+        return;
+    }
+
+    matrixMode(OF_MATRIX_PROJECTION);
+    loadMatrix(persp);
+    matrixMode(OF_MATRIX_MODELVIEW);
     loadViewMatrix(lookAt);
 }
 
@@ -123,9 +136,16 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
     width = drawableSize(width);
     height = drawableSize(height);
 
-    matrixMode(OF_MATRIX_PROJECTION);
     ofMatrix4x4 ortho;
     ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
+    if (!isFinite(ortho)) {
+        ofLogError("ofGLRenderer") << "setupScreenOrtho(): no finite projection for width " << width
+                                   << ", height " << height << ", near " << nearDist << ", far " << farDist
+                                   << "; screen left unchanged";
+        return;
+    }
+
+    matrixMode(OF_MATRIX_PROJECTION);
     loadMatrix(ortho);
 
     matrixMode(OF_MATRIX_MODELVIEW);
