@@ -624,6 +624,11 @@ TEST_F(ofGLRendererTest, ViewportsConvertBetweenTopLeftAndGL) {
     renderer->viewport(ofRectangle(0, 0, 512, 384));
     glGetIntegerv(GL_VIEWPORT, gl.data());
     EXPECT_EQ(gl, (std::array<GLint, 4>{0, 384, 512, 384}));
+
+    // A NaN corner truncates to 0 rather than to whatever the CPU makes of it.
+    renderer->viewport(std::numeric_limits<float>::quiet_NaN(), 10, 100, 50, false);
+    glGetIntegerv(GL_VIEWPORT, gl.data());
+    EXPECT_EQ(gl, (std::array<GLint, 4>{0, 10, 100, 50}));
 }
 
 TEST_F(ofGLRendererTest, OrientationMovesTheOrigin) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ofAppBaseWindow.h"
 #include "ofLog.h"
@@ -18,6 +19,17 @@ namespace {
 // it divides by that size, so a zero size counts as one pixel.
 float drawableSize(float size) {
     return size == 0 ? 1.f : size;
+}
+
+// Truncation to int that stays defined for NaN and out-of-range values.
+GLint truncated(float v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const float limit = static_cast<float>(std::numeric_limits<GLint>::max());
+    return v >= limit    ? std::numeric_limits<GLint>::max()
+           : v <= -limit ? std::numeric_limits<GLint>::min()
+                         : static_cast<GLint>(v);
 }
 
 // A field of view of 0, equal near and far planes or a non-finite size
@@ -161,8 +173,7 @@ void ofGLRenderer::viewport(ofRectangle viewport) {
 void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
     matrixStack.viewport(x, y, width, height, vflip);
     const ofRectangle native = matrixStack.getNativeViewport();
-    glViewport(static_cast<GLint>(native.x), static_cast<GLint>(native.y), static_cast<GLsizei>(native.width),
-               static_cast<GLsizei>(native.height));
+    glViewport(truncated(native.x), truncated(native.y), truncated(native.width), truncated(native.height));
 }
 
 ofRectangle ofGLRenderer::getNativeViewport() const {
