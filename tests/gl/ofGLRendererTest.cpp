@@ -638,11 +638,15 @@ TEST_F(ofGLRendererTest, OrientationMovesTheOrigin) {
         bool vFlip;
         int originX, originY; // window pixel where drawing's (0, 0) lands
         ofHandednessType handedness;
+        int viewWidth; // as drawing code sees the viewport
     };
     const Row rows[] = {
-        {"default", OF_ORIENTATION_DEFAULT, true, 0, 0, OF_LEFT_HANDED},
-        {"no flip", OF_ORIENTATION_DEFAULT, false, 0, 767, OF_RIGHT_HANDED},
-        {"180 degrees", OF_ORIENTATION_180, true, 1023, 767, OF_LEFT_HANDED},
+        {"default", OF_ORIENTATION_DEFAULT, true, 0, 0, OF_LEFT_HANDED, 1024},
+        {"no flip", OF_ORIENTATION_DEFAULT, false, 0, 767, OF_RIGHT_HANDED, 1024},
+        {"180 degrees", OF_ORIENTATION_180, true, 1023, 767, OF_LEFT_HANDED, 1024},
+        // Turned in software: the drawing's top-left follows the turn.
+        {"90 degrees right", OF_ORIENTATION_90_RIGHT, true, 0, 767, OF_LEFT_HANDED, 768},
+        {"90 degrees left", OF_ORIENTATION_90_LEFT, true, 1023, 0, OF_LEFT_HANDED, 768},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -652,11 +656,13 @@ TEST_F(ofGLRendererTest, OrientationMovesTheOrigin) {
         renderer->setupScreen();
         EXPECT_EQ(renderer->isVFlipped(), row.vFlip);
         EXPECT_EQ(renderer->getCoordHandedness(), row.handedness);
+        EXPECT_EQ(renderer->getViewportWidth(), row.viewWidth);
         renderer->setColor(255, 255, 255, 255);
         renderer->drawTriangle(0, 0, 0, 100, 0, 0, 0, 100, 0);
         EXPECT_EQ(readPixel(row.originX, row.originY), white);
         EXPECT_EQ(readPixel(1023 - row.originX, 767 - row.originY), black);
-        renderer->setBackgroundAuto(true);
+        // One unit is still one pixel.
+        EXPECT_NEAR(whitePixels(), 5000, 60);
     }
 }
 
