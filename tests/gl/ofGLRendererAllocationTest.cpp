@@ -1,62 +1,12 @@
 #include <GL/glew.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
+#include "ofAllocationCounter.h"
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 
-// Every C++ allocation of the program goes through here, so a test can count
-// what a stretch of drawing costs. All plain forms are replaced together:
-// the GL driver's own C++ code must free what it allocates the same way.
-namespace {
-std::atomic<long> allocations{0};
-
-void* countedAllocation(std::size_t size) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = countedAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -66,9 +16,9 @@ protected:
     long allocationsOf(const std::function<void()>& draw) {
         draw();
         glFinish();
-        const long before = allocations.load();
+        const long before = ofAllocationCount();
         draw();
-        const long counted = allocations.load() - before;
+        const long counted = ofAllocationCount() - before;
         glFinish();
         return counted;
     }
@@ -77,9 +27,9 @@ protected:
 } // namespace
 
 TEST_F(ofGLRendererAllocationTest, CountingWorks) {
-    const long before = allocations.load();
+    const long before = ofAllocationCount();
     delete new int(1);
-    EXPECT_GE(allocations.load() - before, 1);
+    EXPECT_GE(ofAllocationCount() - before, 1);
 }
 
 TEST_F(ofGLRendererAllocationTest, PrimitivesDoNotAllocate) {

@@ -258,3 +258,16 @@ TEST(ofTimerTest, RealSleepLastsUntilTheTick) {
     ofGetMonotonicTime(seconds, nanos);
     EXPECT_GE(seconds * kSecond + nanos, wake);
 }
+
+TEST(ofFpsCounterTest, RateStaysRightAsOldFramesWrapAround) {
+    auto clock = std::make_shared<FakeClock>();
+    ofFpsCounter counter(60.0, driveBy(clock));
+    // 1000 frames per second for five seconds: the two-second window keeps ~2000 of
+    // them while old ones keep leaving, many times round whatever buffer holds them.
+    for (int i = 0; i <= 5000; ++i) {
+        clock->setSeconds(i / 1000.0);
+        counter.newFrame();
+    }
+    EXPECT_NEAR(counter.getFps(), 1000.0, 1.0);
+    EXPECT_EQ(counter.getNumFrames(), 5001u);
+}

@@ -19,7 +19,7 @@ void ofFpsCounter::newFrame() {
     clock(sec, nanos);
     const double now = static_cast<double>(nanos) / 1e9 + static_cast<double>(sec);
     update(now);
-    timestamps.push_back(now);
+    pushTimestamp(now);
     lastFrameNanos = static_cast<std::int64_t>(sec - thenSeconds) * 1000000000LL +
                      static_cast<std::int64_t>(nanos) - static_cast<std::int64_t>(thenNanos);
     thenSeconds = sec;
@@ -28,17 +28,34 @@ void ofFpsCounter::newFrame() {
 }
 
 void ofFpsCounter::update(double now) {
-    while (!timestamps.empty() && now > timestamps.front() + 2.0) {
-        timestamps.pop_front();
+    while (timestampCount > 0 && now > timestamps[oldestIndex] + 2.0) {
+        oldestIndex = (oldestIndex + 1) % timestamps.size();
+        --timestampCount;
     }
-    if (timestamps.empty()) {
+    if (timestampCount == 0) {
         fps = 0;
         return;
     }
-    const double count = static_cast<double>(timestamps.size());
-    const double oldest = timestamps.front();
+    const double count = static_cast<double>(timestampCount);
+    const double oldest = timestamps[oldestIndex];
     // Over a short span the raw count reads better than a noisy ratio.
     fps = now > oldest + 0.5 ? count / (now - oldest) : count;
+}
+
+void ofFpsCounter::pushTimestamp(double t) {
+    if (timestampCount == timestamps.size()) {
+        // Full: unroll the ring into a larger buffer, oldest first.
+        std::vector<double> grown;
+        grown.reserve(timestamps.empty() ? 256 : timestamps.size() * 2);
+        for (std::size_t i = 0; i < timestampCount; ++i) {
+            grown.push_back(timestamps[(oldestIndex + i) % timestamps.size()]);
+        }
+        grown.resize(grown.capacity());
+        timestamps.swap(grown);
+        oldestIndex = 0;
+    }
+    timestamps[(oldestIndex + timestampCount) % timestamps.size()] = t;
+    ++timestampCount;
 }
 
 std::uint64_t ofFpsCounter::getNumFrames() const {

@@ -5,7 +5,8 @@
 #include "ofUtils.h"
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 class ofFpsCounter {
 public:
@@ -29,6 +30,11 @@ private:
     unsigned long long thenNanos;
     double fps;
     std::int64_t lastFrameNanos;
-    std::deque<double> timestamps;
+    // Frame times as a ring that only grows: a steady frame rate reuses its slots, so
+    // counting frames does not touch the heap once the first two seconds are held.
+    std::vector<double> timestamps;
+    std::size_t oldestIndex = 0;
+    std::size_t timestampCount = 0;
+    void pushTimestamp(double t);
     of::priv::MonotonicClock clock;
 };
