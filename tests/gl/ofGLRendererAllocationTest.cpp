@@ -7,7 +7,6 @@
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 
-
 namespace {
 
 class ofGLRendererAllocationTest : public ofGLTest {
