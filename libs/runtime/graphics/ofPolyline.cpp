@@ -22,7 +22,8 @@ void ofPolyline::arc(const ofVec3f& center, float radiusX, float radiusY, float 
     if (sweep <= 0.f) {
         sweep += 360.f;
     }
-    const int segments = std::max(2, static_cast<int>(std::ceil(resolution * sweep / 360.f)));
+    // In double: a float product near INT_MAX would round above it.
+    const int segments = std::max(2, static_cast<int>(std::ceil(double(resolution) * sweep / 360.0)));
     const float step = (clockwise ? sweep : -sweep) * degToRad / static_cast<float>(segments);
 
     points.reserve(points.size() + static_cast<std::size_t>(segments) + 1);
