@@ -91,7 +91,7 @@ class ofGetGLRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_shared<ofTestWindow>(1024, 768);
-        ofTestWindow::makeCurrentWindow(window);
+        ofMakeCurrentTestWindow(window);
     }
 
     std::shared_ptr<ofTestWindow> window;

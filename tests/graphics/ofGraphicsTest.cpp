@@ -41,7 +41,7 @@ protected:
         window = std::make_shared<ofTestWindow>(1024, 768);
         recorder = std::make_shared<ofRecordingRenderer>();
         window->renderer() = recorder;
-        ofTestWindow::makeCurrentWindow(window);
+        ofMakeCurrentTestWindow(window);
     }
 
     std::shared_ptr<ofTestWindow> window;
@@ -75,7 +75,7 @@ TEST_F(ofGraphicsTest, EachCallReachesTheRendererOfTheCurrentWindow) {
     other->renderer() = otherRecorder;
 
     ofSetColor(1, 1, 1, 1);
-    ofTestWindow::makeCurrentWindow(other);
+    ofMakeCurrentTestWindow(other);
     ofSetColor(2, 2, 2, 2);
     EXPECT_EQ(recorder->calls, std::vector<std::string>{"setColor(1, 1, 1, 1)"});
     EXPECT_EQ(otherRecorder->calls, std::vector<std::string>{"setColor(2, 2, 2, 2)"});

@@ -1,6 +1,6 @@
 #include "ofMatrixStack.h"
 
-#include "ofAppBaseWindow.h"
+#include "ofTestWindow.h"
 #include "ofEvents.h"
 #include "ofFbo.h"
 #include "ofTestLogChannel.h"
@@ -21,35 +21,6 @@ void PrintTo(const ofRectangle& r, std::ostream* os) {
 }
 
 namespace {
-
-// A window that reports a fixed size; getWidth/getHeight are the oriented size as a real window gives.
-class FakeWindow : public ofAppBaseWindow {
-public:
-    FakeWindow(int w, int h) : width(w), height(h) {}
-
-    void setup(const ofWindowSettings&) override {}
-    void update() override {}
-    void draw() override {}
-    bool getWindowShouldClose() override { return false; }
-    void setWindowShouldClose() override {}
-    void close() override {}
-    ofCoreEvents& events() override { return coreEvents; }
-    std::shared_ptr<ofBaseRenderer>& renderer() override { return noRenderer; }
-
-    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    int getWidth() override { return swapped ? height : width; }
-    int getHeight() override { return swapped ? width : height; }
-    bool doesHWOrientation() override { return hardwareOrientation; }
-
-    int width;
-    int height;
-    bool swapped = false;
-    bool hardwareOrientation = false;
-
-private:
-    ofCoreEvents coreEvents;
-    std::shared_ptr<ofBaseRenderer> noRenderer;
-};
 
 const std::string kPopWarning =
     "[warning] ofMatrixStack: popMatrix(): empty matrix stack, cannot pop any further";
@@ -77,7 +48,7 @@ const ofMatrix4x4 kMirrorY(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 
 class ofMatrixStackTest : public ::testing::Test {
 protected:
-    FakeWindow window{1024, 768};
+    ofTestWindow window{1024, 768};
     ofMatrixStack stack{&window};
 };
 

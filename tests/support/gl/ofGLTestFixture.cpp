@@ -20,7 +20,7 @@ void recordGlfwError(int code, const char* description) {
 
 } // namespace
 
-void ofTestWindow::makeCurrentWindow(const std::shared_ptr<ofTestWindow>& window) {
+void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window) {
     ofGetMainLoop()->addWindow(window);
 }
 
@@ -77,7 +77,7 @@ void ofGLTest::SetUp() {
     window = std::make_shared<ofTestWindow>(width, height);
     renderer = std::make_shared<ofGLRenderer>(window.get());
     window->renderer() = renderer;
-    ofTestWindow::makeCurrentWindow(window);
+    ofMakeCurrentTestWindow(window);
     renderer->setup();
     // Tests draw inside a frame, as the application's draw does.
     renderer->startRender();

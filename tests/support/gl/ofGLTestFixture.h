@@ -14,49 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "ofAppBaseWindow.h"
-#include "ofEvents.h"
+#include "ofTestWindow.h"
 
 struct GLFWwindow;
 class ofGLRenderer;
 
-// The window as the renderer and the runner see it: a fixed size in pixels.
-class ofTestWindow : public ofAppBaseWindow {
-public:
-    ofTestWindow(int width, int height) : width(width), height(height) {}
-
-    void setup(const ofWindowSettings&) override {}
-    void update() override {}
-    void draw() override {}
-    bool getWindowShouldClose() override { return false; }
-    void setWindowShouldClose() override {}
-    void close() override {}
-    ofCoreEvents& events() override { return coreEvents; }
-    std::shared_ptr<ofBaseRenderer>& renderer() override { return currentRenderer; }
-
-    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    int getWidth() override { return width; }
-    int getHeight() override { return height; }
-
-    // What the window reports from now on (the GL framebuffer keeps its size).
-    void resize(int newWidth, int newHeight) {
-        width = newWidth;
-        height = newHeight;
-    }
-
-    // The main loop's poll callback; a test window has nothing to poll.
-    static void pollEvents() {}
-
-    // Registers the window with the main loop; it becomes the current window.
-    static void makeCurrentWindow(const std::shared_ptr<ofTestWindow>& window);
-
-private:
-    int width;
-    int height;
-    ofCoreEvents coreEvents;
-    std::shared_ptr<ofBaseRenderer> currentRenderer;
-};
+// Registers the window with the main loop; it becomes the current window.
+void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window);
 
 // Owns one hidden GLFW window and its context, current while it lives.
 class ofTestGLContext {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A window without a display: counts what the main loop asks of it, keeps a
-// close flag, and fires its events as the real window does.
+// close flag, fires its events as the real window does, and reports the size
+// (and orientation behaviour) a test gives it.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ class ofTestWindow : public ofAppBaseWindow {
 public:
     explicit ofTestWindow(std::string name = "w", int width = 1024, int height = 768)
         : name(std::move(name)), width(width), height(height) {}
+    ofTestWindow(int width, int height) : ofTestWindow("w", width, height) {}
 
     void setup(const ofWindowSettings& settings) override {
         ++setups;
@@ -45,8 +47,17 @@ public:
     ofCoreEvents& events() override { return coreEvents; }
     std::shared_ptr<ofBaseRenderer>& renderer() override { return rendererHandle; }
     void makeCurrent() override { ++makeCurrents; }
-    int getWidth() override { return width; }
-    int getHeight() override { return height; }
+    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
+    ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
+    // The oriented size, as a real window gives it.
+    int getWidth() override { return swapped ? height : width; }
+    int getHeight() override { return swapped ? width : height; }
+    bool doesHWOrientation() override { return hardwareOrientation; }
+
+    void resize(int newWidth, int newHeight) {
+        width = newWidth;
+        height = newHeight;
+    }
 
     // Installed by addWindow as the loop's poll callback.
     static void pollEvents() {
@@ -79,6 +90,8 @@ public:
     int width;
     int height;
     bool shouldClose = false;
+    bool swapped = false;
+    bool hardwareOrientation = false;
     int setups = 0;
     int updates = 0;
     int draws = 0;
