@@ -90,13 +90,18 @@ VirtualDisplay::~VirtualDisplay() {
 
 namespace {
 
+// A new empty file named after `what`; the child's stream goes there and the
+// destructor removes it, so nothing is left behind.
 std::string tempPath(const char* what) {
-    char name[] = "/tmp/e2e-XXXXXX";
-    const int fd = mkstemp(name);
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/e2e-XXXXXX." + what;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemps(name.data(), static_cast<int>(std::strlen(what)) + 1);
     if (fd >= 0) {
         close(fd);
     }
-    return std::string(name) + "." + what;
+    return std::string(name.data());
 }
 
 std::string readFile(const std::string& path) {
