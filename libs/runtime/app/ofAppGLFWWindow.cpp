@@ -276,12 +276,9 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     const GLubyte* version = glGetString(GL_VERSION);
     ofLogVerbose() << "GL Version:" << (version ? reinterpret_cast<const char*>(version) : "");
 
-    if (currentRenderer->getType() == "ProgrammableGL") {
-        // Not reachable: requests for OpenGL 3 and later are refused above.
-        ofLogError(moduleName) << "no programmable renderer in this runtime";
-    } else {
-        static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
-    }
+    // Requests for OpenGL 3 and later were refused above: this is the
+    // fixed-function renderer.
+    static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
 
     setVerticalSync(true);
 
