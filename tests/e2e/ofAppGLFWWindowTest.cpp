@@ -194,6 +194,47 @@ TEST_F(ofAppGLFWWindowTest, OpenGL3RequestIsRefusedWithoutANativeWindow) {
     EXPECT_EQ(ofGetMainLoop()->loop(), 0);
 }
 
+TEST_F(ofAppGLFWWindowTest, FailedCreationKeepsTheRendererWithoutANativeWindow) {
+    struct Case {
+        const char* name;
+        ofWindowMode mode;
+        int monitor;
+        int glMinor;
+        std::string lastMessage;
+    };
+    const Case cases[] = {
+        {"game mode on a monitor past the list", OF_GAME_MODE, 3, 1, "couldn't find any monitors"},
+        {"game mode on a negative monitor", OF_GAME_MODE, -1, 1, "couldn't find any monitors"},
+        // GLFW refuses version 2.9 itself, with an error of its own first.
+        {"a version GLFW refuses", OF_WINDOW, 0, 9, "couldn't create GLFW window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofTestLogCapture log;
+        ofGLFWWindowSettings s;
+        s.windowMode = c.mode;
+        s.monitor = c.monitor;
+        s.glVersionMinor = c.glMinor;
+        auto w = open(s);
+        ASSERT_TRUE(w);
+        const auto entries = log.entries();
+        ASSERT_FALSE(entries.empty());
+        for (const auto& e : entries) {
+            EXPECT_EQ(e.level, OF_LOG_ERROR);
+            EXPECT_EQ(e.module, "ofAppGLFWWindow");
+        }
+        EXPECT_EQ(entries.back().message, c.lastMessage);
+        EXPECT_EQ(entries.size(), c.mode == OF_GAME_MODE ? 1u : 2u) << ::testing::PrintToString(entries);
+        EXPECT_EQ(w->getWindowContext(), nullptr);
+        ASSERT_TRUE(w->renderer());
+        EXPECT_EQ(w->renderer()->getType(), "GL");
+        EXPECT_TRUE(w->getWindowShouldClose());
+        w->update();
+        w->draw();
+    }
+    EXPECT_EQ(x.findWindow(getpid(), false), 0u);
+}
+
 TEST_F(ofAppGLFWWindowTest, CloseDisablesEventsOnceAndSetupWorksAgain) {
     auto w = open();
     Recorder r;

@@ -190,6 +190,19 @@ TEST_F(SketchTest, ClosingThroughTheWindowSystemEndsWithZero) {
     EXPECT_EQ(probe->err(), "");
 }
 
+TEST_F(SketchTest, WithoutADisplayItSaysSoAndEndsWithZero) {
+    const std::string display = server.name();
+    unsetenv("DISPLAY");
+    auto sketch = std::make_unique<e2e::Child>(SKETCH_PATH);
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(sketch->wait(endSeconds)) << "still running without a window";
+    EXPECT_TRUE(sketch->exited()) << "killed by " << sketch->killedBy();
+    EXPECT_EQ(sketch->status(), 0);
+    EXPECT_NE(sketch->err().find("[ error ] ofAppGLFWWindow: couldn't init GLFW\n"), std::string::npos)
+        << sketch->err();
+    EXPECT_EQ(sketch->out(), "");
+}
+
 struct SignalCase {
     int number;
     const char* name;
