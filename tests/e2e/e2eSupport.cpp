@@ -171,7 +171,8 @@ bool Child::exited() const {
 }
 
 int Child::status() const {
-    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    // -1 until the child has ended: an unreaped child's zeroed status would read as 0.
+    return reaped && WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
 }
 
 int Child::killedBy() const {
