@@ -430,24 +430,56 @@ TEST_F(ofAppGLFWWindowTest, PointerAndButtonsReachTheCoreEvents) {
     EXPECT_EQ(r.mice[0].x, 310);
 }
 
-TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointer) {
-    struct Case {
+TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointerAndTheWheel) {
+    // Screen coordinates in, oriented pixels out; w and h are the oriented
+    // size in pixels.
+    struct PointerCase {
         ofOrientation orientation;
+        int w, h, scale;
         double x, y;
+        int wantX, wantY;
+    };
+    const PointerCase pointers[] = {
+        {OF_ORIENTATION_DEFAULT, 800, 600, 1, 100, 50.7, 100, 50},
+        {OF_ORIENTATION_180, 800, 600, 1, 100, 50, 700, 550},
+        {OF_ORIENTATION_90_RIGHT, 800, 600, 1, 100, 50.7, 750, 100},
+        {OF_ORIENTATION_90_LEFT, 800, 600, 1, 100, 50.7, 50, 500},
+        {OF_ORIENTATION_DEFAULT, 1024, 768, 2, 10.6, 20.2, 21, 40},
+        // Scaled before the mapping: the top-left corner lands on the far
+        // corner of the framebuffer, not beyond it.
+        {OF_ORIENTATION_180, 1024, 768, 2, 0, 0, 1024, 768},
+        {OF_ORIENTATION_180, 1024, 768, 2, 10.6, 20.2, 1002, 727},
+        {OF_ORIENTATION_90_RIGHT, 768, 1024, 2, 10, 20.3, 728, 20},
+    };
+    for (const PointerCase& c : pointers) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << " scale " << c.scale << " at "
+                                          << c.x << "," << c.y);
+        int px = -1;
+        int py = -1;
+        of::priv::pointerToPixels(c.orientation, c.w, c.h, c.scale, c.x, c.y, px, py);
+        EXPECT_EQ(px, c.wantX);
+        EXPECT_EQ(py, c.wantY);
+    }
+
+    // A wheel step turns with the display and keeps its size.
+    struct ScrollCase {
+        ofOrientation orientation;
+        double dx, dy;
         double wantX, wantY;
     };
-    // w = 800, h = 600, pixel scale 1.
-    const Case cases[] = {{OF_ORIENTATION_DEFAULT, 100, 50.7, 100, 50.7},
-                          {OF_ORIENTATION_180, 100, 50, 700, 550},
-                          {OF_ORIENTATION_90_RIGHT, 100, 50.7, 750, 100},
-                          {OF_ORIENTATION_90_LEFT, 100, 50.7, 50, 500}};
-    for (const Case& c : cases) {
+    const ScrollCase scrolls[] = {
+        {OF_ORIENTATION_DEFAULT, 2, 1, 2, 1},
+        {OF_ORIENTATION_180, 2, 1, -2, -1},
+        {OF_ORIENTATION_90_LEFT, 2, 1, 1, -2},
+        {OF_ORIENTATION_90_RIGHT, 2, 1, -1, 2},
+    };
+    for (const ScrollCase& c : scrolls) {
         SCOPED_TRACE(c.orientation);
-        double px = c.x;
-        double py = c.y;
-        of::priv::rotateMouseXY(c.orientation, 800, 600, px, py);
-        EXPECT_DOUBLE_EQ(px, c.wantX);
-        EXPECT_DOUBLE_EQ(py, c.wantY);
+        double dx = c.dx;
+        double dy = c.dy;
+        of::priv::rotateScrollXY(c.orientation, dx, dy);
+        EXPECT_DOUBLE_EQ(dx, c.wantX);
+        EXPECT_DOUBLE_EQ(dy, c.wantY);
     }
 
     // Through the window: rotated by 180 degrees in a 1024 x 768 window.
@@ -458,6 +490,14 @@ TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointer) {
     x.movePointer(xid(*w), 100, 50);
     ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 924 && w->events().getMouseY() == 718; }))
         << w->events().getMouseX() << "," << w->events().getMouseY();
+    Recorder r;
+    r.listen(w->events());
+    x.button(4, true);
+    x.button(4, false);
+    ASSERT_TRUE(pump(*w, [&] { return !r.mice.empty(); }));
+    EXPECT_EQ(r.mice[0].type, ofMouseEventArgs::Scrolled);
+    EXPECT_EQ(r.mice[0].scrollY, -1.f);
+    EXPECT_EQ(r.mice[0].x, 924);
 }
 
 TEST_F(ofAppGLFWWindowTest, FullScreenCoversTheMonitorWithoutDecorations) {

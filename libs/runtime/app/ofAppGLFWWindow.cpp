@@ -112,6 +112,36 @@ void of::priv::rotateMouseXY(ofOrientation orientation, int w, int h, double& x,
     }
 }
 
+void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y,
+                               int& px, int& py) {
+    x *= pixelScale;
+    y *= pixelScale;
+    rotateMouseXY(orientation, w, h, x, y);
+    px = static_cast<int>(x);
+    py = static_cast<int>(y);
+}
+
+void of::priv::rotateScrollXY(ofOrientation orientation, double& dx, double& dy) {
+    const double x = dx;
+    const double y = dy;
+    switch (orientation) {
+    case OF_ORIENTATION_180:
+        dx = -x;
+        dy = -y;
+        break;
+    case OF_ORIENTATION_90_LEFT:
+        dx = y;
+        dy = -x;
+        break;
+    case OF_ORIENTATION_90_RIGHT:
+        dx = -y;
+        dy = x;
+        break;
+    default:
+        break;
+    }
+}
+
 ofAppGLFWWindow::ofAppGLFWWindow() {
     // In place before glfwInit so its failures are reported too.
     glfwSetErrorCallback(error_cb);
@@ -645,9 +675,10 @@ void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int)
 
 void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
     ofAppGLFWWindow* window = setCurrent(windowP);
-    of::priv::rotateMouseXY(window->orientation, window->getWidth(), window->getHeight(), x, y);
-    const int px = static_cast<int>(x * window->pixelScale);
-    const int py = static_cast<int>(y * window->pixelScale);
+    int px = 0;
+    int py = 0;
+    of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(), window->pixelScale,
+                              x, y, px, py);
     if (window->buttonHeld) {
         window->coreEvents.notifyMouseDragged(px, py, window->lastButton);
     } else {
@@ -705,7 +736,7 @@ void ofAppGLFWWindow::exit_cb(GLFWwindow* windowP) {
 
 void ofAppGLFWWindow::scroll_cb(GLFWwindow* windowP, double x, double y) {
     ofAppGLFWWindow* window = setCurrent(windowP);
-    of::priv::rotateMouseXY(window->orientation, window->getWidth(), window->getHeight(), x, y);
+    of::priv::rotateScrollXY(window->orientation, x, y);
     window->coreEvents.notifyMouseScrolled(window->coreEvents.getMouseX(), window->coreEvents.getMouseY(),
                                            static_cast<float>(x), static_cast<float>(y));
 }
