@@ -80,8 +80,12 @@ TEST_F(SketchAppTest, VerticesBounceOnlyWhenStrictlyOutside) {
         return std::vector<Case>{
             {"lands on 0, turns one frame later", 1, -1, size, {0, -1, 0, 1}, 1},
             {"lands on the size, turns one frame later", s - 1, 1, size, {s, s + 1, s, s - 1}, -1},
-            {"far outside alternates between two positions", s + 10, 1.5f, size,
-             {s + 11.5f, s + 10, s + 11.5f, s + 10}, 1.5f},
+            {"far outside alternates between two positions",
+             s + 10,
+             1.5f,
+             size,
+             {s + 11.5f, s + 10, s + 11.5f, s + 10},
+             1.5f},
             {"far before 0 alternates as well", -10, -2, size, {-12, -10, -12, -10}, -2},
             {"a zero velocity never moves", 7, 0, size, {7, 7, 7, 7}, 0},
         };

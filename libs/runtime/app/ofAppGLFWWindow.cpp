@@ -677,8 +677,8 @@ void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
     ofAppGLFWWindow* window = setCurrent(windowP);
     int px = 0;
     int py = 0;
-    of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(), window->pixelScale,
-                              x, y, px, py);
+    of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(),
+                              window->pixelScale, x, y, px, py);
     if (window->buttonHeld) {
         window->coreEvents.notifyMouseDragged(px, py, window->lastButton);
     } else {
