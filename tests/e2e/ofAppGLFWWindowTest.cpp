@@ -153,6 +153,23 @@ TEST_F(ofAppGLFWWindowTest, DefaultWindowIsHiddenUntilTheFirstUpdate) {
     EXPECT_EQ(entries[0].message.rfind("GL Version:", 0), 0u) << entries[0].message;
 }
 
+TEST_F(ofAppGLFWWindowTest, RequestedPlaceAndSizeAreKeptAndAnInvisibleWindowStaysHidden) {
+    ofGLFWWindowSettings s;
+    s.width = 300;
+    s.height = 200;
+    s.position = ofVec2f(120, 60);
+    s.hasPosition = true;
+    s.visible = false;
+    auto w = open(s);
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    pump(
+        *w, [] { return false; }, 0.5);
+    EXPECT_FALSE(x.isViewable(xid(*w)));
+    EXPECT_EQ(w->getWindowPosition(), ofVec3f(120, 60, 0));
+    EXPECT_EQ(w->getWidth(), 300);
+    EXPECT_EQ(w->getHeight(), 200);
+}
+
 TEST_F(ofAppGLFWWindowTest, SecondSetupLogsThreeLinesAndKeepsTheWindow) {
     auto w = open();
     ASSERT_NE(w->getWindowContext(), nullptr);
