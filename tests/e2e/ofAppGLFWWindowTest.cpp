@@ -590,6 +590,19 @@ TEST_F(ofAppGLFWWindowTest, FullScreenRequestOpensCoveringTheMonitor) {
     EXPECT_EQ(glfwGetWindowAttrib(static_cast<GLFWwindow*>(w->getWindowContext()), GLFW_DECORATED), 0);
 }
 
+TEST_F(ofAppGLFWWindowTest, GameModeTakesTheMonitorAndIgnoresTheFullScreenToggle) {
+    ofGLFWWindowSettings s;
+    s.windowMode = OF_GAME_MODE;
+    auto w = open(s);
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    EXPECT_EQ(w->getWindowMode(), OF_GAME_MODE);
+    EXPECT_EQ(w->getWidth(), 1280);
+    EXPECT_EQ(w->getHeight(), 1024);
+    EXPECT_EQ(w->getWindowSize(), ofVec3f(1280, 1024, 0));
+    w->toggleFullscreen();
+    EXPECT_EQ(w->getWindowMode(), OF_GAME_MODE);
+}
+
 // With automatic background off, the first three frames after start and
 // after each resize report are cleared after drawing, before the swap.
 TEST_F(ofAppGLFWWindowTest, ManualBackgroundClearsThreeFramesAfterAResize) {
