@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ofBenchRatio.h"
+
 #include <boost/signals2.hpp>
 
 #include <cstdio>
@@ -85,20 +87,6 @@ BENCHMARK(Signals2Notify)->Arg(1)->Arg(21);
 BENCHMARK(OfEventRemoveThenAdd);
 BENCHMARK(Signals2RemoveThenAdd);
 
-// Keeps every run's time per iteration so the pairs can be compared.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,27 +94,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    CollectingReporter reporter;
+    ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const struct {
-        const char* label;
-        const char* ours;
-        const char* theirs;
-    } pairs[] = {
-        {"notify, 1 listener", "OfEventNotify/1", "Signals2Notify/1"},
-        {"notify, 21 listeners", "OfEventNotify/21", "Signals2Notify/21"},
-        {"remove then add (21 listeners)", "OfEventRemoveThenAdd", "Signals2RemoveThenAdd"},
-    };
-    std::printf("\n%-32s %14s %14s %8s\n", "operation", "ofEvent", "signals2", "ratio");
-    for (const auto& p : pairs) {
-        const auto ours = reporter.times.find(p.ours);
-        const auto theirs = reporter.times.find(p.theirs);
-        if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0.0) {
-            continue; // filtered out on the command line
-        }
-        std::printf("%-32s %11.1f ns %11.1f ns %8.2f\n", p.label, ours->second, theirs->second,
-                    ours->second / theirs->second);
-    }
+    reporter.printRatios(
+        "ofEvent next to boost::signals2 (CPU time per operation, ns):", "ofEvent", "signals2",
+        {{"notify, 1 listener", "OfEventNotify/1", "Signals2Notify/1"},
+         {"notify, 21 listeners", "OfEventNotify/21", "Signals2Notify/21"},
+         {"remove then add (21 listeners)", "OfEventRemoveThenAdd", "Signals2RemoveThenAdd"}});
+    benchmark::Shutdown();
     return 0;
 }

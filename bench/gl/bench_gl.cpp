@@ -12,6 +12,8 @@
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
+#include "ofBenchRatio.h"
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -169,33 +171,6 @@ void frameBenchmark(benchmark::State& state, float scale) {
     state.SetItemsProcessed(state.iterations() * triangleCount);
 }
 
-// Prints as usual and keeps each run's main-thread CPU time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    void printRatios() const {
-        std::printf("\nratio renderer / plain GL (main-thread CPU time per frame):\n");
-        for (const char* kind : {"SketchTriangles", "TinyTriangles"}) {
-            const auto ours = cpu.find(std::string("RendererFrame/") + kind);
-            const auto plain = cpu.find(std::string("PlainGLFrame/") + kind);
-            if (ours != cpu.end() && plain != cpu.end() && plain->second > 0) {
-                std::printf("  %-16s %.2f\n", kind, ours->second / plain->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> cpu;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,9 +187,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PlainGLFrame/TinyTriangles", frameBenchmark<plainFrame>, 0.005f)
         ->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
+    ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios(
+        "renderer / plain GL (main-thread CPU time per frame, us):", "renderer", "plain GL",
+        {{"sketch triangles", "RendererFrame/SketchTriangles", "PlainGLFrame/SketchTriangles"},
+         {"tiny triangles", "RendererFrame/TinyTriangles", "PlainGLFrame/TinyTriangles"}});
     benchmark::Shutdown();
     return 0;
 }

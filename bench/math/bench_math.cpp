@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ofBenchRatio.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -150,41 +152,19 @@ BENCHMARK(BM_InvertAffine_glm);
 BENCHMARK(BM_Perspective_of);
 BENCHMARK(BM_Perspective_glm);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    void printRatios() const {
-        std::printf("\nratio ours / GLM (CPU time per operation; below 1 means faster than GLM):\n");
-        for (const char* op : {"Multiply", "InvertGeneral", "InvertAffine", "Perspective"}) {
-            const auto ours = times.find(std::string("BM_") + op + "_of");
-            const auto glm = times.find(std::string("BM_") + op + "_glm");
-            if (ours == times.end() || glm == times.end() || glm->second <= 0) continue;
-            std::printf("  %-14s %6.2f  (%.2f ns vs %.2f ns)\n", op, ours->second / glm->second, ours->second,
-                        glm->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios("ours / GLM (CPU time per operation, ns; below 1 is faster than GLM):", "ours",
+                         "GLM",
+                         {{"multiply", "BM_Multiply_of", "BM_Multiply_glm"},
+                          {"general inverse", "BM_InvertGeneral_of", "BM_InvertGeneral_glm"},
+                          {"affine inverse", "BM_InvertAffine_of", "BM_InvertAffine_glm"},
+                          {"makePerspectiveMatrix", "BM_Perspective_of", "BM_Perspective_glm"}});
     benchmark::Shutdown();
     return 0;
 }
