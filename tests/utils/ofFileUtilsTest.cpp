@@ -87,6 +87,7 @@ TEST(ofFilePathStringTest, MakeRelativeWalksUpThenDown) {
     EXPECT_EQ(ofFilePath::makeRelative("/a/b/c", "/a"), "../..");
     EXPECT_EQ(ofFilePath::makeRelative("/a/b", "/a/b"), "");
     EXPECT_EQ(ofFilePath::makeRelative("/p/q", "/r"), "../../r");
+    EXPECT_EQ(ofFilePath::makeRelative("/a", "/a/b/"), "b");
 }
 
 TEST_F(ofFilePathTest, ExecutablePathIsTheLinkTarget) {
@@ -207,6 +208,15 @@ TEST_F(ofToDataPathTest, RelativeResultsFollowTheCurrentDirectory) {
     fs::current_path(data);
     EXPECT_EQ(ofToDataPath("img.png", false), "img.png");
     EXPECT_EQ(ofToDataPath("img.png", true), data + "/img.png");
+}
+
+// As defaultDataPath() gives it when the folder does not exist yet: uncanonical, with a trailing "/".
+TEST_F(ofToDataPathTest, MissingDataFolderWithTrailingSlashIsPrefixedOnce) {
+    fs::current_path(root);
+    ofSetDataPathRoot(root + "/data/");
+    EXPECT_EQ(ofToDataPath("img.png", false), "data/img.png");
+    EXPECT_EQ(ofToDataPath("data/img.png", false), "data/img.png");
+    EXPECT_EQ(ofToDataPath("data/img.png", true), root + "/data/img.png");
 }
 
 TEST_F(ofToDataPathTest, DeletedCurrentDirectoryKeepsRelativePathsAndStillResolvesAbsoluteOnes) {

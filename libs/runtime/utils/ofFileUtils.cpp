@@ -132,8 +132,12 @@ std::string ofFilePath::makeRelative(const std::string& from, const std::string&
                 result /= "..";
             }
         }
+        // A trailing "/" splits off as a "." element; kept, it would hide the data folder's own
+        // prefix ("data/.") from ofToDataPath, which would then prefix the path a second time.
         for (; toIt != toPath.end(); ++toIt) {
-            result /= *toIt;
+            if (*toIt != ".") {
+                result /= *toIt;
+            }
         }
         return result.string();
     } catch (const std::exception& e) {
