@@ -218,12 +218,19 @@ TEST_F(ofAppGLFWWindowTest, FailedCreationKeepsTheRendererWithoutANativeWindow) 
         int monitor;
         int glMinor;
         std::string lastMessage;
+        int width = 1024;
+        int height = 768;
     };
     const Case cases[] = {
         {"game mode on a monitor past the list", OF_GAME_MODE, 3, 1, "couldn't find any monitors"},
         {"game mode on a negative monitor", OF_GAME_MODE, -1, 1, "couldn't find any monitors"},
         // GLFW refuses version 2.9 itself, with an error of its own first.
         {"a version GLFW refuses", OF_WINDOW, 0, 9, "couldn't create GLFW window"},
+        // GLFW asserts on a negative size, and X ends the process on sizes
+        // past 16 bits: both are refused before GLFW sees them.
+        {"a negative size", OF_WINDOW, 0, 1, "couldn't create GLFW window", -5, 100},
+        {"a size past the window system's range", OF_WINDOW, 0, 1, "couldn't create GLFW window", 1024,
+         65536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +239,8 @@ TEST_F(ofAppGLFWWindowTest, FailedCreationKeepsTheRendererWithoutANativeWindow) 
         s.windowMode = c.mode;
         s.monitor = c.monitor;
         s.glVersionMinor = c.glMinor;
+        s.width = c.width;
+        s.height = c.height;
         auto w = open(s);
         ASSERT_TRUE(w);
         const auto entries = log.entries();
@@ -644,6 +653,30 @@ TEST_F(ofAppGLFWWindowTest, ManualBackgroundClearsThreeFramesAfterAResize) {
         waitSeconds));
     EXPECT_EQ(framesUntilWhite(), 4);
     w->events().draw.remove(&painter, &Painter::draw, 0);
+}
+
+// X ends the process on a window size of 0 and wraps sizes past 16 bits;
+// such shapes are refused with an entry and the window keeps its size.
+TEST_F(ofAppGLFWWindowTest, ShapeOutsideTheWindowSystemsRangeIsRefused) {
+    auto w = open();
+    show(*w);
+    const std::pair<int, int> shapes[] = {{0, 0}, {-10, 300}, {300, 65536}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(::testing::PrintToString(shape));
+        ofTestLogCapture log;
+        w->setWindowShape(shape.first, shape.second);
+        pump(
+            *w, [] { return false; }, 0.3);
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.entries());
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+        EXPECT_EQ(log.entries()[0].message, "setWindowShape(): size " + std::to_string(shape.first) + " x " +
+                                                std::to_string(shape.second) +
+                                                " is outside 1 to 65535, ignored");
+        EXPECT_EQ(w->getWindowSize(), ofVec3f(1024, 768, 0));
+    }
+    // The smallest shape the window system takes still works.
+    w->setWindowShape(1, 1);
+    EXPECT_TRUE(pump(*w, [&] { return w->getWidth() == 1 && w->getHeight() == 1; }));
 }
 
 } // namespace

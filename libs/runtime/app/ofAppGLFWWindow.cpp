@@ -11,6 +11,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 // GLFW's native X11 access. Declared here rather than through glfw3native.h,
 // which needs the XRandR headers and brings in Xlib's macros.
 extern "C" struct _XDisplay* glfwGetX11Display(void);
@@ -18,6 +22,26 @@ extern "C" struct _XDisplay* glfwGetX11Display(void);
 namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
+
+// X11 carries window sizes in 16 bits: a larger size wraps around, and a
+// size of 0 (or a negative one, which GLFW asserts on) ends the process with
+// an X error instead of failing the call.
+constexpr int maxWindowSize = 65535;
+
+bool isWindowSizeValid(int w, int h) {
+    return w > 0 && h > 0 && w <= maxWindowSize && h <= maxWindowSize;
+}
+
+// Truncation of a float coordinate that stays defined for NaN and huge values.
+int truncatedCoordinate(float v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const float limit = static_cast<float>(std::numeric_limits<int>::max());
+    return v >= limit    ? std::numeric_limits<int>::max()
+           : v <= -limit ? std::numeric_limits<int>::min()
+                         : static_cast<int>(v);
+}
 
 ofRectangle monitorRect(GLFWmonitor* monitor) {
     int x = 0;
@@ -213,6 +237,13 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
         sharedContext = static_cast<GLFWwindow*>(settings.shareContextWith->getWindowContext());
     }
 
+    if (!isWindowSizeValid(settings.width, settings.height)) {
+        ofLogError(moduleName) << "window size " << settings.width << " x " << settings.height
+                               << " is outside 1 to " << maxWindowSize;
+        ofLogError(moduleName) << "couldn't create GLFW window";
+        return;
+    }
+
     if (settings.windowMode == OF_GAME_MODE) {
         int count = 0;
         GLFWmonitor** monitors = glfwGetMonitors(&count);
@@ -253,8 +284,8 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
                     setWindowShape(settings.width, settings.height);
                 }
             } else {
-                setWindowPosition(static_cast<int>(settings.position.x),
-                                  static_cast<int>(settings.position.y));
+                setWindowPosition(truncatedCoordinate(settings.position.x),
+                                  truncatedCoordinate(settings.position.y));
                 const ofVec3f screen = getScreenSize();
                 settings.width = static_cast<int>(screen.x);
                 settings.height = static_cast<int>(screen.y);
@@ -263,7 +294,8 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
             // currentWindowMode is still OF_WINDOW, so the switch runs.
             setFullscreen(true);
         } else if (settings.hasPosition) {
-            setWindowPosition(static_cast<int>(settings.position.x), static_cast<int>(settings.position.y));
+            setWindowPosition(truncatedCoordinate(settings.position.x),
+                              truncatedCoordinate(settings.position.y));
         }
         if (settings.iconified) {
             glfwIconifyWindow(windowHandle);
@@ -406,9 +438,18 @@ void ofAppGLFWWindow::setWindowPosition(int x, int y) {
 }
 
 void ofAppGLFWWindow::setWindowShape(int w, int h) {
-    if (windowHandle) {
-        glfwSetWindowSize(windowHandle, w / pixelScale, h / pixelScale);
+    if (!windowHandle) {
+        return;
     }
+    // A pixel size below the scale still needs one screen coordinate.
+    const int sw = std::max(1, w / pixelScale);
+    const int sh = std::max(1, h / pixelScale);
+    if (w <= 0 || h <= 0 || !isWindowSizeValid(sw, sh)) {
+        ofLogError(moduleName) << "setWindowShape(): size " << w << " x " << h << " is outside 1 to "
+                               << maxWindowSize << ", ignored";
+        return;
+    }
+    glfwSetWindowSize(windowHandle, sw, sh);
 }
 
 ofVec3f ofAppGLFWWindow::getWindowPosition() {
