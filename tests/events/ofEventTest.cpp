@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -231,6 +232,44 @@ TEST(ofEventTest, RemovedRecordStaysAliveUntilTheNotificationEnds) {
     EXPECT_TRUE(aliveAfterRemove);
     EXPECT_TRUE(watched.expired());
     EXPECT_TRUE(event.empty());
+}
+
+namespace {
+
+// A recursive mutex that notes any use after its destruction.
+bool lockedAfterDestruction = false;
+struct CheckedMutex {
+    ~CheckedMutex() { alive = false; }
+    void lock() {
+        lockedAfterDestruction = lockedAfterDestruction || !alive;
+        mutex.lock();
+    }
+    void unlock() { mutex.unlock(); }
+    bool alive = true;
+    std::recursive_mutex mutex;
+};
+
+// Deletes itself, and with it its event, from a listener of that event.
+struct OneShot {
+    ofEvent<Args, CheckedMutex> fired;
+    void onFired(Args& args) {
+        args.trace += 'x';
+        delete this;
+    }
+};
+
+} // namespace
+
+TEST(ofEventTest, ListenerMayDestroyTheEventCallingIt) {
+    auto* owner = new OneShot;
+    Letter b{'b'};
+    owner->fired.add(owner, &OneShot::onFired, 100);
+    owner->fired.add(&b, &Letter::onEvent, 200);
+    Args args;
+    owner->fired.notify(nullptr, args);
+    // The running notification kept the records it had started with.
+    EXPECT_EQ(args.trace, "xb");
+    EXPECT_FALSE(lockedAfterDestruction);
 }
 
 TEST(ofEventTest, DisabledOrEmptyEventCallsNobody) {

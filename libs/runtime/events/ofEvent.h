@@ -88,7 +88,7 @@ public:
     using FunctionPtr = std::shared_ptr<TFunction>;
     using List = std::vector<FunctionPtr>;
 
-    ofBaseEvent() : listeners(std::make_shared<List>()) {}
+    ofBaseEvent() : state(std::make_shared<State>()) {}
 
     // Listeners are not copied: a copy is a new, empty event.
     ofBaseEvent(const ofBaseEvent&) : ofBaseEvent() {}
@@ -102,7 +102,7 @@ public:
         if (!f || !f->id) {
             return;
         }
-        std::unique_lock<Mutex> lock(mutex);
+        std::unique_lock<Mutex> lock(state->mutex);
         List& list = writableList();
         auto place =
             std::upper_bound(list.begin(), list.end(), f->priority,
@@ -129,8 +129,8 @@ protected:
     void removeMatching(int priority, const of::priv::BaseFunctionId& id) {
         FunctionPtr removed;
         {
-            std::unique_lock<Mutex> lock(mutex);
-            const List& current = *listeners;
+            std::unique_lock<Mutex> lock(state->mutex);
+            const List& current = *state->listeners;
             auto it = std::find_if(current.begin(), current.end(), [&](const FunctionPtr& r) {
                 return r->priority == priority && *r->id == id;
             });
@@ -163,33 +163,41 @@ protected:
     }
 
 private:
+    // The lock and the list live apart from the event, so a listener may
+    // destroy the event that is calling it: the running notification keeps
+    // both until it ends.
+    struct State {
+        Mutex mutex;
+        std::shared_ptr<List> listeners = std::make_shared<List>();
+    };
+
     // Holds one reference to the list; taken and released under the
     // event's lock so a writer that sees the list unshared may edit it.
     struct Snapshot {
-        explicit Snapshot(ofBaseEvent& e) : event(e) {
-            std::unique_lock<Mutex> lock(event.mutex);
-            list = event.listeners;
+        explicit Snapshot(const ofBaseEvent& e) : state(e.state) {
+            std::unique_lock<Mutex> lock(state->mutex);
+            list = state->listeners;
         }
         ~Snapshot() {
-            std::unique_lock<Mutex> lock(event.mutex);
+            std::unique_lock<Mutex> lock(state->mutex);
             list.reset();
         }
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;
-        ofBaseEvent& event;
+        const std::shared_ptr<State> state;
         std::shared_ptr<const List> list;
     };
 
     // Called with the lock held. Copies the list when a notification holds it.
     List& writableList() {
+        std::shared_ptr<List>& listeners = state->listeners;
         if (listeners.use_count() != 1) {
             listeners = std::make_shared<List>(*listeners);
         }
         return *listeners;
     }
 
-    Mutex mutex;
-    std::shared_ptr<List> listeners;
+    const std::shared_ptr<State> state;
     std::atomic<bool> enabled{true};
     std::atomic<std::size_t> count{0};
 };
