@@ -362,3 +362,33 @@ TEST_F(ofMainLoopTest, ThrowingCloseStillDropsTheWindow) {
     EXPECT_EQ(loop.loop(), 0);
     EXPECT_EQ(window->closes, 1);
 }
+
+TEST_F(ofMainLoopTest, WindowThatOutlivesItsLoopNoLongerReachesIt) {
+    auto window = std::make_shared<ofTestWindow>();
+    {
+        ofMainLoop shortLived;
+        shortLived.addWindow(window);
+        EXPECT_EQ(window->events().keyPressed.size(), 1u);
+    }
+    EXPECT_EQ(window->events().keyPressed.size(), 0u);
+    window->events().notifyKeyPressed(OF_KEY_ESCAPE, 0, 0, 0);
+}
+
+TEST_F(ofMainLoopTest, CloseAskedAgainFromAnExitListenerTellsEachWindowOnce) {
+    auto window = addWindow();
+    struct ClosingApp : ofRecordingApp {
+        ofMainLoop* loop = nullptr;
+        void exit() override {
+            ofRecordingApp::exit();
+            loop->shouldClose(3);
+        }
+    };
+    auto app = std::make_shared<ClosingApp>();
+    app->loop = &loop;
+    loop.run(window, app);
+    app->calls.clear();
+    loop.shouldClose(0);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"exit"}));
+    // The latest request names the status.
+    EXPECT_EQ(loop.loop(), 3);
+}

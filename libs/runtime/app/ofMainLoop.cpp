@@ -1,5 +1,6 @@
 #include "ofMainLoop.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ofAppGLFWWindow.h"
@@ -61,6 +62,11 @@ ofMainLoop::ofMainLoop() = default;
 
 ofMainLoop::~ofMainLoop() {
     exit();
+    for (const auto& weak : listenedWindows) {
+        if (const auto window = weak.lock()) {
+            window->events().keyPressed.remove(this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
+        }
+    }
 }
 
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
@@ -88,6 +94,13 @@ void ofMainLoop::registerWindow(const std::shared_ptr<ofAppBaseWindow>& window) 
     setApp(window, nullptr);
     currentWindow = window;
     ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
+    listenedWindows.erase(std::remove_if(listenedWindows.begin(), listenedWindows.end(),
+                                         [&](const std::weak_ptr<ofAppBaseWindow>& weak) {
+                                             const auto known = weak.lock();
+                                             return !known || known == window;
+                                         }),
+                          listenedWindows.end());
+    listenedWindows.push_back(window);
 }
 
 void ofMainLoop::run(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app) {
@@ -186,6 +199,16 @@ void ofMainLoop::shouldClose(int status) {
     // Set first: the run still ends if a window's exit listener throws.
     closeRequested = true;
     exitStatus = status;
+    // Asked again from a window's exit listener: the windows are being told
+    // already, and telling them again would fire their exit events forever.
+    if (closing) {
+        return;
+    }
+    closing = true;
+    struct EndClosing {
+        bool& flag;
+        ~EndClosing() { flag = false; }
+    } endClosing{closing};
     // A throwing exit listener does not keep the later windows open; the
     // first exception goes on once every window has been told.
     std::exception_ptr failure;

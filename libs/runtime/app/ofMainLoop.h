@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
@@ -64,6 +65,10 @@ private:
     int exitStatus = 0;
     void (*externalLoop)() = nullptr;
     void (*pollEventsCallback)() = nullptr;
+    // Windows that carry the Escape listener; a window may outlive the loop.
+    std::vector<std::weak_ptr<ofAppBaseWindow>> listenedWindows;
+    // Set while shouldClose tells the windows, whose exit listeners may ask again.
+    bool closing = false;
 
 public:
     // When true, Escape ends the run.
