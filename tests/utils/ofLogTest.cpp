@@ -86,9 +86,14 @@ TEST(ofLogTest, InsertedValuesAreConcatenatedWithStreamFormatting) {
     ofTestLogCapture log;
     ofLog() << "a" << 5;
     ofLogWarning("m") << 1.5 << ' ' << std::hex << 255 << std::endl;
+    // A null C string must not fail the stream and swallow what follows it.
+    const char* unset = nullptr;
+    char* unsetMutable = nullptr;
+    ofLogError("m") << "x=" << unset << ", y=" << unsetMutable << ", z=" << 3;
     const std::vector<ofTestLogEntry> expected = {
         {OF_LOG_NOTICE, "", "a5"},
         {OF_LOG_WARNING, "m", "1.5 ff\n"},
+        {OF_LOG_ERROR, "m", "x=(null), y=(null), z=3"},
     };
     EXPECT_EQ(log.entries(), expected);
 }

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 // Fixed underlying type, so any int may be carried (out-of-range levels print an empty name).
 enum ofLogLevel : int {
@@ -57,7 +58,17 @@ public:
 
     template <class T> ofLog& operator<<(const T& value) {
         if (!printed) {
-            message << value << padding();
+            if constexpr (isCString<T>) {
+                // A null C string would put the stream in a failed state and lose the rest of the entry.
+                if (value == nullptr) {
+                    message << "(null)";
+                } else {
+                    message << value;
+                }
+                message << padding();
+            } else {
+                message << value << padding();
+            }
         }
         return *this;
     }
@@ -79,6 +90,13 @@ public:
     static std::shared_ptr<ofBaseLoggerChannel>& channel();
 
 protected:
+    template <class T>
+    static constexpr bool
+        isCString = std::is_pointer<T>::value &&
+                    (std::is_same<std::remove_cv_t<std::remove_pointer_t<T>>, char>::value ||
+                     std::is_same<std::remove_cv_t<std::remove_pointer_t<T>>, signed char>::value ||
+                     std::is_same<std::remove_cv_t<std::remove_pointer_t<T>>, unsigned char>::value);
+
     ofLog(ofLogLevel level, const std::string& module);
     // Printf-style emission for subclasses that take a format.
     void emitFormatted(const char* format, va_list args);
