@@ -66,6 +66,8 @@ TEST(ofConsoleLoggerChannelTest, WritesLineFormatToStreamChosenByLevel) {
         EXPECT_EQ(row.toStderr ? formatted.err : formatted.out, row.line);
         EXPECT_EQ(row.toStderr ? formatted.out : formatted.err, "");
     }
+    const char* noFormat = nullptr;
+    EXPECT_EQ(captureConsole([&] { channel.log(OF_LOG_ERROR, "m", noFormat); }).err, "[ error ] m: \n");
 }
 
 TEST(ofLogTest, BuildersReachTheConsoleByDefault) {

@@ -62,7 +62,10 @@ void ofConsoleLoggerChannel::log(ofLogLevel level, const std::string& module, co
     if (!module.empty()) {
         std::fprintf(out, "%s: ", module.c_str());
     }
-    std::vfprintf(out, format, args);
+    // The channel may be called directly; a missing format prints an empty message.
+    if (format != nullptr) {
+        std::vfprintf(out, format, args);
+    }
     std::fprintf(out, "\n");
 }
 
