@@ -803,9 +803,20 @@ TEST_F(ofGLRendererTest, UnsupportedMatrixCallsLogAndChangeNothing) {
 
     const ofMatrix4x4 result = renderer->getCurrentMatrix(static_cast<ofMatrixMode>(5));
     expectMatrixNear(toArray(result), toArray(ofMatrix4x4()), 0);
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"[ error ] mutlViewMatrix not implemented on fixed GL renderer",
-                                        "[warning] Invalid getCurrentMatrix query"}));
+
+    // GL ignores an unknown matrix mode; the renderer must too, or a later
+    // load reaches GL's projection without the orientation flip.
+    renderer->matrixMode(OF_MATRIX_PROJECTION);
+    renderer->matrixMode(static_cast<ofMatrixMode>(7));
+    EXPECT_EQ(glInt(GL_MATRIX_MODE), GL_PROJECTION);
+    renderer->loadIdentityMatrix();
+    expectMatrixNear(glMatrix(GL_PROJECTION_MATRIX), toArray(renderer->getCurrentOrientationMatrix()), 0);
+    renderer->matrixMode(OF_MATRIX_MODELVIEW);
+
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[ error ] mutlViewMatrix not implemented on fixed GL renderer",
+                               "[warning] Invalid getCurrentMatrix query",
+                               "[ error ] ofGLRenderer: matrixMode(): unknown matrix mode 7, ignored"}));
 
     expectMatrixNear(toArray(renderer->getCurrentMatrix(OF_MATRIX_MODELVIEW)), modelView, 0);
 }

@@ -13,9 +13,20 @@ TEST(ofGLUtilsTest, GLSLVersionFollowsTheGLVersion) {
         int major, minor;
         const char* glsl;
     };
-    const Row rows[] = {{2, 1, "120"}, {3, 0, "130"}, {3, 1, "140"}, {3, 2, "150"},
-                        {3, 3, "330"}, {4, 0, "400"}, {4, 5, "450"}, {4, 6, "460"},
-                        {5, 0, "120"}, {1, 5, "120"}, {0, 0, "120"}};
+    const Row rows[] = {{2, 1, "120"},
+                        {3, 0, "130"},
+                        {3, 1, "140"},
+                        {3, 2, "150"},
+                        {3, 3, "330"},
+                        {4, 0, "400"},
+                        {4, 5, "450"},
+                        {4, 6, "460"},
+                        {5, 0, "120"},
+                        {1, 5, "120"},
+                        {0, 0, "120"},
+                        // No int overflow for a minor version near the limit.
+                        {4, 2147483647, "21474836870"},
+                        {3, -2147483647 - 1, "-21474836180"}};
     for (const Row& row : rows) {
         EXPECT_EQ(ofGLSLVersionFromGL(row.major, row.minor), row.glsl) << row.major << "." << row.minor;
     }

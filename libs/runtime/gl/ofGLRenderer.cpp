@@ -287,6 +287,13 @@ void ofGLRenderer::rotate(float degrees) {
 }
 
 void ofGLRenderer::matrixMode(ofMatrixMode mode) {
+    // GL ignores an unknown mode; the stack must not follow it, or the two
+    // disagree about which matrix later loads go to.
+    if (mode != OF_MATRIX_MODELVIEW && mode != OF_MATRIX_PROJECTION && mode != OF_MATRIX_TEXTURE) {
+        ofLogError("ofGLRenderer") << "matrixMode(): unknown matrix mode " << static_cast<int>(mode)
+                                   << ", ignored";
+        return;
+    }
     glMatrixMode(GL_MODELVIEW + mode);
     matrixStack.matrixMode(mode);
 }
@@ -448,7 +455,7 @@ void ofGLRenderer::background(float brightness) {
 }
 
 void ofGLRenderer::background(int hexColor, float _a) {
-    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, static_cast<int>(_a));
+    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, truncated(_a));
 }
 
 void ofGLRenderer::background(int r, int g, int b, int a) {

@@ -44,9 +44,10 @@ bool ofGLSupportsNPOTTextures() {
 }
 
 std::string ofGLSLVersionFromGL(int major, int minor) {
+    // In 64 bits: a minor version near the int limit would overflow.
     switch (major) {
     case 4:
-        return std::to_string(400 + 10 * minor);
+        return std::to_string(400 + 10 * static_cast<long long>(minor));
     case 3:
         switch (minor) {
         case 0:
@@ -56,7 +57,7 @@ std::string ofGLSLVersionFromGL(int major, int minor) {
         case 2:
             return "150";
         default:
-            return std::to_string(300 + 10 * minor);
+            return std::to_string(300 + 10 * static_cast<long long>(minor));
         }
     default:
         return "120";
