@@ -286,6 +286,8 @@ TEST_F(ofMainLoopTest, ExitUnbindsTheAppNotifiesAndEmptiesTheRegistry) {
     loop.exit();
     EXPECT_EQ(counter.calls, 2);
     EXPECT_EQ(loop.loop(), 0); // no window left
+    // The fixture's loop outlives the counter.
+    ofRemoveListener(loop.exitEvent, &counter, &Counter::onExit, 0);
 }
 
 TEST_F(ofMainLoopTest, RunWithoutWindowDoesNothing) {
@@ -391,4 +393,29 @@ TEST_F(ofMainLoopTest, CloseAskedAgainFromAnExitListenerTellsEachWindowOnce) {
     EXPECT_EQ(app->calls, (std::vector<std::string>{"exit"}));
     // The latest request names the status.
     EXPECT_EQ(loop.loop(), 3);
+}
+
+TEST_F(ofMainLoopTest, AttendedOrThrowingExitListenersDoNotEscapeTheEnd) {
+    struct Listener {
+        int calls = 0;
+        bool attend() {
+            ++calls;
+            return true;
+        }
+        void fail() { throw std::runtime_error("exit listener failed"); }
+    } listener;
+    addWindow()->shouldClose = true;
+    ofAddListener(loop.exitEvent, &listener, &Listener::attend, 0);
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_EQ(listener.calls, 1);
+    ofRemoveListener(loop.exitEvent, &listener, &Listener::attend, 0);
+
+    ofTestLogCapture log;
+    {
+        ofMainLoop shortLived;
+        ofAddListener(shortLived.exitEvent, &listener, &Listener::fail, 0);
+    }
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+    EXPECT_EQ(log.entries()[0].message, "~ofMainLoop(): an exit listener threw: exit listener failed");
 }

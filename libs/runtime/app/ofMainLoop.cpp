@@ -61,7 +61,14 @@ void bindApp(ofCoreEvents& e, ofBaseApp* app, bool add) {
 ofMainLoop::ofMainLoop() = default;
 
 ofMainLoop::~ofMainLoop() {
-    exit();
+    // A destructor must not throw: a failing exit listener is reported.
+    try {
+        exit();
+    } catch (const std::exception& e) {
+        ofLogError("ofMainLoop") << "~ofMainLoop(): an exit listener threw: " << e.what();
+    } catch (...) {
+        ofLogError("ofMainLoop") << "~ofMainLoop(): an exit listener threw";
+    }
     for (const auto& weak : listenedWindows) {
         if (const auto window = weak.lock()) {
             window->events().keyPressed.remove(this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
@@ -239,7 +246,11 @@ void ofMainLoop::exit() {
         WindowMap& map;
         ~ClearOnExit() { map.clear(); }
     } clear{windowApps};
-    exitEvent.notify(this);
+    // An attended exit event ends only its own notification.
+    try {
+        exitEvent.notify(this);
+    } catch (const ofEventAttendedException&) {
+    }
 }
 
 void ofMainLoop::keyPressed(ofKeyEventArgs& key) {
