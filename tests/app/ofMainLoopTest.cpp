@@ -260,6 +260,12 @@ TEST_F(ofMainLoopTest, ShouldCloseBeforeTheLoopRunsNoPass) {
     EXPECT_EQ(loop.loop(), 3);
     EXPECT_EQ(a->updates + b->updates, 0);
     EXPECT_EQ(ofTestWindow::polls(), 0);
+
+    // The request ended that run only: a new window runs until it closes.
+    auto c = addWindow("c");
+    ofTestWindow::onPoll() = [&] { c->shouldClose = c->updates == 2; };
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_EQ(c->updates, 2);
 }
 
 TEST_F(ofMainLoopTest, ExitUnbindsTheAppNotifiesAndEmptiesTheRegistry) {

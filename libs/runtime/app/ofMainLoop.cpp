@@ -145,7 +145,12 @@ int ofMainLoop::loop() {
         loopOnce();
     }
     exit();
-    return exitStatus;
+    // A later run (after a new ofInit and window) starts afresh; a request
+    // left over from this one would end it before its first pass.
+    const int status = exitStatus;
+    closeRequested = false;
+    exitStatus = 0;
+    return status;
 }
 
 void ofMainLoop::loopOnce() {
