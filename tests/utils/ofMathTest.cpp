@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
@@ -164,4 +165,29 @@ TEST(ofMathTest, NextPow2BeyondIntRangeWarnsInsteadOfOverflowing) {
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"[warning] ofMath: ofNextPow2(): 1073741825 has no power of two "
                                         "in int range, returning 1073741824"}));
+}
+
+TEST(ofMathTest, TruncateToIntIsACastWhereACastIsDefinedAndSaturatesElsewhere) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const int maxInt = std::numeric_limits<int>::max();
+    const int minInt = std::numeric_limits<int>::min();
+    const struct {
+        float in;
+        int out;
+    } rows[] = {
+        {1.9f, 1},
+        {-1.9f, -1},
+        {-0.5f, 0},
+        {2147483520.f, 2147483520}, // the largest float below 2^31
+        {2147483648.f, maxInt},
+        {-2147483648.f, minInt}, // -2^31 itself fits
+        {-2147483904.f, minInt}, // the next float below it does not
+        {inf, maxInt},
+        {-inf, minInt},
+        {std::nanf(""), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.in);
+        EXPECT_EQ(of::priv::truncateToInt(row.in), row.out);
+    }
 }

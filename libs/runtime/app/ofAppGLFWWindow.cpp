@@ -32,17 +32,6 @@ bool isWindowSizeValid(int w, int h) {
     return w > 0 && h > 0 && w <= maxWindowSize && h <= maxWindowSize;
 }
 
-// Truncation of a float coordinate that stays defined for NaN and huge values.
-int truncatedCoordinate(float v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const float limit = static_cast<float>(std::numeric_limits<int>::max());
-    return v >= limit    ? std::numeric_limits<int>::max()
-           : v <= -limit ? std::numeric_limits<int>::min()
-                         : static_cast<int>(v);
-}
-
 ofRectangle monitorRect(GLFWmonitor* monitor) {
     int x = 0;
     int y = 0;
@@ -284,8 +273,8 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
                     setWindowShape(settings.width, settings.height);
                 }
             } else {
-                setWindowPosition(truncatedCoordinate(settings.position.x),
-                                  truncatedCoordinate(settings.position.y));
+                setWindowPosition(of::priv::truncateToInt(settings.position.x),
+                                  of::priv::truncateToInt(settings.position.y));
                 const ofVec3f screen = getScreenSize();
                 settings.width = static_cast<int>(screen.x);
                 settings.height = static_cast<int>(screen.y);
@@ -294,8 +283,8 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
             // currentWindowMode is still OF_WINDOW, so the switch runs.
             setFullscreen(true);
         } else if (settings.hasPosition) {
-            setWindowPosition(truncatedCoordinate(settings.position.x),
-                              truncatedCoordinate(settings.position.y));
+            setWindowPosition(of::priv::truncateToInt(settings.position.x),
+                              of::priv::truncateToInt(settings.position.y));
         }
         if (settings.iconified) {
             glfwIconifyWindow(windowHandle);

@@ -1,27 +1,10 @@
 #include "ofBaseApp.h"
 
-#include <cmath>
-#include <limits>
+#include "ofMath.h"
 
-namespace {
-
-// Positions arrive as floats and truncate toward zero. A value an int cannot
-// hold (NaN, or beyond the int range) would be undefined to convert: NaN
-// becomes 0 and the rest saturate.
-int truncate(float v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= 2147483648.f) {
-        return std::numeric_limits<int>::max();
-    }
-    if (v <= -2147483904.f) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(v);
-}
-
-} // namespace
+// Positions arrive as floats and truncate toward zero, defined for NaN and
+// values beyond the int range too.
+using of::priv::truncateToInt;
 
 void ofBaseApp::setup(ofEventArgs&) {
     setup();
@@ -48,39 +31,39 @@ void ofBaseApp::keyReleased(ofKeyEventArgs& key) {
 }
 
 void ofBaseApp::mouseMoved(ofMouseEventArgs& mouse) {
-    mouseX = truncate(mouse.x);
-    mouseY = truncate(mouse.y);
-    mouseMoved(truncate(mouse.x), truncate(mouse.y));
+    mouseX = truncateToInt(mouse.x);
+    mouseY = truncateToInt(mouse.y);
+    mouseMoved(truncateToInt(mouse.x), truncateToInt(mouse.y));
 }
 
 void ofBaseApp::mouseDragged(ofMouseEventArgs& mouse) {
-    mouseX = truncate(mouse.x);
-    mouseY = truncate(mouse.y);
-    mouseDragged(truncate(mouse.x), truncate(mouse.y), mouse.button);
+    mouseX = truncateToInt(mouse.x);
+    mouseY = truncateToInt(mouse.y);
+    mouseDragged(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
 }
 
 void ofBaseApp::mousePressed(ofMouseEventArgs& mouse) {
-    mouseX = truncate(mouse.x);
-    mouseY = truncate(mouse.y);
-    mousePressed(truncate(mouse.x), truncate(mouse.y), mouse.button);
+    mouseX = truncateToInt(mouse.x);
+    mouseY = truncateToInt(mouse.y);
+    mousePressed(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
 }
 
 void ofBaseApp::mouseReleased(ofMouseEventArgs& mouse) {
-    mouseX = truncate(mouse.x);
-    mouseY = truncate(mouse.y);
-    mouseReleased(truncate(mouse.x), truncate(mouse.y), mouse.button);
+    mouseX = truncateToInt(mouse.x);
+    mouseY = truncateToInt(mouse.y);
+    mouseReleased(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
 }
 
 void ofBaseApp::mouseScrolled(ofMouseEventArgs& mouse) {
-    mouseScrolled(truncate(mouse.x), truncate(mouse.y), mouse.scrollX, mouse.scrollY);
+    mouseScrolled(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.scrollX, mouse.scrollY);
 }
 
 void ofBaseApp::mouseEntered(ofMouseEventArgs& mouse) {
-    mouseEntered(truncate(mouse.x), truncate(mouse.y));
+    mouseEntered(truncateToInt(mouse.x), truncateToInt(mouse.y));
 }
 
 void ofBaseApp::mouseExited(ofMouseEventArgs& mouse) {
-    mouseExited(truncate(mouse.x), truncate(mouse.y));
+    mouseExited(truncateToInt(mouse.x), truncateToInt(mouse.y));
 }
 
 void ofBaseApp::dragged(ofDragInfo& drag) {
@@ -91,17 +74,17 @@ void ofBaseApp::messageReceived(ofMessage& message) {
 }
 
 void ofBaseApp::touchDown(ofTouchEventArgs& touch) {
-    touchDown(truncate(touch.x), truncate(touch.y), touch.id);
+    touchDown(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }
 void ofBaseApp::touchMoved(ofTouchEventArgs& touch) {
-    touchMoved(truncate(touch.x), truncate(touch.y), touch.id);
+    touchMoved(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }
 void ofBaseApp::touchUp(ofTouchEventArgs& touch) {
-    touchUp(truncate(touch.x), truncate(touch.y), touch.id);
+    touchUp(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }
 void ofBaseApp::touchDoubleTap(ofTouchEventArgs& touch) {
-    touchDoubleTap(truncate(touch.x), truncate(touch.y), touch.id);
+    touchDoubleTap(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }
 void ofBaseApp::touchCancelled(ofTouchEventArgs& touch) {
-    touchCancelled(truncate(touch.x), truncate(touch.y), touch.id);
+    touchCancelled(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }

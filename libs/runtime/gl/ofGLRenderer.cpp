@@ -8,6 +8,7 @@
 
 #include "ofAppBaseWindow.h"
 #include "ofLog.h"
+#include "ofMath.h"
 
 static_assert(sizeof(ofVec3f) == 3 * sizeof(float), "vertex arrays are packed ofVec3f");
 
@@ -19,17 +20,6 @@ namespace {
 // it divides by that size, so a zero size counts as one pixel.
 float drawableSize(float size) {
     return size == 0 ? 1.f : size;
-}
-
-// Truncation to int that stays defined for NaN and out-of-range values.
-GLint truncated(float v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const float limit = static_cast<float>(std::numeric_limits<GLint>::max());
-    return v >= limit    ? std::numeric_limits<GLint>::max()
-           : v <= -limit ? std::numeric_limits<GLint>::min()
-                         : static_cast<GLint>(v);
 }
 
 // A field of view of 0, equal near and far planes or a non-finite size
@@ -173,7 +163,8 @@ void ofGLRenderer::viewport(ofRectangle viewport) {
 void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
     matrixStack.viewport(x, y, width, height, vflip);
     const ofRectangle native = matrixStack.getNativeViewport();
-    glViewport(truncated(native.x), truncated(native.y), truncated(native.width), truncated(native.height));
+    glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
+               of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
 }
 
 ofRectangle ofGLRenderer::getNativeViewport() const {
@@ -455,7 +446,7 @@ void ofGLRenderer::background(float brightness) {
 }
 
 void ofGLRenderer::background(int hexColor, float _a) {
-    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, truncated(_a));
+    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, of::priv::truncateToInt(_a));
 }
 
 void ofGLRenderer::background(int r, int g, int b, int a) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -111,4 +112,19 @@ int ofNextPow2(int a) {
         pow2 *= 2;
     }
     return pow2;
+}
+
+int of::priv::truncateToInt(float v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    // 2^31 is exact in float; every float below it in magnitude converts safely.
+    const float limit = 2147483648.f;
+    if (v >= limit) {
+        return std::numeric_limits<int>::max();
+    }
+    if (v < -limit) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(v);
 }

@@ -32,5 +32,9 @@ namespace of {
 namespace priv {
 // The steps of ofRandom for one draw of rand(), so the results at the generator's extremes can be checked.
 float randomFromDraw(int draw, float x, float y);
+
+// Truncates toward zero as a cast does, but stays defined where a cast is not:
+// NaN gives 0 and values beyond the int range saturate.
+int truncateToInt(float v);
 } // namespace priv
 } // namespace of

@@ -2,19 +2,12 @@
 
 #include "ofFbo.h"
 #include "ofLog.h"
+#include "ofMath.h"
 
 #include <limits>
 #include <utility>
 
 namespace {
-
-// Truncation to int that stays defined for NaN and out-of-range sizes.
-int truncatedSize(float v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 // The window interface's geometry getters are not const; reading them changes nothing.
 ofAppBaseWindow* readable(const ofAppBaseWindow* window) {
@@ -131,14 +124,14 @@ bool ofMatrixStack::customMatrixNeedsFlip() const {
 }
 
 int ofMatrixStack::getRenderSurfaceWidth() const {
-    if (currentFbo) return truncatedSize(currentFbo->getWidth());
-    if (currentWindow) return truncatedSize(readable(currentWindow)->getWindowSize().x);
+    if (currentFbo) return of::priv::truncateToInt(currentFbo->getWidth());
+    if (currentWindow) return of::priv::truncateToInt(readable(currentWindow)->getWindowSize().x);
     return 0;
 }
 
 int ofMatrixStack::getRenderSurfaceHeight() const {
-    if (currentFbo) return truncatedSize(currentFbo->getHeight());
-    if (currentWindow) return truncatedSize(readable(currentWindow)->getWindowSize().y);
+    if (currentFbo) return of::priv::truncateToInt(currentFbo->getHeight());
+    if (currentWindow) return of::priv::truncateToInt(readable(currentWindow)->getWindowSize().y);
     return 0;
 }
 
