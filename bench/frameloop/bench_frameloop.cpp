@@ -11,54 +11,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <random>
 
+#include "ofAllocationCounter.h"
 #include "ofApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofMainLoop.h"
-
-// Every C++ allocation of the process is counted.
-namespace {
-std::atomic<unsigned long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -96,7 +59,7 @@ template <typename Frame> Result measure(int warmup, int frames, Frame frame) {
     for (int i = 0; i < warmup; ++i)
         frame();
     Result r;
-    const unsigned long long allocationsBefore = allocations.load();
+    const unsigned long long allocationsBefore = static_cast<unsigned long long>(ofAllocationCount());
     const double wall = clockSeconds(CLOCK_MONOTONIC);
     const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -105,7 +68,7 @@ template <typename Frame> Result measure(int warmup, int frames, Frame frame) {
     r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
     r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
     r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
-    r.allocations = allocations.load() - allocationsBefore;
+    r.allocations = static_cast<unsigned long long>(ofAllocationCount()) - allocationsBefore;
     r.frames = frames;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
