@@ -2,7 +2,7 @@
 # PRESET picks the build for tests (debug, asan, tsan); run and bench use release.
 PRESET ?= debug
 JOBS ?= $(shell nproc)
-XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+XVFB := scripts/with-xvfb
 
 .PHONY: all deps build run test bench format format-check clean
 
