@@ -37,6 +37,21 @@ public:
     virtual bool operator==(const BaseFunctionId& other) const = 0;
 };
 
+// Identity of a listener: same identity type, same object, same method.
+template <typename TObj, typename TMethod> class FunctionId : public BaseFunctionId {
+public:
+    FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
+    bool operator==(const BaseFunctionId& other) const override {
+        if (typeid(other) != typeid(FunctionId)) {
+            return false;
+        }
+        const auto& o = static_cast<const FunctionId&>(other);
+        return o.listener == listener && o.method == method;
+    }
+    TObj* listener;
+    TMethod method;
+};
+
 template <typename T> struct CallableOf { using type = std::function<bool(const void*, T&)>; };
 
 template <> struct CallableOf<void> { using type = std::function<bool(const void*)>; };
@@ -210,20 +225,7 @@ public:
     using FunctionType = of::priv::Function<T, Mutex>;
     using FunctionPtr = std::shared_ptr<FunctionType>;
 
-    // Identity of a listener: same identity type, same object, same method.
-    template <typename TObj, typename TMethod> class FunctionId : public of::priv::BaseFunctionId {
-    public:
-        FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
-        bool operator==(const of::priv::BaseFunctionId& other) const override {
-            if (typeid(other) != typeid(FunctionId)) {
-                return false;
-            }
-            const auto& o = static_cast<const FunctionId&>(other);
-            return o.listener == listener && o.method == method;
-        }
-        TObj* listener;
-        TMethod method;
-    };
+    template <typename TObj, typename TMethod> using FunctionId = of::priv::FunctionId<TObj, TMethod>;
 
     // A listener method taking T& and returning nothing never attends the
     // event; one returning bool attends it by answering true.
@@ -269,19 +271,7 @@ public:
     using FunctionType = of::priv::Function<void, Mutex>;
     using FunctionPtr = std::shared_ptr<FunctionType>;
 
-    template <typename TObj, typename TMethod> class FunctionId : public of::priv::BaseFunctionId {
-    public:
-        FunctionId(TObj* listener, TMethod method) : listener(listener), method(method) {}
-        bool operator==(const of::priv::BaseFunctionId& other) const override {
-            if (typeid(other) != typeid(FunctionId)) {
-                return false;
-            }
-            const auto& o = static_cast<const FunctionId&>(other);
-            return o.listener == listener && o.method == method;
-        }
-        TObj* listener;
-        TMethod method;
-    };
+    template <typename TObj, typename TMethod> using FunctionId = of::priv::FunctionId<TObj, TMethod>;
 
     // Methods take nothing; one returning bool attends the event with true.
     template <typename TObj, typename TMethod>
