@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2eSupport.h"
-#include "ofAppGLFWWindow.h"
+#include "ofAppGLFWWindowLinux.h"
 
 // After gtest: Xlib's macros (None, ...) clash with its names.
 #include <X11/Xlib.h>

@@ -10,6 +10,7 @@
 
 #include "e2eSupport.h"
 #include "ofAppGLFWWindow.h"
+#include "ofAppGLFWWindowInput.h"
 #include "ofAppRunner.h"
 #include "ofBaseTypes.h"
 #include "ofColor.h"

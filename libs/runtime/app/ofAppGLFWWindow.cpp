@@ -1,23 +1,15 @@
 #include "ofAppGLFWWindow.h"
 
-#include <GL/glew.h>
-
-#include "ofAppRunner.h"
-#include "ofGLRenderer.h"
-#include "ofLog.h"
-#include "ofMainLoop.h"
-#include "ofMath.h"
-#include "ofRectangle.h"
-
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-// GLFW's native X11 access. Declared here rather than through glfw3native.h,
-// which needs the XRandR headers and brings in Xlib's macros.
-extern "C" struct _XDisplay* glfwGetX11Display(void);
+#include "ofAppRunner.h"
+#include "ofGLLoader.h"
+#include "ofGLRenderer.h"
+#include "ofLog.h"
+#include "ofMath.h"
+#include "ofRectangle.h"
 
 namespace {
 
@@ -44,116 +36,13 @@ ofRectangle monitorRect(GLFWmonitor* monitor) {
                        static_cast<float>(mode->height));
 }
 
-int systemKeyCode(int key, unsigned int codepoint) {
-    switch (key) {
-    case GLFW_KEY_ESCAPE:
-        return OF_KEY_ESCAPE;
-    case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER:
-        return OF_KEY_RETURN;
-    case GLFW_KEY_TAB:
-        return OF_KEY_TAB;
-    // Backspace is 127 and forward delete 8, not the other way round.
-    case GLFW_KEY_BACKSPACE:
-        return OF_KEY_BACKSPACE;
-    case GLFW_KEY_INSERT:
-        return OF_KEY_INSERT;
-    case GLFW_KEY_DELETE:
-        return OF_KEY_DELETE;
-    case GLFW_KEY_RIGHT:
-        return OF_KEY_RIGHT;
-    case GLFW_KEY_LEFT:
-        return OF_KEY_LEFT;
-    case GLFW_KEY_DOWN:
-        return OF_KEY_DOWN;
-    case GLFW_KEY_UP:
-        return OF_KEY_UP;
-    case GLFW_KEY_PAGE_UP:
-        return OF_KEY_PAGE_UP;
-    case GLFW_KEY_PAGE_DOWN:
-        return OF_KEY_PAGE_DOWN;
-    case GLFW_KEY_HOME:
-        return OF_KEY_HOME;
-    case GLFW_KEY_END:
-        return OF_KEY_END;
-    case GLFW_KEY_LEFT_SHIFT:
-        return OF_KEY_LEFT_SHIFT;
-    case GLFW_KEY_LEFT_CONTROL:
-        return OF_KEY_LEFT_CONTROL;
-    case GLFW_KEY_LEFT_ALT:
-        return OF_KEY_LEFT_ALT;
-    case GLFW_KEY_LEFT_SUPER:
-        return OF_KEY_LEFT_SUPER;
-    case GLFW_KEY_RIGHT_SHIFT:
-        return OF_KEY_RIGHT_SHIFT;
-    case GLFW_KEY_RIGHT_CONTROL:
-        return OF_KEY_RIGHT_CONTROL;
-    case GLFW_KEY_RIGHT_ALT:
-        return OF_KEY_RIGHT_ALT;
-    case GLFW_KEY_RIGHT_SUPER:
-        return OF_KEY_RIGHT_SUPER;
-    default:
-        break;
-    }
-    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
-        return OF_KEY_F1 + (key - GLFW_KEY_F1);
-    }
-    return static_cast<int>(codepoint);
+// Every step of setup that fails ends it with this entry.
+bool setupFailed(const std::string& message) {
+    ofLogError(moduleName) << message;
+    return false;
 }
 
 } // namespace
-
-void of::priv::rotateMouseXY(ofOrientation orientation, int w, int h, double& x, double& y) {
-    int savedY;
-    switch (orientation) {
-    case OF_ORIENTATION_180:
-        x = w - x;
-        y = h - y;
-        break;
-    case OF_ORIENTATION_90_LEFT:
-        savedY = static_cast<int>(y);
-        y = h - x;
-        x = savedY;
-        break;
-    case OF_ORIENTATION_90_RIGHT:
-        savedY = static_cast<int>(y);
-        y = x;
-        x = w - savedY;
-        break;
-    default:
-        break;
-    }
-}
-
-void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y,
-                               int& px, int& py) {
-    x *= pixelScale;
-    y *= pixelScale;
-    rotateMouseXY(orientation, w, h, x, y);
-    px = static_cast<int>(x);
-    py = static_cast<int>(y);
-}
-
-void of::priv::rotateScrollXY(ofOrientation orientation, double& dx, double& dy) {
-    const double x = dx;
-    const double y = dy;
-    switch (orientation) {
-    case OF_ORIENTATION_180:
-        dx = -x;
-        dy = -y;
-        break;
-    case OF_ORIENTATION_90_LEFT:
-        dx = y;
-        dy = -x;
-        break;
-    case OF_ORIENTATION_90_RIGHT:
-        dx = -y;
-        dy = x;
-        break;
-    default:
-        break;
-    }
-}
 
 ofAppGLFWWindow::ofAppGLFWWindow() {
     // In place before glfwInit so its failures are reported too.
@@ -183,10 +72,30 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     settings = s;
 
     if (!glfwInit()) {
-        ofLogError(moduleName) << "couldn't init GLFW";
+        setupFailed("couldn't init GLFW");
         return;
     }
+    applyWindowHints();
+    if (!createRenderer() || !createNativeWindow()) {
+        return;
+    }
+    needsShowing = settings.visible;
+    glfwSetWindowUserPointer(windowHandle, this);
+    currentWindowMode = settings.windowMode;
+    measureWindow();
 
+    if (!of::priv::loadGLEntryPoints()) {
+        return;
+    }
+    ofLogVerbose() << "GL Version:" << of::priv::getGLVersionString();
+    // Requests for OpenGL 3 and later were refused by createRenderer: this is
+    // the fixed-function renderer.
+    static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
+    setVerticalSync(true);
+    registerCallbacks();
+}
+
+void ofAppGLFWWindow::applyWindowHints() {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RED_BITS, settings.redBits);
     glfwWindowHint(GLFW_GREEN_BITS, settings.greenBits);
@@ -209,92 +118,97 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     if (settings.glVersionMajor >= 3) {
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, 1);
     }
+}
 
+bool ofAppGLFWWindow::createRenderer() {
     currentRenderer.reset();
     if (settings.glVersionMajor >= 3) {
         // Only the fixed-function renderer exists here; a core-profile context
         // would leave it without the calls it draws with.
-        ofLogError(moduleName) << "OpenGL " << settings.glVersionMajor << "." << settings.glVersionMinor
-                               << " requested, but only OpenGL 2.x with the fixed-function pipeline is"
-                                  " supported: no window created";
-        return;
+        return setupFailed("OpenGL " + std::to_string(settings.glVersionMajor) + "." +
+                           std::to_string(settings.glVersionMinor) +
+                           " requested, but only OpenGL 2.x with the fixed-function pipeline is"
+                           " supported: no window created");
     }
     currentRenderer = std::make_shared<ofGLRenderer>(this);
+    return true;
+}
 
+bool ofAppGLFWWindow::createNativeWindow() {
+    const char* const notCreated = "couldn't create GLFW window";
     GLFWwindow* sharedContext = nullptr;
     if (settings.shareContextWith) {
         sharedContext = static_cast<GLFWwindow*>(settings.shareContextWith->getWindowContext());
     }
 
     if (!isWindowSizeValid(settings.width, settings.height)) {
-        ofLogError(moduleName) << "window size " << settings.width << " x " << settings.height
-                               << " is outside 1 to " << maxWindowSize;
-        ofLogError(moduleName) << "couldn't create GLFW window";
-        return;
+        setupFailed("window size " + std::to_string(settings.width) + " x " +
+                    std::to_string(settings.height) + " is outside 1 to " + std::to_string(maxWindowSize));
+        return setupFailed(notCreated);
     }
 
     if (settings.windowMode == OF_GAME_MODE) {
         int count = 0;
         GLFWmonitor** monitors = glfwGetMonitors(&count);
         if (settings.monitor < 0 || settings.monitor >= count) {
-            ofLogError(moduleName) << "couldn't find any monitors";
-            return;
+            return setupFailed("couldn't find any monitors");
         }
         windowHandle =
             glfwCreateWindow(settings.width, settings.height, "", monitors[settings.monitor], sharedContext);
-        if (!windowHandle) {
-            ofLogError(moduleName) << "couldn't create GLFW window";
-            return;
-        }
-    } else {
-        windowHandle = glfwCreateWindow(settings.width, settings.height, "", nullptr, sharedContext);
-        if (!windowHandle) {
-            ofLogError(moduleName) << "couldn't create GLFW window";
-            return;
-        }
-        if (settings.windowMode == OF_FULLSCREEN) {
-            if (!settings.hasPosition) {
-                int count = 0;
-                GLFWmonitor** monitors = glfwGetMonitors(&count);
-                if (count > 0) {
-                    settings.monitor = static_cast<int>(
-                        ofClamp(static_cast<float>(settings.monitor), 0.f, static_cast<float>(count - 1)));
-                    GLFWmonitor* monitor = monitors[settings.monitor];
-                    int x = 0;
-                    int y = 0;
-                    glfwGetMonitorPos(monitor, &x, &y);
-                    settings.position = ofVec2f(static_cast<float>(x), static_cast<float>(y));
-                    settings.hasPosition = true;
-                    setWindowPosition(x, y);
-                    if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
-                        settings.width = mode->width;
-                        settings.height = mode->height;
-                    }
-                    setWindowShape(settings.width, settings.height);
-                }
-            } else {
-                setWindowPosition(of::priv::truncateToInt(settings.position.x),
-                                  of::priv::truncateToInt(settings.position.y));
-                const ofVec3f screen = getScreenSize();
-                settings.width = static_cast<int>(screen.x);
-                settings.height = static_cast<int>(screen.y);
-                setWindowShape(settings.width, settings.height);
-            }
-            // currentWindowMode is still OF_WINDOW, so the switch runs.
-            setFullscreen(true);
-        } else if (settings.hasPosition) {
-            setWindowPosition(of::priv::truncateToInt(settings.position.x),
-                              of::priv::truncateToInt(settings.position.y));
-        }
-        if (settings.iconified) {
-            glfwIconifyWindow(windowHandle);
-        }
+        // Game mode takes the monitor as it is: no placing, no iconifying.
+        return windowHandle ? true : setupFailed(notCreated);
     }
 
-    needsShowing = settings.visible;
-    glfwSetWindowUserPointer(windowHandle, this);
-    currentWindowMode = settings.windowMode;
+    windowHandle = glfwCreateWindow(settings.width, settings.height, "", nullptr, sharedContext);
+    if (!windowHandle) {
+        return setupFailed(notCreated);
+    }
+    if (settings.windowMode == OF_FULLSCREEN) {
+        coverMonitor();
+        // currentWindowMode is still OF_WINDOW, so the switch runs.
+        setFullscreen(true);
+    } else if (settings.hasPosition) {
+        setWindowPosition(of::priv::truncateToInt(settings.position.x),
+                          of::priv::truncateToInt(settings.position.y));
+    }
+    if (settings.iconified) {
+        glfwIconifyWindow(windowHandle);
+    }
+    return true;
+}
 
+void ofAppGLFWWindow::coverMonitor() {
+    if (settings.hasPosition) {
+        setWindowPosition(of::priv::truncateToInt(settings.position.x),
+                          of::priv::truncateToInt(settings.position.y));
+        const ofVec3f screen = getScreenSize();
+        settings.width = static_cast<int>(screen.x);
+        settings.height = static_cast<int>(screen.y);
+        setWindowShape(settings.width, settings.height);
+        return;
+    }
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (count <= 0) {
+        return;
+    }
+    settings.monitor =
+        static_cast<int>(ofClamp(static_cast<float>(settings.monitor), 0.f, static_cast<float>(count - 1)));
+    GLFWmonitor* monitor = monitors[settings.monitor];
+    int x = 0;
+    int y = 0;
+    glfwGetMonitorPos(monitor, &x, &y);
+    settings.position = ofVec2f(static_cast<float>(x), static_cast<float>(y));
+    settings.hasPosition = true;
+    setWindowPosition(x, y);
+    if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+        settings.width = mode->width;
+        settings.height = mode->height;
+    }
+    setWindowShape(settings.width, settings.height);
+}
+
+void ofAppGLFWWindow::measureWindow() {
     glfwGetWindowSize(windowHandle, &settings.width, &settings.height);
     glfwMakeContextCurrent(windowHandle);
     glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
@@ -303,36 +217,15 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     int framebufferHeight = 0;
     glfwGetFramebufferSize(windowHandle, &framebufferWidth, &framebufferHeight);
     if (framebufferWidth != windowWidth && windowWidth > 0) {
-        pixelScale = framebufferWidth / windowWidth;
-        if (pixelScale < 1) {
-            pixelScale = 1;
-        }
+        pixelScale = std::max(1, framebufferWidth / windowWidth);
         if (currentWindowMode == OF_WINDOW) {
             // Shrinks the window on screen so the framebuffer has the requested size.
             setWindowShape(windowWidth, windowHeight);
         }
     }
+}
 
-    static bool inited = false;
-    if (!inited) {
-        glewExperimental = GL_TRUE;
-        const GLenum err = glewInit();
-        if (err != GLEW_OK) {
-            ofLogError("ofAppRunner") << "couldn't init GLEW: " << glewGetErrorString(err);
-            return;
-        }
-        inited = true;
-    }
-
-    const GLubyte* version = glGetString(GL_VERSION);
-    ofLogVerbose() << "GL Version:" << (version ? reinterpret_cast<const char*>(version) : "");
-
-    // Requests for OpenGL 3 and later were refused above: this is the
-    // fixed-function renderer.
-    static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
-
-    setVerticalSync(true);
-
+void ofAppGLFWWindow::registerCallbacks() {
     glfwSetMouseButtonCallback(windowHandle, mouse_cb);
     glfwSetCursorPosCallback(windowHandle, motion_cb);
     glfwSetCursorEnterCallback(windowHandle, entry_cb);
@@ -367,7 +260,7 @@ void ofAppGLFWWindow::draw() {
     if (settings.doubleBuffering) {
         glfwSwapBuffers(windowHandle);
     } else {
-        glFlush();
+        of::priv::flushGL();
     }
     currentRenderer->finishRender();
     ++framesSinceResize;
@@ -651,133 +544,4 @@ void* ofAppGLFWWindow::getCocoaWindow() {
 
 void ofAppGLFWWindow::pollEvents() {
     glfwPollEvents();
-}
-
-ofAppGLFWWindow* ofAppGLFWWindow::setCurrent(GLFWwindow* windowP) {
-    auto* window = static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(windowP));
-    if (auto mainLoop = ofGetMainLoop()) {
-        mainLoop->setCurrentWindow(window);
-    }
-    window->makeCurrent();
-    return window;
-}
-
-void ofAppGLFWWindow::error_cb(int errorCode, const char* errorDescription) {
-    ofLogError(moduleName) << errorCode << ": " << (errorDescription ? errorDescription : "");
-}
-
-void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-
-    // One-button mice: Control makes a right click, Alt a middle click.
-    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_CONTROL)) {
-        button = GLFW_MOUSE_BUTTON_RIGHT;
-    }
-    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_ALT)) {
-        button = GLFW_MOUSE_BUTTON_MIDDLE;
-    }
-
-    switch (button) {
-    case GLFW_MOUSE_BUTTON_LEFT:
-        button = OF_MOUSE_BUTTON_LEFT;
-        break;
-    case GLFW_MOUSE_BUTTON_RIGHT:
-        button = OF_MOUSE_BUTTON_RIGHT;
-        break;
-    case GLFW_MOUSE_BUTTON_MIDDLE:
-        button = OF_MOUSE_BUTTON_MIDDLE;
-        break;
-    default:
-        break;
-    }
-
-    const int x = window->coreEvents.getMouseX();
-    const int y = window->coreEvents.getMouseY();
-    if (action == GLFW_RELEASE) {
-        window->coreEvents.notifyMouseReleased(x, y, button);
-        window->buttonHeld = false;
-    } else if (action == GLFW_PRESS) {
-        window->coreEvents.notifyMousePressed(x, y, button);
-        window->buttonHeld = true;
-    }
-    window->lastButton = button;
-}
-
-void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    int px = 0;
-    int py = 0;
-    of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(),
-                              window->pixelScale, x, y, px, py);
-    if (window->buttonHeld) {
-        window->coreEvents.notifyMouseDragged(px, py, window->lastButton);
-    } else {
-        window->coreEvents.notifyMouseMoved(px, py);
-    }
-}
-
-void ofAppGLFWWindow::entry_cb(GLFWwindow* windowP, int entered) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    const int x = window->coreEvents.getMouseX();
-    const int y = window->coreEvents.getMouseY();
-    if (entered) {
-        window->coreEvents.notifyMouseEntered(x, y);
-    } else {
-        window->coreEvents.notifyMouseExited(x, y);
-    }
-}
-
-void ofAppGLFWWindow::key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods) {
-    void* display = glfwGetX11Display();
-    of::priv::KeyModifiersLinux held;
-    held.shift = (mods & GLFW_MOD_SHIFT) != 0;
-    held.control = (mods & GLFW_MOD_CONTROL) != 0;
-    held.alt = (mods & GLFW_MOD_ALT) != 0;
-    held.super = (mods & GLFW_MOD_SUPER) != 0;
-    const uint32_t codepoint =
-        of::priv::keyCodePointLinux(display, scancode, of::priv::keyStateLinux(display, held));
-    keyboard_cb(windowP, key, scancode, codepoint, action, mods);
-}
-
-void ofAppGLFWWindow::keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint,
-                                  int action, int) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    const int keyCode = systemKeyCode(key, codepoint);
-    const int cp = static_cast<int>(codepoint);
-    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-        window->coreEvents.notifyKeyPressed(keyCode, key, scancode, cp);
-    } else if (action == GLFW_RELEASE) {
-        window->coreEvents.notifyKeyReleased(keyCode, key, scancode, cp);
-    }
-}
-
-void ofAppGLFWWindow::resize_cb(GLFWwindow* windowP, int w, int h) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    window->windowWidth = w;
-    window->windowHeight = h;
-    window->coreEvents.notifyWindowResized(w * window->pixelScale, h * window->pixelScale);
-    window->framesSinceResize = 0;
-}
-
-void ofAppGLFWWindow::exit_cb(GLFWwindow* windowP) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    window->coreEvents.notifyExit();
-}
-
-void ofAppGLFWWindow::scroll_cb(GLFWwindow* windowP, double x, double y) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    of::priv::rotateScrollXY(window->orientation, x, y);
-    window->coreEvents.notifyMouseScrolled(window->coreEvents.getMouseX(), window->coreEvents.getMouseY(),
-                                           static_cast<float>(x), static_cast<float>(y));
-}
-
-void ofAppGLFWWindow::drop_cb(GLFWwindow* windowP, int numFiles, const char** dropString) {
-    ofAppGLFWWindow* window = setCurrent(windowP);
-    ofDragInfo info;
-    for (int i = 0; i < numFiles; ++i) {
-        info.files.emplace_back(dropString[i] ? dropString[i] : "");
-    }
-    info.position = ofVec3f(static_cast<float>(window->coreEvents.getMouseX()),
-                            static_cast<float>(window->coreEvents.getMouseY()), 0.f);
-    window->coreEvents.notifyDragEvent(info);
 }

@@ -4,7 +4,6 @@
 // creates the renderer that draws into it, and turns GLFW's callbacks into
 // notifications of its own core events.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +74,15 @@ public:
     static void pollEvents();
 
 private:
+    // The steps of setup; those answering bool stop it on false.
+    void applyWindowHints();
+    bool createRenderer();
+    bool createNativeWindow();
+    void coverMonitor();
+    void measureWindow();
+    void registerCallbacks();
+
+    // Input translation (ofAppGLFWWindowInput.cpp).
     static ofAppGLFWWindow* setCurrent(GLFWwindow* windowP);
     static void error_cb(int errorCode, const char* errorDescription);
     static void mouse_cb(GLFWwindow* windowP, int button, int action, int mods);
@@ -113,39 +121,3 @@ private:
     int pixelScale = 1;
     ofOrientation orientation = OF_ORIENTATION_DEFAULT;
 };
-
-namespace of {
-namespace priv {
-
-// Modifiers GLFW reported with a key event.
-struct KeyModifiersLinux {
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
-    bool super = false;
-};
-
-// X modifier state and layout group to look a key event up with: the event's
-// modifiers over the keyboard's current group, locks and AltGr.
-unsigned int keyStateLinux(void* x11Display, const KeyModifiersLinux& held);
-
-// Unicode code point of the character that X key code `keycode` produces in
-// modifier state `state` (Control does not turn letters into control codes),
-// or 0xFFFFFFFF when it produces none.
-uint32_t keyCodePointLinux(void* x11Display, int keycode, unsigned int state);
-
-// Orientation mapping of pointer coordinates; w and h are pixels.
-void rotateMouseXY(ofOrientation orientation, int w, int h, double& x, double& y);
-
-// A pointer position in screen coordinates as the program sees it: scaled to
-// framebuffer pixels first, so that the orientation mapping works in the unit
-// of the window's pixel size w and h, then truncated.
-void pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y, int& px,
-                     int& py);
-
-// Scroll offsets are directions, not positions: they turn with the
-// orientation but are not mirrored about the window size.
-void rotateScrollXY(ofOrientation orientation, double& dx, double& dy);
-
-} // namespace priv
-} // namespace of

@@ -123,39 +123,40 @@ void ofCoreEvents::notifyWindowResized(int width, int height) {
 }
 
 void ofCoreEvents::notifyKeyPressed(int key, int keycode, int scancode, int codepoint) {
-    if (const int generic = genericModifier(key)) {
-        pressedKeys.insert(generic);
-        ofKeyEventArgs args(ofKeyEventArgs::Pressed, generic, 0, 0, 0);
-        // A throwing listener must not leave the side code out of the set.
-        try {
-            notifyAttendable(keyPressed, args);
-        } catch (...) {
-            pressedKeys.insert(key);
-            throw;
-        }
-    }
-    pressedKeys.insert(key);
-    ofKeyEventArgs args(ofKeyEventArgs::Pressed, key, keycode, scancode,
-                        static_cast<std::uint32_t>(codepoint));
-    notifyAttendable(keyPressed, args);
+    notifyKey(ofKeyEventArgs::Pressed, key, keycode, scancode, codepoint);
 }
 
 void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, int codepoint) {
-    // The generic code goes with either side, also while the other is held.
+    notifyKey(ofKeyEventArgs::Released, key, keycode, scancode, codepoint);
+}
+
+// A press inserts and a release erases; a left or right modifier first
+// reports its generic code, which goes with either side, also while the
+// other is held.
+void ofCoreEvents::notifyKey(ofKeyEventArgs::Type type, int key, int keycode, int scancode, int codepoint) {
+    const bool pressed = type == ofKeyEventArgs::Pressed;
+    ofEvent<ofKeyEventArgs>& event = pressed ? keyPressed : keyReleased;
+    const auto record = [&](int code) {
+        if (pressed) {
+            pressedKeys.insert(code);
+        } else {
+            pressedKeys.erase(code);
+        }
+    };
     if (const int generic = genericModifier(key)) {
-        pressedKeys.erase(generic);
-        ofKeyEventArgs args(ofKeyEventArgs::Released, generic, 0, 0, 0);
+        record(generic);
+        ofKeyEventArgs args(type, generic, 0, 0, 0);
+        // A throwing listener must not leave the side code out of the set.
         try {
-            notifyAttendable(keyReleased, args);
+            notifyAttendable(event, args);
         } catch (...) {
-            pressedKeys.erase(key);
+            record(key);
             throw;
         }
     }
-    pressedKeys.erase(key);
-    ofKeyEventArgs args(ofKeyEventArgs::Released, key, keycode, scancode,
-                        static_cast<std::uint32_t>(codepoint));
-    notifyAttendable(keyReleased, args);
+    record(key);
+    ofKeyEventArgs args(type, key, keycode, scancode, static_cast<std::uint32_t>(codepoint));
+    notifyAttendable(event, args);
 }
 
 void ofCoreEvents::movePointer(int x, int y) {

@@ -223,6 +223,7 @@ public:
     std::set<int> pressedKeys;
 
 private:
+    void notifyKey(ofKeyEventArgs::Type type, int key, int keycode, int scancode, int codepoint);
     // Moved, dragged, pressed and released: previous takes current, current the report.
     void movePointer(int x, int y);
 };

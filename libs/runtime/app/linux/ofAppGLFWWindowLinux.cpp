@@ -1,11 +1,16 @@
 // X11 side of the GLFW window: the character a key event produces, derived from
 // the key event itself (GLFW's scancode is the X key code) instead of waiting for
 // a character callback that an input method may delay and Control suppresses.
-#include "ofAppGLFWWindow.h"
+#include "ofAppGLFWWindowLinux.h"
 
+#include <GLFW/glfw3.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+// NOTE: GLFW's native X11 accessor, declared by hand: glfw3native.h would need
+// the XRandR headers and bring Xlib's macros into every file that includes it.
+extern "C" Display* glfwGetX11Display(void);
 
 // Xlib's own keysym-to-Unicode table (the one its UTF-8 lookup uses). It is
 // exported but not declared in a public header; weak so a libX11 without it
@@ -50,6 +55,20 @@ uint32_t keysymToCodePoint(KeySym ks) {
 
 namespace of {
 namespace priv {
+
+KeyModifiersLinux keyModifiersLinux(int glfwMods) {
+    KeyModifiersLinux held;
+    held.shift = (glfwMods & GLFW_MOD_SHIFT) != 0;
+    held.control = (glfwMods & GLFW_MOD_CONTROL) != 0;
+    held.alt = (glfwMods & GLFW_MOD_ALT) != 0;
+    held.super = (glfwMods & GLFW_MOD_SUPER) != 0;
+    return held;
+}
+
+uint32_t keyEventCodePointLinux(int scancode, int glfwMods) {
+    Display* display = glfwGetX11Display();
+    return keyCodePointLinux(display, scancode, keyStateLinux(display, keyModifiersLinux(glfwMods)));
+}
 
 unsigned int keyStateLinux(void* x11Display, const KeyModifiersLinux& held) {
     auto* display = static_cast<Display*>(x11Display);

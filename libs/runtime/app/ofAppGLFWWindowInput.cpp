@@ -1,0 +1,248 @@
+// The GLFW window's input translation: each callback finds its window, makes
+// it current, converts what GLFW reports into the runtime's codes and
+// framebuffer pixels, and calls one notification of the window's core events.
+#include "ofAppGLFWWindowInput.h"
+
+#include <GLFW/glfw3.h>
+
+#include "ofAppGLFWWindow.h"
+#include "ofAppGLFWWindowLinux.h"
+#include "ofAppRunner.h"
+#include "ofLog.h"
+#include "ofMainLoop.h"
+
+namespace {
+
+const char* const moduleName = "ofAppGLFWWindow";
+
+} // namespace
+
+int of::priv::systemKeyCode(int key, unsigned int codepoint) {
+    switch (key) {
+    case GLFW_KEY_ESCAPE:
+        return OF_KEY_ESCAPE;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
+        return OF_KEY_RETURN;
+    case GLFW_KEY_TAB:
+        return OF_KEY_TAB;
+    // Backspace is 127 and forward delete 8, not the other way round.
+    case GLFW_KEY_BACKSPACE:
+        return OF_KEY_BACKSPACE;
+    case GLFW_KEY_INSERT:
+        return OF_KEY_INSERT;
+    case GLFW_KEY_DELETE:
+        return OF_KEY_DELETE;
+    case GLFW_KEY_RIGHT:
+        return OF_KEY_RIGHT;
+    case GLFW_KEY_LEFT:
+        return OF_KEY_LEFT;
+    case GLFW_KEY_DOWN:
+        return OF_KEY_DOWN;
+    case GLFW_KEY_UP:
+        return OF_KEY_UP;
+    case GLFW_KEY_PAGE_UP:
+        return OF_KEY_PAGE_UP;
+    case GLFW_KEY_PAGE_DOWN:
+        return OF_KEY_PAGE_DOWN;
+    case GLFW_KEY_HOME:
+        return OF_KEY_HOME;
+    case GLFW_KEY_END:
+        return OF_KEY_END;
+    case GLFW_KEY_LEFT_SHIFT:
+        return OF_KEY_LEFT_SHIFT;
+    case GLFW_KEY_LEFT_CONTROL:
+        return OF_KEY_LEFT_CONTROL;
+    case GLFW_KEY_LEFT_ALT:
+        return OF_KEY_LEFT_ALT;
+    case GLFW_KEY_LEFT_SUPER:
+        return OF_KEY_LEFT_SUPER;
+    case GLFW_KEY_RIGHT_SHIFT:
+        return OF_KEY_RIGHT_SHIFT;
+    case GLFW_KEY_RIGHT_CONTROL:
+        return OF_KEY_RIGHT_CONTROL;
+    case GLFW_KEY_RIGHT_ALT:
+        return OF_KEY_RIGHT_ALT;
+    case GLFW_KEY_RIGHT_SUPER:
+        return OF_KEY_RIGHT_SUPER;
+    default:
+        break;
+    }
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
+        return OF_KEY_F1 + (key - GLFW_KEY_F1);
+    }
+    return static_cast<int>(codepoint);
+}
+
+void of::priv::rotateMouseXY(ofOrientation orientation, int w, int h, double& x, double& y) {
+    int savedY;
+    switch (orientation) {
+    case OF_ORIENTATION_180:
+        x = w - x;
+        y = h - y;
+        break;
+    case OF_ORIENTATION_90_LEFT:
+        savedY = static_cast<int>(y);
+        y = h - x;
+        x = savedY;
+        break;
+    case OF_ORIENTATION_90_RIGHT:
+        savedY = static_cast<int>(y);
+        y = x;
+        x = w - savedY;
+        break;
+    default:
+        break;
+    }
+}
+
+void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y,
+                               int& px, int& py) {
+    x *= pixelScale;
+    y *= pixelScale;
+    rotateMouseXY(orientation, w, h, x, y);
+    px = static_cast<int>(x);
+    py = static_cast<int>(y);
+}
+
+void of::priv::rotateScrollXY(ofOrientation orientation, double& dx, double& dy) {
+    const double x = dx;
+    const double y = dy;
+    switch (orientation) {
+    case OF_ORIENTATION_180:
+        dx = -x;
+        dy = -y;
+        break;
+    case OF_ORIENTATION_90_LEFT:
+        dx = y;
+        dy = -x;
+        break;
+    case OF_ORIENTATION_90_RIGHT:
+        dx = -y;
+        dy = x;
+        break;
+    default:
+        break;
+    }
+}
+
+ofAppGLFWWindow* ofAppGLFWWindow::setCurrent(GLFWwindow* windowP) {
+    auto* window = static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(windowP));
+    if (auto mainLoop = ofGetMainLoop()) {
+        mainLoop->setCurrentWindow(window);
+    }
+    window->makeCurrent();
+    return window;
+}
+
+void ofAppGLFWWindow::error_cb(int errorCode, const char* errorDescription) {
+    ofLogError(moduleName) << errorCode << ": " << (errorDescription ? errorDescription : "");
+}
+
+void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+
+    // One-button mice: Control makes a right click, Alt a middle click.
+    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_CONTROL)) {
+        button = GLFW_MOUSE_BUTTON_RIGHT;
+    }
+    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_ALT)) {
+        button = GLFW_MOUSE_BUTTON_MIDDLE;
+    }
+
+    switch (button) {
+    case GLFW_MOUSE_BUTTON_LEFT:
+        button = OF_MOUSE_BUTTON_LEFT;
+        break;
+    case GLFW_MOUSE_BUTTON_RIGHT:
+        button = OF_MOUSE_BUTTON_RIGHT;
+        break;
+    case GLFW_MOUSE_BUTTON_MIDDLE:
+        button = OF_MOUSE_BUTTON_MIDDLE;
+        break;
+    default:
+        break;
+    }
+
+    const int x = window->coreEvents.getMouseX();
+    const int y = window->coreEvents.getMouseY();
+    if (action == GLFW_RELEASE) {
+        window->coreEvents.notifyMouseReleased(x, y, button);
+        window->buttonHeld = false;
+    } else if (action == GLFW_PRESS) {
+        window->coreEvents.notifyMousePressed(x, y, button);
+        window->buttonHeld = true;
+    }
+    window->lastButton = button;
+}
+
+void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    int px = 0;
+    int py = 0;
+    of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(),
+                              window->pixelScale, x, y, px, py);
+    if (window->buttonHeld) {
+        window->coreEvents.notifyMouseDragged(px, py, window->lastButton);
+    } else {
+        window->coreEvents.notifyMouseMoved(px, py);
+    }
+}
+
+void ofAppGLFWWindow::entry_cb(GLFWwindow* windowP, int entered) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    const int x = window->coreEvents.getMouseX();
+    const int y = window->coreEvents.getMouseY();
+    if (entered) {
+        window->coreEvents.notifyMouseEntered(x, y);
+    } else {
+        window->coreEvents.notifyMouseExited(x, y);
+    }
+}
+
+void ofAppGLFWWindow::key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods) {
+    keyboard_cb(windowP, key, scancode, of::priv::keyEventCodePointLinux(scancode, mods), action, mods);
+}
+
+void ofAppGLFWWindow::keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint,
+                                  int action, int) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) {
+        return;
+    }
+    const int keyCode = of::priv::systemKeyCode(key, codepoint);
+    const int cp = static_cast<int>(codepoint);
+    auto notify = action == GLFW_RELEASE ? &ofCoreEvents::notifyKeyReleased : &ofCoreEvents::notifyKeyPressed;
+    (window->coreEvents.*notify)(keyCode, key, scancode, cp);
+}
+
+void ofAppGLFWWindow::resize_cb(GLFWwindow* windowP, int w, int h) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    window->windowWidth = w;
+    window->windowHeight = h;
+    window->coreEvents.notifyWindowResized(w * window->pixelScale, h * window->pixelScale);
+    window->framesSinceResize = 0;
+}
+
+void ofAppGLFWWindow::exit_cb(GLFWwindow* windowP) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    window->coreEvents.notifyExit();
+}
+
+void ofAppGLFWWindow::scroll_cb(GLFWwindow* windowP, double x, double y) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    of::priv::rotateScrollXY(window->orientation, x, y);
+    window->coreEvents.notifyMouseScrolled(window->coreEvents.getMouseX(), window->coreEvents.getMouseY(),
+                                           static_cast<float>(x), static_cast<float>(y));
+}
+
+void ofAppGLFWWindow::drop_cb(GLFWwindow* windowP, int numFiles, const char** dropString) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    ofDragInfo info;
+    for (int i = 0; i < numFiles; ++i) {
+        info.files.emplace_back(dropString[i] ? dropString[i] : "");
+    }
+    info.position = ofVec3f(static_cast<float>(window->coreEvents.getMouseX()),
+                            static_cast<float>(window->coreEvents.getMouseY()), 0.f);
+    window->coreEvents.notifyDragEvent(info);
+}

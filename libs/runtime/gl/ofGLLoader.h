@@ -1,0 +1,22 @@
+#pragma once
+
+// The OpenGL entry points and the context's own description, for the window
+// that owns the context. Every call needs that context current.
+
+#include <string>
+
+namespace of {
+namespace priv {
+
+// Loads the entry points the first time it succeeds and only then; false,
+// with an error entry, when loading fails (the next window tries again).
+bool loadGLEntryPoints();
+
+// The context's GL_VERSION string, or "" when it has none.
+std::string getGLVersionString();
+
+// Hands the queued commands to the implementation (single-buffered drawing).
+void flushGL();
+
+} // namespace priv
+} // namespace of
