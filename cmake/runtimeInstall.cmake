@@ -1,0 +1,45 @@
+# The runtime as a CMake package: `cmake --install` puts the library, its public headers, the
+# licence and a package configuration under the prefix, so that a sketch outside this tree needs
+# only find_package(runtime CONFIG REQUIRED) and runtime::runtime. The build tree exports the same
+# target, so runtime_DIR may also point at a build directory.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(RUNTIME_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/runtime)
+set(RUNTIME_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/runtime)
+
+# Sketches include headers by bare name, so the public headers of every folder go side by side.
+# Only each folder's top level is public: headers kept in a subfolder stay private.
+file(GLOB runtime_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/libs/runtime/*/*.h)
+
+target_include_directories(runtime INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTALL_INCLUDEDIR}>)
+# A sketch's CMakeLists.txt names no language standard: it gets the one the headers need.
+target_compile_features(runtime PUBLIC cxx_std_17)
+set_target_properties(runtime PROPERTIES EXPORT_NAME runtime)
+
+install(TARGETS runtime EXPORT runtimeTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${runtime_public_headers} DESTINATION ${RUNTIME_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/runtime)
+install(EXPORT runtimeTargets NAMESPACE runtime:: DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/runtimeConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/runtimeConfig.cmake
+  INSTALL_DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/runtimeConfig.cmake ${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmake
+  DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+
+# The build tree as a package of its own: the same config next to a targets file whose paths
+# point into the source and build trees.
+export(EXPORT runtimeTargets NAMESPACE runtime:: FILE ${PROJECT_BINARY_DIR}/runtimeTargets.cmake)
+
+# Inside this build (the examples), find_package(runtime) finds the library target itself.
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/runtime-config.cmake
+  "# runtime::runtime is the library target of the build that includes this sketch.\n")
+write_basic_package_version_file(${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/runtime-config-version.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMinorVersion)

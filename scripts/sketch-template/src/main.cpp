@@ -1,0 +1,14 @@
+#include "ofApp.h"
+#include "ofAppRunner.h"
+#include "ofFileUtils.h"
+
+int main() {
+#ifdef SKETCH_DATA_PATH
+    // Resources live in the sketch's bin/data/, which the build names.
+    ofSetDataPathRoot(SKETCH_DATA_PATH);
+#endif
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    // The runner adopts the app and deletes it at the end of the run.
+    ofRunApp(new ofApp());
+    return 0;
+}

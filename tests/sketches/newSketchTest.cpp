@@ -1,0 +1,242 @@
+// scripts/new-sketch as a new user meets it: a sketch folder made outside this tree, built with
+// its own three-line CMakeLists.txt against the runtime's package (installed to a prefix, or the
+// build tree), started on an X server of the test's own, looked at and ended with a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2eSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Configuring and building run beside the other suites: generous on a loaded machine.
+constexpr double toolSeconds = 600;
+constexpr double startSeconds = 90;
+constexpr double endSeconds = 60;
+
+struct Finished {
+    bool ended = false;
+    int status = -1;
+    std::string output;
+};
+
+// Runs a program to its end and keeps what it printed.
+Finished runTool(const std::string& path, const std::vector<std::string>& args) {
+    e2e::Child child(path, args);
+    Finished result;
+    result.ended = child.wait(toolSeconds);
+    result.status = result.ended && child.exited() ? child.status() : -1;
+    result.output = child.out() + child.err();
+    return result;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "new-sketch-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+enum class PackageFrom { InstallPrefix, BuildTree };
+
+const char* nameOf(PackageFrom from) {
+    return from == PackageFrom::InstallPrefix ? "InstallPrefix" : "BuildTree";
+}
+
+void PrintTo(PackageFrom from, std::ostream* os) {
+    *os << nameOf(from);
+}
+
+class NewSketchTest : public ::testing::TestWithParam<PackageFrom> {
+protected:
+    void SetUp() override { ASSERT_FALSE(temp.path.empty()) << "no temporary folder"; }
+
+    Finished newSketch(const fs::path& where) { return runTool(NEW_SKETCH_PATH, {where.string()}); }
+
+    TempFolder temp;
+};
+
+TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
+    // A space in the folder's name: the target name is sanitised, the paths stay quoted.
+    const fs::path sketch = temp.path / "my sketch";
+    const Finished made = newSketch(sketch);
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const char* file : {"CMakeLists.txt", "src/main.cpp", "src/ofApp.h", "src/ofApp.cpp"}) {
+        EXPECT_TRUE(fs::is_regular_file(sketch / file)) << file;
+    }
+    ASSERT_TRUE(fs::is_directory(sketch / "bin/data"));
+    const std::string cmakeLists = readText(sketch / "CMakeLists.txt");
+    EXPECT_NE(cmakeLists.find("find_package(runtime CONFIG REQUIRED)"), std::string::npos) << cmakeLists;
+    EXPECT_NE(cmakeLists.find("add_executable(my_sketch "), std::string::npos) << cmakeLists;
+    EXPECT_NE(cmakeLists.find("target_link_libraries(my_sketch PRIVATE runtime::runtime)"),
+              std::string::npos);
+
+    // The sketch reports where its data resolves: the template's setup is otherwise untouched.
+    const std::string appSource = readText(sketch / "src/ofApp.cpp");
+    const std::string setupLine = "void ofApp::setup() {\n";
+    const size_t setupAt = appSource.find(setupLine);
+    ASSERT_NE(setupAt, std::string::npos) << appSource;
+    std::string probed = "#include \"ofFileUtils.h\"\n#include \"ofLog.h\"\n" + appSource;
+    probed.insert(probed.find(setupLine) + setupLine.size(),
+                  "    ofLogNotice(\"probe\") << \"data at \" << ofToDataPath(\"probe.txt\", true);\n");
+    writeText(sketch / "src/ofApp.cpp", probed);
+    writeText(sketch / "bin/data/probe.txt", "here\n");
+
+    std::string prefix = RUNTIME_BUILD_DIR;
+    if (GetParam() == PackageFrom::InstallPrefix) {
+        prefix = (temp.path / "prefix").string();
+        const Finished installed = runTool(CMAKE_PATH, {"--install", RUNTIME_BUILD_DIR, "--prefix", prefix});
+        ASSERT_EQ(installed.status, 0) << installed.output;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/doc/runtime/LICENSE"));
+        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "include/runtime/ofBaseApp.h"));
+    }
+
+    // The build tree lies apart from the sketch's folder.
+    const fs::path build = temp.path / "elsewhere" / "build";
+    const Finished configured = runTool(
+        CMAKE_PATH, {"-S", sketch.string(), "-B", build.string(), "-G", CMAKE_GENERATOR_NAME,
+                     "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=" SKETCH_BUILD_TYPE,
+                     "-DCMAKE_CXX_FLAGS=" SKETCH_CXX_FLAGS, "-DCMAKE_EXE_LINKER_FLAGS=" SKETCH_LINKER_FLAGS});
+    ASSERT_EQ(configured.status, 0) << configured.output;
+    if (GetParam() == PackageFrom::InstallPrefix) {
+        // Nothing of this tree leaks into a sketch built against the installed package.
+        const std::string cache = readText(build / "CMakeCache.txt");
+        EXPECT_NE(cache.find("runtime_DIR:PATH=" + prefix), std::string::npos);
+    }
+    const Finished built = runTool(CMAKE_PATH, {"--build", build.string(), "-j", "4"});
+    ASSERT_EQ(built.status, 0) << built.output;
+    const fs::path exe = build / "my_sketch";
+    ASSERT_TRUE(fs::is_regular_file(exe));
+
+    e2e::VirtualDisplay server;
+    ASSERT_TRUE(server.ok()) << "could not start Xvfb";
+    e2e::X x;
+    ASSERT_TRUE(x.ok());
+    e2e::Child run(exe.string());
+    const XWindowId window = x.waitForWindow(run.pid(), startSeconds);
+    ASSERT_NE(window, 0u) << run.err();
+    int wx, wy, w, h;
+    ASSERT_TRUE(x.geometry(window, wx, wy, w, h));
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+
+    // The template's picture: an orange triangle in the middle over a dark grey background.
+    e2e::Image img = x.grab(window);
+    e2e::waitUntil(
+        [&] {
+            img = x.grab(window);
+            return img.width == w && img.at(512, 450)[0] == 255;
+        },
+        30);
+    ASSERT_EQ(img.width, w);
+    const uint8_t* inside = img.at(512, 450);
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[1], 127);
+    EXPECT_EQ(inside[2], 0);
+    for (const auto& corner :
+         {std::pair{5, 5}, std::pair{1018, 5}, std::pair{5, 762}, std::pair{1018, 762}}) {
+        const uint8_t* p = img.at(corner.first, corner.second);
+        EXPECT_EQ(p[0], 40);
+        EXPECT_EQ(p[1], 40);
+        EXPECT_EQ(p[2], 40);
+    }
+
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.wait(endSeconds)) << "still running after SIGTERM";
+    EXPECT_TRUE(run.exited()) << "killed by " << run.killedBy();
+    EXPECT_EQ(run.status(), 0);
+    EXPECT_EQ(run.err(), "") << "logged as error";
+    const std::string expected = "data at " + fs::canonical(sketch / "bin/data/probe.txt").string() + "\n";
+    EXPECT_NE(run.out().find(expected), std::string::npos) << run.out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, NewSketchTest,
+                         ::testing::Values(PackageFrom::InstallPrefix, PackageFrom::BuildTree),
+                         [](const ::testing::TestParamInfo<PackageFrom>& info) {
+                             return nameOf(info.param);
+                         });
+
+class NewSketchInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(temp.path.empty()) << "no temporary folder"; }
+    TempFolder temp;
+};
+
+TEST_F(NewSketchInputTest, RefusesWhatItCannotMakeAndWritesNothing) {
+    fs::create_directories(temp.path / "taken");
+    writeText(temp.path / "taken/keep.txt", "mine\n");
+    writeText(temp.path / "file", "a file\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{}, "usage: new-sketch PATH"},
+        {{""}, "usage: new-sketch PATH"},
+        {{"a", "b"}, "usage: new-sketch PATH"},
+        {{(temp.path / "taken").string()}, "is not empty"},
+        {{(temp.path / "file").string()}, "is not a folder"},
+        {{(temp.path / "quo\"te").string()}, "may not contain"},
+        {{(temp.path / "semi;colon").string()}, "may not contain"},
+    };
+    for (const Case& c : cases) {
+        const Finished result = runTool(NEW_SKETCH_PATH, c.args);
+        EXPECT_NE(result.status, 0) << c.says;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(readText(temp.path / "taken/keep.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(temp.path / "taken/CMakeLists.txt"));
+    EXPECT_FALSE(fs::exists(temp.path / "quo\"te"));
+    EXPECT_FALSE(fs::exists(temp.path / "semi;colon"));
+}
+
+TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"with-dash and space", "with_dash_and_space"},
+        {"3d", "sketch_3d"},
+        {"trailing/", "trailing"},
+    };
+    for (const auto& [folder, target] : cases) {
+        const fs::path where = temp.path / folder;
+        const Finished made = runTool(NEW_SKETCH_PATH, {where.string()});
+        ASSERT_EQ(made.status, 0) << made.output;
+        const std::string cmakeLists = readText(where / "CMakeLists.txt");
+        EXPECT_NE(cmakeLists.find("add_executable(" + target + " "), std::string::npos)
+            << folder << cmakeLists;
+        EXPECT_NE(cmakeLists.find("project(" + target + ")"), std::string::npos) << folder;
+    }
+    // An empty folder that already exists is fine.
+    fs::create_directories(temp.path / "empty");
+    EXPECT_EQ(runTool(NEW_SKETCH_PATH, {(temp.path / "empty").string()}).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(temp.path / "empty/src/ofApp.cpp"));
+}
+
+} // namespace
