@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ofBaseApp.h"
+#include "ofCurrentRenderer.h"
 #include "ofFileUtils.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
@@ -144,15 +145,20 @@ ofCoreEvents& ofEvents() {
     return mainLoop()->events();
 }
 
+std::uint64_t ofGetFrameNum() {
+    return ofEvents().getFrameNum();
+}
+
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
-    const auto window = currentWindowFor("ofGetCurrentRenderer", "an empty renderer");
-    if (!window) {
-        static std::shared_ptr<ofBaseRenderer> noRenderer;
-        // Whatever a caller stored through an earlier answer is dropped.
-        noRenderer.reset();
-        return noRenderer;
+    // The main loop keeps this handle on its current window's renderer.
+    if (std::shared_ptr<ofBaseRenderer>* handle = of::priv::currentRendererHandle()) {
+        return *handle;
     }
-    return window->renderer();
+    ofLogError("ofAppRunner") << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
+    static std::shared_ptr<ofBaseRenderer> noRenderer;
+    // Whatever a caller stored through an earlier answer is dropped.
+    noRenderer.reset();
+    return noRenderer;
 }
 
 int ofGetWidth() {

@@ -12,6 +12,7 @@
 // ofRandomHeight act on the current window; called before any window exists
 // they log an error and answer an empty or zero value.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ void ofExitCallback();
 std::shared_ptr<ofMainLoop> ofGetMainLoop();
 
 ofCoreEvents& ofEvents();
+// Frames drawn so far by the current window.
+std::uint64_t ofGetFrameNum();
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer();
 int ofGetWidth();
 int ofGetHeight();

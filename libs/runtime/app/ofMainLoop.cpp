@@ -5,6 +5,7 @@
 
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
+#include "ofCurrentRenderer.h"
 #include "ofLog.h"
 
 namespace {
@@ -74,6 +75,19 @@ ofMainLoop::~ofMainLoop() {
             window->events().keyPressed.remove(this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
         }
     }
+    // The window may die with this loop: drawing must not reach its renderer.
+    makeWindowCurrent(nullptr);
+}
+
+void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window) {
+    std::shared_ptr<ofBaseRenderer>* previous = currentWindow ? &currentWindow->renderer() : nullptr;
+    currentWindow = window;
+    if (window) {
+        of::priv::setCurrentRendererHandle(&window->renderer());
+    } else if (of::priv::currentRendererHandle() == previous) {
+        // Another loop's window may be current by now; that one stays.
+        of::priv::setCurrentRendererHandle(nullptr);
+    }
 }
 
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
@@ -99,7 +113,7 @@ void ofMainLoop::setApp(const std::shared_ptr<ofAppBaseWindow>& window,
 
 void ofMainLoop::registerWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
     setApp(window, nullptr);
-    currentWindow = window;
+    makeWindowCurrent(window);
     ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
     listenedWindows.erase(std::remove_if(listenedWindows.begin(), listenedWindows.end(),
                                          [&](const std::weak_ptr<ofAppBaseWindow>& weak) {
@@ -119,7 +133,7 @@ void ofMainLoop::run(const std::shared_ptr<ofAppBaseWindow>& window, const std::
     if (app) {
         bindApp(window->events(), app.get(), true);
     }
-    currentWindow = window;
+    makeWindowCurrent(window);
     window->makeCurrent();
     if (!externalLoop) {
         window->events().notifySetup();
@@ -164,7 +178,7 @@ void ofMainLoop::loopOnce() {
             windowApps.erase(it);
             window->close();
         } else {
-            currentWindow = window;
+            makeWindowCurrent(window);
             window->makeCurrent();
             window->update();
             window->draw();
@@ -187,11 +201,13 @@ std::shared_ptr<ofAppBaseWindow> ofMainLoop::getCurrentWindow() const {
 
 void ofMainLoop::setCurrentWindow(ofAppBaseWindow* window) {
     if (currentWindow.get() == window) {
+        // Another loop may have made its own window current since.
+        makeWindowCurrent(currentWindow);
         return;
     }
     for (const auto& entry : windowApps) {
         if (entry.first.get() == window) {
-            currentWindow = entry.first;
+            makeWindowCurrent(entry.first);
             return;
         }
     }

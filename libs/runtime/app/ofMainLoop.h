@@ -55,6 +55,9 @@ private:
 
     void setApp(const std::shared_ptr<ofAppBaseWindow>& window, const std::shared_ptr<ofBaseApp>& app);
     void registerWindow(const std::shared_ptr<ofAppBaseWindow>& window);
+    // Every change of the current window goes through here, so the front end's
+    // renderer handle always belongs to the current window.
+    void makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window);
     void keyPressed(ofKeyEventArgs& key);
     static void logEmptyWindow(const char* operation);
 

@@ -1,7 +1,5 @@
 #include "ofEvents.h"
 
-#include "ofAppRunner.h"
-
 namespace {
 
 // Shared by every setup, update, draw and exit notification.
@@ -203,8 +201,4 @@ void ofCoreEvents::notifyMouseExited(int x, int y) {
 
 void ofCoreEvents::notifyDragEvent(ofDragInfo info) {
     notifyAttendable(dragEvent, info);
-}
-
-std::uint64_t ofGetFrameNum() {
-    return ofEvents().getFrameNum();
 }

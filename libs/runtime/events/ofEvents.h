@@ -227,6 +227,3 @@ private:
     // Moved, dragged, pressed and released: previous takes current, current the report.
     void movePointer(int x, int y);
 };
-
-// Frames drawn so far by the current window.
-std::uint64_t ofGetFrameNum();

@@ -2,25 +2,16 @@
 
 #include <GL/glew.h>
 
-#include "ofAppRunner.h"
-#include "ofGLRenderer.h"
+#include "ofCurrentRenderer.h"
 #include "ofLog.h"
 #include "ofRendererCollection.h"
 
-namespace {
-// Type string of the programmable-pipeline renderer, which this runtime does not carry.
-const std::string programmableRendererType = "ProgrammableGL";
-} // namespace
-
-bool of::priv::isGLRendererType(const std::string& type) {
-    return type == ofGLRenderer::TYPE || type == programmableRendererType;
-}
-
 std::shared_ptr<ofBaseGLRenderer> ofGetGLRenderer() {
-    const std::shared_ptr<ofBaseRenderer>& renderer = ofGetCurrentRenderer();
-    if (!renderer) {
+    const std::shared_ptr<ofBaseRenderer>* handle = of::priv::currentRendererHandle();
+    if (!handle || !*handle) {
         return nullptr;
     }
+    const std::shared_ptr<ofBaseRenderer>& renderer = *handle;
     const std::string& type = renderer->getType();
     // dynamic_pointer_cast: a renderer that claims a GL type without being one yields empty, not a bad
     // pointer.

@@ -21,10 +21,3 @@ std::string ofGLSLVersionFromGL(int major, int minor);
 // Unknown values log an error and fall back to GL_FILL and GL_TRIANGLES.
 int ofGetGLPolyMode(ofPolyRenderMode mode);
 int ofGetGLPrimitiveMode(ofPrimitiveMode mode);
-
-namespace of {
-namespace priv {
-// The renderer type strings that speak OpenGL.
-bool isGLRendererType(const std::string& type);
-} // namespace priv
-} // namespace of

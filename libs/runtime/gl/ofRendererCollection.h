@@ -131,3 +131,10 @@ private:
     ofPath path;
     of3dGraphics graphics3d;
 };
+
+namespace of {
+namespace priv {
+// The renderer type strings that speak OpenGL.
+bool isGLRendererType(const std::string& type);
+} // namespace priv
+} // namespace of

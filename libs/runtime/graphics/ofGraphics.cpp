@@ -1,27 +1,14 @@
 #include "ofGraphics.h"
 
-#include <memory>
-
-#include "ofAppRunner.h"
 #include "ofBaseTypes.h"
+#include "ofCurrentRenderer.h"
 #include "ofLog.h"
-#include "ofRendererCollection.h"
-#include "ofVboMesh.h"
-
-class ofCairoRenderer;
 
 namespace {
 
-// Held for the gradient, screenshot and renderer-switching facilities, which
-// this runtime does not carry; the three functions below never touch them.
-[[maybe_unused]] ofVboMesh gradientMesh;
-std::shared_ptr<ofCairoRenderer> cairoScreenshot;
-std::shared_ptr<ofBaseRenderer> storedRenderer;
-std::shared_ptr<ofRendererCollection> rendererCollection;
-
 // The current renderer, or null with an error entry naming the caller.
 ofBaseRenderer* currentRenderer(const char* caller) {
-    ofBaseRenderer* renderer = ofGetCurrentRenderer().get();
+    ofBaseRenderer* renderer = of::priv::currentRenderer();
     if (!renderer) {
         ofLogError("ofGraphics") << caller << ": no current renderer, nothing drawn";
     }

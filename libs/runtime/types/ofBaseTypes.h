@@ -16,7 +16,7 @@
 #include "ofVec2f.h"
 #include "ofVec3f.h"
 #include "ofVec4f.h"
-#include "ofWindowSettings.h"
+#include "ofWindowConstants.h"
 
 template <typename T> class ofColor_;
 typedef ofColor_<unsigned char> ofColor;

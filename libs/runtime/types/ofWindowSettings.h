@@ -3,18 +3,9 @@
 #include <memory>
 
 #include "ofVec2f.h"
+#include "ofWindowConstants.h"
 
 class ofAppBaseWindow;
-
-enum ofWindowMode : int { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
-
-// The window starts at OF_ORIENTATION_DEFAULT (1).
-enum ofOrientation : int {
-    OF_ORIENTATION_DEFAULT = 1,
-    OF_ORIENTATION_180 = 2,
-    OF_ORIENTATION_90_LEFT = 3,
-    OF_ORIENTATION_90_RIGHT = 4
-};
 
 // Plain value records: a window copies them. The most derived kind survives
 // the setup chain because each conversion looks at the dynamic type.
