@@ -701,3 +701,7 @@ void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
 void ofGLRenderer::drawEllipse(float x, float y, float z, float width, float height) const {
     drawCircleTemplate(x, y, z, width / 2, height / 2);
 }
+
+void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) const {
+    bitmapFont.draw(text, x, y, z);
+}

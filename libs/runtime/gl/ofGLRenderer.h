@@ -122,6 +122,8 @@ public:
                       float z3) const override;
     void drawCircle(float x, float y, float z, float radius) const override;
     void drawEllipse(float x, float y, float z, float width, float height) const override;
+    // Built-in bitmap font, one draw call per string.
+    void drawString(const std::string& text, float x, float y, float z) const override;
 
     ofPath& getPath() override { return path; }
     ofStyle getStyle() const override;
@@ -170,7 +172,8 @@ private:
     ofStyle currentStyle;
     std::deque<ofStyle> styleHistory;
     of3dGraphics graphics3d;
-    ofBitmapFont bitmapFont;
+    // Mutable: drawing text reuses its vertex arrays and makes its atlas on first use.
+    mutable ofBitmapFont bitmapFont;
     ofPath path;
     const ofAppBaseWindow* window;
 

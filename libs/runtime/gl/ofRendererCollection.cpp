@@ -362,6 +362,10 @@ void ofRendererCollection::drawEllipse(float x, float y, float z, float width, f
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawEllipse(x, y, z, width, height); });
 }
 
+void ofRendererCollection::drawString(const std::string& text, float x, float y, float z) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.drawString(text, x, y, z); });
+}
+
 ofPath& ofRendererCollection::getPath() {
     ofBaseRenderer* r = first(renderers);
     return r ? r->getPath() : path;

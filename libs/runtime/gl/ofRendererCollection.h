@@ -112,6 +112,7 @@ public:
                       float z3) const override;
     void drawCircle(float x, float y, float z, float radius) const override;
     void drawEllipse(float x, float y, float z, float width, float height) const override;
+    void drawString(const std::string& text, float x, float y, float z) const override;
 
     ofPath& getPath() override;
     ofStyle getStyle() const override;

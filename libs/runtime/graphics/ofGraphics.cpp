@@ -34,3 +34,9 @@ void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) 
         renderer->drawTriangle(x1, y1, 0.0f, x2, y2, 0.0f, x3, y3, 0.0f);
     }
 }
+
+void ofDrawBitmapString(const std::string& text, float x, float y) {
+    if (ofBaseRenderer* renderer = currentRenderer("ofDrawBitmapString()")) {
+        renderer->drawString(text, x, y, 0.0f);
+    }
+}

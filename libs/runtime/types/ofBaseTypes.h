@@ -176,7 +176,8 @@ public:
                               float z3) const = 0;
     virtual void drawCircle(float x, float y, float z, float radius) const = 0;
     virtual void drawEllipse(float x, float y, float z, float width, float height) const = 0;
-    virtual void drawString(std::string, float, float, float) const {}
+    // Bitmap text: (x, y, z) on the baseline at the left of the first glyph.
+    virtual void drawString(const std::string&, float, float, float) const {}
     virtual void drawString(const ofTrueTypeFont&, std::string, float, float) const {}
 
     virtual ofPath& getPath() = 0;
