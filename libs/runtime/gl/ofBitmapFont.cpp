@@ -6,7 +6,8 @@
 
 namespace {
 
-#include "ofBitmapFontGlyphs.inc"
+// Generated into the build tree, so not a source header.
+#include <ofBitmapFontGlyphs.inc>
 
 static_assert(kGlyphWidth <= 8, "a glyph row is one byte");
 
