@@ -2,16 +2,184 @@
 
 // Free drawing functions. Each forwards to the renderer of the window that
 // is current at the moment of the call; all state lives in that renderer's
-// style. Colours are on the 0 to 255 scale and are not clamped.
+// style and matrices. Without a current renderer a call logs an error and
+// does nothing (queries answer a neutral value).
+//
+// Coordinates are window pixels on the plane z = 0 unless a z is given,
+// origin top-left, y down, after the current transformation. Colours given
+// as ints are on the 0 to 255 scale and are not clamped. Angles in degrees.
+//
+// Bad arguments:
+// - a size (width, height, radius) that is NaN or infinite logs an error and
+//   draws nothing; a zero size has no area and draws nothing, silently;
+// - a negative width or height extends the shape the other way from its
+//   anchor, and a negative radius draws the circle of its magnitude;
+// - translate, scale and rotate arguments that are NaN or infinite log an
+//   error and leave the matrix as it was;
+// - ofSetLineWidth with a width that is not a positive finite number, and
+//   ofEnableBlendMode with a mode that is not an ofBlendMode, log an error
+//   and leave the style as it was;
+// - ofSetCircleResolution below 3 logs a warning and uses 3 (fewer points
+//   make no circle); the renderer bounds the resolution from above;
+// - a pop without a push logs a warning and changes nothing.
 
 #include <string>
 
-// Background brightness for r, g and b; clears at once, and every later
-// frame starts with a clear to it while background auto is on.
+#include "ofColor.h"
+#include "ofGraphicsBaseTypes.h"
+#include "ofGraphicsConstants.h"
+#include "ofMatrix4x4.h"
+#include "ofRectangle.h"
+#include "ofVec3f.h"
+
+// Matrices. Transformations apply to what is drawn after them, the last
+// given first.
+
+void ofPushMatrix();
+void ofPopMatrix();
+void ofTranslate(float x, float y, float z = 0);
+void ofTranslate(const ofVec3f& p);
+void ofScale(float xAmnt, float yAmnt, float zAmnt = 1);
+void ofScale(const ofVec3f& p);
+// About the z axis, clockwise on screen (y points down).
+void ofRotate(float degrees);
+void ofRotate(float degrees, float vecX, float vecY, float vecZ);
+void ofRotateX(float degrees);
+void ofRotateY(float degrees);
+void ofRotateZ(float degrees);
+void ofSetMatrixMode(ofMatrixMode mode);
+void ofLoadIdentityMatrix();
+void ofLoadMatrix(const ofMatrix4x4& m);
+void ofLoadMatrix(const float* m);
+void ofMultMatrix(const ofMatrix4x4& m);
+void ofMultMatrix(const float* m);
+void ofLoadViewMatrix(const ofMatrix4x4& m);
+void ofMultViewMatrix(const ofMatrix4x4& m);
+// Identity without a current renderer.
+ofMatrix4x4 ofGetCurrentMatrix(ofMatrixMode mode);
+ofMatrix4x4 ofGetCurrentOrientationMatrix();
+ofMatrix4x4 ofGetCurrentViewMatrix();
+ofMatrix4x4 ofGetCurrentNormalMatrix();
+
+// Viewports and screen set-up. Sizes of -1 mean the whole window.
+
+void ofPushView();
+void ofPopView();
+void ofViewport(ofRectangle viewport);
+void ofViewport(float x = 0, float y = 0, float width = -1, float height = -1, bool vflip = true);
+// The default screen: one unit per pixel on z = 0, origin top-left.
+void ofSetupScreen();
+void ofSetupScreenPerspective(float width = -1, float height = -1, float fov = 60, float nearDist = 0,
+                              float farDist = 0);
+void ofSetupScreenOrtho(float width = -1, float height = -1, float nearDist = -1, float farDist = 1);
+ofRectangle ofGetCurrentViewport();
+ofRectangle ofGetNativeViewport();
+int ofGetViewportWidth();
+int ofGetViewportHeight();
+bool ofIsVFlipped();
+void ofSetCoordHandedness(ofHandednessType handedness);
+ofHandednessType ofGetCoordHandedness();
+
+// Style. ofPushStyle saves the whole style (colour, background colour,
+// fill, line width, resolutions, modes, blending, smoothing) and ofPopStyle
+// restores it; at most 32 styles are kept.
+
+void ofPushStyle();
+void ofPopStyle();
+// The default style without a current renderer.
+ofStyle ofGetStyle();
+void ofSetStyle(const ofStyle& style);
+
+void ofFill();
+void ofNoFill();
+// OF_FILLED without a current renderer.
+ofFillFlag ofGetFill();
+void ofSetLineWidth(float lineWidth);
+void ofSetCircleResolution(int resolution);
+void ofSetCurveResolution(int resolution);
+void ofSetPolyMode(ofPolyWindingMode mode);
+// OF_RECTMODE_CORNER: (x, y) is the top-left corner; OF_RECTMODE_CENTER: the centre.
+void ofSetRectMode(ofRectMode mode);
+ofRectMode ofGetRectMode();
+void ofSetDrawBitmapMode(ofDrawBitmapMode mode);
+void ofEnableBlendMode(ofBlendMode blendMode);
+void ofDisableBlendMode();
+void ofEnableAlphaBlending();
+void ofDisableAlphaBlending();
+// Smooth outlines and lines.
+void ofEnableSmoothing();
+void ofDisableSmoothing();
+// Multisampling, where the window has samples.
+void ofEnableAntiAliasing();
+void ofDisableAntiAliasing();
+void ofEnableDepthTest();
+void ofDisableDepthTest();
+
+// Colour of what is drawn next; alpha 255 unless given.
+
+void ofSetColor(int r, int g, int b);
+void ofSetColor(int r, int g, int b, int a);
+void ofSetColor(const ofColor& color);
+void ofSetColor(const ofColor& color, int a);
+void ofSetColor(int gray);
+// 0xRRGGBB, opaque.
+void ofSetHexColor(int hexColor);
+
+// Background: records the colour, clears at once, and every later frame
+// starts with a clear to it while background auto is on.
+
 void ofBackground(int brightness, int alpha = 255);
-void ofSetColor(int r, int g, int b, int a = 255);
-// Corners in window pixels on the plane z = 0, origin top-left, y down.
+void ofBackground(int r, int g, int b, int a = 255);
+void ofBackground(const ofColor& c);
+// 0xRRGGBB.
+void ofBackgroundHex(int hexColor, int alpha = 255);
+// Records the background colour without clearing.
+void ofSetBackgroundColor(int brightness, int alpha = 255);
+void ofSetBackgroundColor(int r, int g, int b, int a = 255);
+void ofSetBackgroundColor(const ofColor& c);
+void ofSetBackgroundColorHex(int hexColor, int alpha = 255);
+// The default grey (200, 200, 200) without a current renderer.
+ofColor ofGetBackgroundColor();
+// Off: frames are not cleared, so each draws over the last.
+void ofSetBackgroundAuto(bool bAuto);
+// True without a current renderer.
+bool ofGetBackgroundAuto();
+
+// Clearing now, without changing the recorded background colour; channels on
+// the 0 to 255 scale, alpha 0 unless given.
+void ofClear(float r, float g, float b, float a = 0);
+void ofClear(float brightness, float a = 0);
+void ofClear(const ofColor& c);
+// Sets the alpha channel to opaque everywhere, leaving the colour channels.
+void ofClearAlpha();
+
+// Shapes, filled or outlined by the style.
+
+void ofDrawLine(float x1, float y1, float x2, float y2);
+void ofDrawLine(float x1, float y1, float z1, float x2, float y2, float z2);
+void ofDrawLine(const ofVec3f& p1, const ofVec3f& p2);
+
+// Placed by the rectangle mode.
+void ofDrawRectangle(float x, float y, float w, float h);
+void ofDrawRectangle(float x, float y, float z, float w, float h);
+void ofDrawRectangle(const ofVec3f& p, float w, float h);
+void ofDrawRectangle(const ofRectangle& r);
+
+// Corners in the order given.
 void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void ofDrawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);
+void ofDrawTriangle(const ofVec3f& p1, const ofVec3f& p2, const ofVec3f& p3);
+
+// Centred on (x, y); drawn with the circle resolution's number of segments.
+void ofDrawCircle(float x, float y, float radius);
+void ofDrawCircle(float x, float y, float z, float radius);
+void ofDrawCircle(const ofVec3f& p, float radius);
+
+// Centred on (x, y), with the full width and height.
+void ofDrawEllipse(float x, float y, float width, float height);
+void ofDrawEllipse(float x, float y, float z, float width, float height);
+void ofDrawEllipse(const ofVec3f& p, float width, float height);
+
 // UTF-8 text in the built-in 8x13 bitmap font and the current colour, (x, y) on the
 // baseline at the left of the first glyph; "\n" starts a line one glyph height down,
 // "\t" moves to the next multiple of 8 cells. Follows the current matrix.

@@ -1,0 +1,57 @@
+#pragma once
+
+// Everything a sketch uses, in one include:
+//
+//     #include "ofRuntime.h"
+//
+//     class ofApp : public ofBaseApp {
+//     public:
+//         void draw() override {
+//             ofSetColor(255, 127, 0);
+//             ofDrawCircle(ofGetMouseX(), ofGetMouseY(), 40);
+//         }
+//     };
+//
+//     int main() {
+//         ofSetupOpenGL(1024, 768, OF_WINDOW);
+//         return ofRunApp(new ofApp());
+//     }
+//
+// The OpenGL renderer and the GLFW window are left out: a sketch reaches
+// them through ofGetCurrentRenderer and the window interface, and their
+// headers would bring in the GL and GLFW headers, whose order matters.
+
+// Runner, main loop, application and windows
+#include "ofAppBaseWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofMainLoop.h"
+#include "ofWindowSettings.h"
+
+// Events and input
+#include "ofEvent.h"
+#include "ofEvents.h"
+
+// Drawing
+#include "ofBaseTypes.h"
+#include "ofColor.h"
+#include "ofGraphics.h"
+#include "ofGraphicsBaseTypes.h"
+#include "ofGraphicsConstants.h"
+#include "ofPolyline.h"
+#include "ofRectangle.h"
+
+// Math
+#include "ofMath.h"
+#include "ofMatrix4x4.h"
+#include "ofQuaternion.h"
+#include "ofVec2f.h"
+#include "ofVec3f.h"
+#include "ofVec4f.h"
+
+// Logging, time and files
+#include "ofFileUtils.h"
+#include "ofFpsCounter.h"
+#include "ofLog.h"
+#include "ofTimer.h"
+#include "ofUtils.h"
