@@ -44,15 +44,3 @@ void ofApp::draw() {
         ofDrawTriangle(t.x1, t.y1, t.x2, t.y2, mx, my);
     }
 }
-
-void ofApp::keyPressed(int) {}
-void ofApp::keyReleased(int) {}
-void ofApp::mouseMoved(int, int) {}
-void ofApp::mouseDragged(int, int, int) {}
-void ofApp::mousePressed(int, int, int) {}
-void ofApp::mouseReleased(int, int, int) {}
-void ofApp::mouseEntered(int, int) {}
-void ofApp::mouseExited(int, int) {}
-void ofApp::windowResized(int, int) {}
-void ofApp::gotMessage(ofMessage) {}
-void ofApp::dragEvent(ofDragInfo) {}

@@ -14,18 +14,8 @@ public:
     void setup() override;
     void update() override;
     void draw() override;
-
-    void keyPressed(int key) override;
-    void keyReleased(int key) override;
-    void mouseMoved(int x, int y) override;
-    void mouseDragged(int x, int y, int button) override;
-    void mousePressed(int x, int y, int button) override;
-    void mouseReleased(int x, int y, int button) override;
-    void mouseEntered(int x, int y) override;
-    void mouseExited(int x, int y) override;
-    void windowResized(int w, int h) override;
-    void gotMessage(ofMessage msg) override;
-    void dragEvent(ofDragInfo dragInfo) override;
+    // Input reaches the sketch only through the mouse fields the base class keeps;
+    // its input callbacks stay the base class's empty ones.
 
     static constexpr int numTriangles = 100;
     // Held inside the object: the per-frame work allocates nothing.

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ofAppRunner.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
+#include "ofMainLoop.h"
 #include "ofRecordingRenderer.h"
 #include "ofTestLogChannel.h"
 
@@ -159,6 +161,12 @@ const std::vector<ForwardCase>& forwardCases() {
     };
     return cases;
 }
+
+// Draws one colour, the window's own, from its draw event.
+struct ofColourDrawer {
+    int shade;
+    void draw(ofEventArgs&) { ofSetColor(shade, shade, shade, shade); }
+};
 
 class ofGraphicsTest : public ::testing::Test {
 protected:
@@ -380,4 +388,57 @@ TEST_F(ofGraphicsTest, BadArgumentsAreRefusedOrReplacedAsDocumented) {
         EXPECT_EQ(recorder->calls, c.expectedCalls) << c.what;
         EXPECT_EQ(log.lines(), c.expectedLog) << c.what;
     }
+}
+
+TEST_F(ofGraphicsTest, EachPassDrawsToTheWindowItMadeCurrent) {
+    auto other = std::make_shared<ofTestWindow>("other", 640, 480);
+    auto otherRecorder = std::make_shared<ofRecordingRenderer>();
+    other->renderer() = otherRecorder;
+    ofMakeCurrentTestWindow(other);
+    ofColourDrawer first{1};
+    ofColourDrawer second{2};
+    window->events().draw.add(&first, &ofColourDrawer::draw, OF_EVENT_PRIORITY_APP);
+    other->events().draw.add(&second, &ofColourDrawer::draw, OF_EVENT_PRIORITY_APP);
+
+    ofGetMainLoop()->loopOnce();
+    ofGetMainLoop()->loopOnce();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"setColor(1, 1, 1, 1)", "setColor(1, 1, 1, 1)"}));
+    EXPECT_EQ(otherRecorder->calls,
+              (std::vector<std::string>{"setColor(2, 2, 2, 2)", "setColor(2, 2, 2, 2)"}));
+
+    // As a window-system callback does between passes.
+    ofGetMainLoop()->setCurrentWindow(window.get());
+    ofSetColor(3, 3, 3, 3);
+    ofGetMainLoop()->setCurrentWindow(other.get());
+    ofDrawTriangle(0, 0, 1, 0, 0, 1);
+    EXPECT_EQ(recorder->calls.back(), "setColor(3, 3, 3, 3)");
+    EXPECT_EQ(otherRecorder->calls.back(), "drawTriangle(0, 0, 0, 1, 0, 0, 0, 1, 0)");
+    EXPECT_EQ(ofGetCurrentRenderer(), otherRecorder);
+
+    window->events().draw.remove(&first, &ofColourDrawer::draw, OF_EVENT_PRIORITY_APP);
+    other->events().draw.remove(&second, &ofColourDrawer::draw, OF_EVENT_PRIORITY_APP);
+}
+
+TEST_F(ofGraphicsTest, ARendererReplacedByTheCurrentWindowGetsTheCalls) {
+    auto replacement = std::make_shared<ofRecordingRenderer>();
+    window->renderer() = replacement;
+    ofSetColor(4, 5, 6, 7);
+    EXPECT_TRUE(recorder->calls.empty());
+    EXPECT_EQ(replacement->calls, std::vector<std::string>{"setColor(4, 5, 6, 7)"});
+    EXPECT_EQ(ofGetCurrentRenderer(), replacement);
+}
+
+TEST_F(ofGraphicsTest, ALoopOfItsOwnLeavesTheProcessWindowCurrent) {
+    auto own = std::make_shared<ofTestWindow>("own", 640, 480);
+    auto ownRecorder = std::make_shared<ofRecordingRenderer>();
+    own->renderer() = ownRecorder;
+    {
+        ofMainLoop loop;
+        loop.addWindow(own);
+        loop.loopOnce();
+        ofSetColor(8, 8, 8, 8);
+    }
+    ofSetColor(9, 9, 9, 9);
+    EXPECT_TRUE(ownRecorder->calls.empty());
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"setColor(8, 8, 8, 8)", "setColor(9, 9, 9, 9)"}));
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+const char* const moduleName = "ofAppRunner";
+const char* const signalModuleName = "ofSignalHandler";
+
 // Never freed, so it stays valid while atexit handlers run.
 bool& initialized() {
     static bool* flag = new bool(false);
@@ -51,7 +54,7 @@ void ofSignalHandler(int signal) {
 std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* answer) {
     std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
     if (!window) {
-        ofLogError("ofAppRunner") << caller << "(): no window exists yet, returning " << answer;
+        ofLogError(moduleName) << caller << "(): no window exists yet, returning " << answer;
     }
     return window;
 }
@@ -72,7 +75,7 @@ void of::priv::processPendingSignal() {
     if (signal == 0) {
         return;
     }
-    ofLogVerbose("ofSignalHandler") << signalDescription(signal);
+    ofLogVerbose(signalModuleName) << signalDescription(signal);
     mainLoop()->shouldClose(signal);
 }
 
@@ -109,7 +112,7 @@ int ofRunApp(ofBaseApp* app) {
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
     if (!app) {
-        ofLogWarning("ofAppRunner") << "ofRunApp(): empty application, the window runs without one";
+        ofLogWarning(moduleName) << "ofRunApp(): empty application, the window runs without one";
     }
     mainLoop()->run(app);
     const int status = mainLoop()->loop();
@@ -154,7 +157,7 @@ std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
     if (std::shared_ptr<ofBaseRenderer>* handle = of::priv::currentRendererHandle()) {
         return *handle;
     }
-    ofLogError("ofAppRunner") << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
+    ofLogError(moduleName) << "ofGetCurrentRenderer(): no window exists yet, returning an empty renderer";
     static std::shared_ptr<ofBaseRenderer> noRenderer;
     // Whatever a caller stored through an earlier answer is dropped.
     noRenderer.reset();

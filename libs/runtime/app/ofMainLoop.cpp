@@ -10,6 +10,8 @@
 
 namespace {
 
+const char* const moduleName = "ofMainLoop";
+
 // The GLFW window is the one window class. Registered through addWindow()
 // with its concrete type, so that its pollEvents becomes the poll callback.
 std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
@@ -66,27 +68,24 @@ ofMainLoop::~ofMainLoop() {
     try {
         exit();
     } catch (const std::exception& e) {
-        ofLogError("ofMainLoop") << "~ofMainLoop(): an exit listener threw: " << e.what();
+        ofLogError(moduleName) << "~ofMainLoop(): an exit listener threw: " << e.what();
     } catch (...) {
-        ofLogError("ofMainLoop") << "~ofMainLoop(): an exit listener threw";
+        ofLogError(moduleName) << "~ofMainLoop(): an exit listener threw";
     }
     for (const auto& weak : listenedWindows) {
         if (const auto window = weak.lock()) {
             window->events().keyPressed.remove(this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
         }
     }
-    // The window may die with this loop: drawing must not reach its renderer.
-    makeWindowCurrent(nullptr);
 }
 
 void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window) {
-    std::shared_ptr<ofBaseRenderer>* previous = currentWindow ? &currentWindow->renderer() : nullptr;
     currentWindow = window;
-    if (window) {
-        of::priv::setCurrentRendererHandle(&window->renderer());
-    } else if (of::priv::currentRendererHandle() == previous) {
-        // Another loop's window may be current by now; that one stays.
-        of::priv::setCurrentRendererHandle(nullptr);
+    // Only the process's loop speaks for the free functions, as ofGetCurrentRenderer
+    // always did. It is never destroyed and holds its current window, so the handle
+    // cannot outlive the window it points into.
+    if (ofGetMainLoop().get() == this) {
+        of::priv::setCurrentRendererHandle(window ? &window->renderer() : nullptr);
     }
 }
 
@@ -97,7 +96,7 @@ std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings
 }
 
 void ofMainLoop::logEmptyWindow(const char* operation) {
-    ofLogError("ofMainLoop") << operation << ": empty window handle, ignored";
+    ofLogError(moduleName) << operation << ": empty window handle, ignored";
 }
 
 // An application that loses its window stops listening to it: nothing else
@@ -201,8 +200,6 @@ std::shared_ptr<ofAppBaseWindow> ofMainLoop::getCurrentWindow() const {
 
 void ofMainLoop::setCurrentWindow(ofAppBaseWindow* window) {
     if (currentWindow.get() == window) {
-        // Another loop may have made its own window current since.
-        makeWindowCurrent(currentWindow);
         return;
     }
     for (const auto& entry : windowApps) {
@@ -217,7 +214,7 @@ ofCoreEvents& ofMainLoop::events() {
     if (!currentWindow) {
         // Listeners added here are kept but never called by any window.
         static ofCoreEvents noWindowEvents;
-        ofLogError("ofMainLoop") << "events(): no window exists yet, returning an idle event set";
+        ofLogError(moduleName) << "events(): no window exists yet, returning an idle event set";
         return noWindowEvents;
     }
     return currentWindow->events();

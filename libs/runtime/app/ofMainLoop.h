@@ -49,6 +49,8 @@ public:
     void exit();
 
     ofEvent<void> exitEvent;
+    // When true, Escape ends the run.
+    bool escapeQuitsLoop = true;
 
 private:
     using WindowMap = std::map<std::shared_ptr<ofAppBaseWindow>, std::shared_ptr<ofBaseApp>>;
@@ -66,14 +68,11 @@ private:
     bool closeRequested = false;
     std::shared_ptr<ofAppBaseWindow> currentWindow;
     int exitStatus = 0;
+    // A loop that would replace the built-in one; no window class here installs one.
     void (*externalLoop)() = nullptr;
     void (*pollEventsCallback)() = nullptr;
     // Windows that carry the Escape listener; a window may outlive the loop.
     std::vector<std::weak_ptr<ofAppBaseWindow>> listenedWindows;
     // Set while shouldClose tells the windows, whose exit listeners may ask again.
     bool closing = false;
-
-public:
-    // When true, Escape ends the run.
-    bool escapeQuitsLoop = true;
 };

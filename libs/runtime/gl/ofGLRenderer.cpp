@@ -16,6 +16,9 @@ const std::string ofGLRenderer::TYPE = "GL";
 
 namespace {
 
+const char* const moduleName = "ofGLRenderer";
+const char* const styleModuleName = "ofGraphics";
+
 // An iconified or shrunk window has a zero-sized viewport; a projection for
 // it divides by that size, so a zero size counts as one pixel.
 float drawableSize(float size) {
@@ -34,8 +37,8 @@ void enableBlending(GLenum equation, GLenum source, GLenum destination) {
     if (glBlendEquation) {
         glBlendEquation(equation);
     } else {
-        ofLogError("ofGLRenderer") << "setBlendMode(): glBlendEquation is not loaded (GLEW is not "
-                                      "initialised), blend equation left unchanged";
+        ofLogError(moduleName) << "setBlendMode(): glBlendEquation is not loaded (GLEW is not "
+                                  "initialised), blend equation left unchanged";
     }
     glBlendFunc(source, destination);
 }
@@ -117,9 +120,9 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
     ofMatrix4x4 lookAt;
     lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
     if (!isFinite(persp) || !isFinite(lookAt)) {
-        ofLogError("ofGLRenderer") << "setupScreenPerspective(): no finite projection for width " << width
-                                   << ", height " << height << ", fov " << fov << ", near " << nearDist
-                                   << ", far " << farDist << "; screen left unchanged";
+        ofLogError(moduleName) << "setupScreenPerspective(): no finite projection for width " << width
+                               << ", height " << height << ", fov " << fov << ", near " << nearDist
+                               << ", far " << farDist << "; screen left unchanged";
         return;
     }
 
@@ -141,9 +144,9 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
     ofMatrix4x4 ortho;
     ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
     if (!isFinite(ortho)) {
-        ofLogError("ofGLRenderer") << "setupScreenOrtho(): no finite projection for width " << width
-                                   << ", height " << height << ", near " << nearDist << ", far " << farDist
-                                   << "; screen left unchanged";
+        ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
+                               << ", height " << height << ", near " << nearDist << ", far " << farDist
+                               << "; screen left unchanged";
         return;
     }
 
@@ -281,8 +284,8 @@ void ofGLRenderer::matrixMode(ofMatrixMode mode) {
     // GL ignores an unknown mode; the stack must not follow it, or the two
     // disagree about which matrix later loads go to.
     if (mode != OF_MATRIX_MODELVIEW && mode != OF_MATRIX_PROJECTION && mode != OF_MATRIX_TEXTURE) {
-        ofLogError("ofGLRenderer") << "matrixMode(): unknown matrix mode " << static_cast<int>(mode)
-                                   << ", ignored";
+        ofLogError(moduleName) << "matrixMode(): unknown matrix mode " << static_cast<int>(mode)
+                               << ", ignored";
         return;
     }
     glMatrixMode(GL_MODELVIEW + mode);
@@ -299,7 +302,7 @@ void ofGLRenderer::loadMatrix(const ofMatrix4x4& m) {
 
 void ofGLRenderer::loadMatrix(const float* m) {
     if (!m) {
-        ofLogWarning("ofGLRenderer") << "loadMatrix(): null matrix, ignored";
+        ofLogWarning(moduleName) << "loadMatrix(): null matrix, ignored";
         return;
     }
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
@@ -317,7 +320,7 @@ void ofGLRenderer::multMatrix(const ofMatrix4x4& m) {
 
 void ofGLRenderer::multMatrix(const float* m) {
     if (!m) {
-        ofLogWarning("ofGLRenderer") << "multMatrix(): null matrix, ignored";
+        ofLogWarning(moduleName) << "multMatrix(): null matrix, ignored";
         return;
     }
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
@@ -558,9 +561,8 @@ void ofGLRenderer::setLineSmoothing(bool smooth) {
 void ofGLRenderer::setCircleResolution(int res) {
     if (res > maxCircleResolution) {
         // Each point costs memory and drawing time; a billion would exhaust memory.
-        ofLogWarning("ofGLRenderer") << "setCircleResolution(): resolution " << res
-                                     << " is above the maximum of " << maxCircleResolution << ", using "
-                                     << maxCircleResolution;
+        ofLogWarning(moduleName) << "setCircleResolution(): resolution " << res << " is above the maximum of "
+                                 << maxCircleResolution << ", using " << maxCircleResolution;
         res = maxCircleResolution;
     }
     // Rebuilt only when the resolution changes; 64-bit so res + 1 cannot overflow.
@@ -619,8 +621,8 @@ void ofGLRenderer::pushStyle() {
     styleHistory.push_back(currentStyle);
     if (styleHistory.size() > maxStylePushes) {
         styleHistory.pop_front();
-        ofLogWarning("ofGraphics") << "ofPushStyle(): maximum number of style pushes << " << maxStylePushes
-                                   << " reached, did you forget to pop somewhere?";
+        ofLogWarning(styleModuleName) << "ofPushStyle(): maximum number of style pushes << " << maxStylePushes
+                                      << " reached, did you forget to pop somewhere?";
     }
 }
 

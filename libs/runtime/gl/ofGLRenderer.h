@@ -163,9 +163,11 @@ private:
 
     // Mutable: viewport queries resynchronise it with GL.
     mutable ofMatrixStack matrixStack;
+    // Owned by the lighting facility, which this runtime does not carry; kept at false.
     bool normalizeWasEnabled;
     bool lightingEnabled;
     bool materialBound;
+    // For mesh drawing and alpha masks, facilities this runtime does not carry.
     std::set<int> textureUnitsEnabled;
     int alphaMaskTextureTarget;
 
@@ -177,6 +179,7 @@ private:
     ofPath path;
     const ofAppBaseWindow* window;
 
+    // For frame-buffer objects, which this runtime does not carry: only the default one is ever bound.
     std::deque<unsigned int> framebufferIdStack;
     unsigned int defaultFramebufferId;
     unsigned int currentFramebufferId;

@@ -6,6 +6,10 @@
 #include "ofLog.h"
 #include "ofRendererCollection.h"
 
+namespace {
+const char* const moduleName = "ofGLUtils";
+} // namespace
+
 std::shared_ptr<ofBaseGLRenderer> ofGetGLRenderer() {
     const std::shared_ptr<ofBaseRenderer>* handle = of::priv::currentRendererHandle();
     if (!handle || !*handle) {
@@ -64,7 +68,7 @@ int ofGetGLPolyMode(ofPolyRenderMode mode) {
     case OF_MESH_FILL:
         return GL_FILL;
     default:
-        ofLogError("ofGLUtils") << "ofGetGLPolyMode(): unknown OF poly mode " << static_cast<int>(mode)
+        ofLogError(moduleName) << "ofGetGLPolyMode(): unknown OF poly mode " << static_cast<int>(mode)
                                 << ", returning GL_FILL";
         return GL_FILL;
     }
@@ -97,7 +101,7 @@ int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
     case OF_PRIMITIVE_PATCHES:
         return GL_PATCHES;
     default:
-        ofLogError("ofGLUtils") << "ofGetGLPrimitiveMode(): unknown OF primitive mode "
+        ofLogError(moduleName) << "ofGetGLPrimitiveMode(): unknown OF primitive mode "
                                 << static_cast<int>(mode) << ", returning GL_TRIANGLES";
         return GL_TRIANGLES;
     }

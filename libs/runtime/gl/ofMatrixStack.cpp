@@ -9,6 +9,8 @@
 
 namespace {
 
+const char* const moduleName = "ofMatrixStack";
+
 // The window interface's geometry getters are not const; reading them changes nothing.
 ofAppBaseWindow* readable(const ofAppBaseWindow* window) {
     return const_cast<ofAppBaseWindow*>(window);
@@ -251,7 +253,7 @@ void ofMatrixStack::popMatrix() {
         *currentMatrix = stack->back();
         stack->pop_back();
     } else {
-        ofLogWarning("ofMatrixStack") << "popMatrix(): empty matrix stack, cannot pop any further";
+        ofLogWarning(moduleName) << "popMatrix(): empty matrix stack, cannot pop any further";
     }
     updatedRelatedMatrices();
 }
@@ -293,7 +295,7 @@ void ofMatrixStack::loadIdentityMatrix() {
 
 void ofMatrixStack::loadMatrix(const float* m) {
     if (!m) {
-        ofLogWarning("ofMatrixStack") << "loadMatrix(): null matrix, ignored";
+        ofLogWarning(moduleName) << "loadMatrix(): null matrix, ignored";
         return;
     }
     currentMatrix->set(m);
@@ -302,7 +304,7 @@ void ofMatrixStack::loadMatrix(const float* m) {
 
 void ofMatrixStack::multMatrix(const float* m) {
     if (!m) {
-        ofLogWarning("ofMatrixStack") << "multMatrix(): null matrix, ignored";
+        ofLogWarning(moduleName) << "multMatrix(): null matrix, ignored";
         return;
     }
     currentMatrix->preMult(ofMatrix4x4(m));
@@ -345,7 +347,7 @@ void ofMatrixStack::clearStacks() {
     // Items go to the log one after the other; the logger decides what separates them.
     auto clear = [](auto& stack, const char* what) {
         const int count = static_cast<int>(stack.size());
-        if (count > 0) ofLogWarning("ofMatrixStack") << "clearStacks(): found " << count << what;
+        if (count > 0) ofLogWarning(moduleName) << "clearStacks(): found " << count << what;
         stack.clear();
     };
     clear(modelViewMatrixStack, "extra modelview matrices on the stack, did you forget to pop somewhere?");

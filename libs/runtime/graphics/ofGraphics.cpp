@@ -9,6 +9,8 @@
 
 namespace {
 
+const char* const moduleName = "ofGraphics";
+
 constexpr const char* nothingDrawn = "nothing drawn";
 constexpr const char* ignored = "ignored";
 
@@ -20,7 +22,7 @@ constexpr int minCircleResolution = 3;
 ofBaseRenderer* currentRenderer(const char* caller, const char* outcome) {
     ofBaseRenderer* renderer = of::priv::currentRenderer();
     if (!renderer) {
-        ofLogError("ofGraphics") << caller << ": no current renderer, " << outcome;
+        ofLogError(moduleName) << caller << ": no current renderer, " << outcome;
     }
     return renderer;
 }
@@ -45,8 +47,8 @@ T askRenderer(const char* caller, const char* fallbackText, T fallback, Op&& op)
 // error, a zero size silently has nothing to draw.
 bool hasArea(const char* caller, const char* name, float size) {
     if (!std::isfinite(size)) {
-        ofLogError("ofGraphics") << caller << ": " << name << " " << size << " is not a finite number, "
-                                 << nothingDrawn;
+        ofLogError(moduleName) << caller << ": " << name << " " << size << " is not a finite number, "
+                               << nothingDrawn;
         return false;
     }
     return size != 0;
@@ -68,8 +70,8 @@ template <typename... Floats> bool finiteTransform(const char* caller, Floats...
     std::ostringstream arguments;
     const char* separator = "";
     ((arguments << separator << values, separator = ", "), ...);
-    ofLogError("ofGraphics") << caller << ": arguments (" << arguments.str()
-                             << ") are not all finite numbers, matrix left unchanged";
+    ofLogError(moduleName) << caller << ": arguments (" << arguments.str()
+                           << ") are not all finite numbers, matrix left unchanged";
     return false;
 }
 
@@ -312,8 +314,8 @@ ofFillFlag ofGetFill() {
 void ofSetLineWidth(float lineWidth) {
     // GL refuses such widths, and the style would then disagree with it.
     if (!(std::isfinite(lineWidth) && lineWidth > 0)) {
-        ofLogError("ofGraphics") << "ofSetLineWidth(): width " << lineWidth
-                                 << " is not a positive finite number, line width left unchanged";
+        ofLogError(moduleName) << "ofSetLineWidth(): width " << lineWidth
+                               << " is not a positive finite number, line width left unchanged";
         return;
     }
     withRenderer("ofSetLineWidth()", ignored, [&](ofBaseRenderer& r) { r.setLineWidth(lineWidth); });
@@ -321,9 +323,9 @@ void ofSetLineWidth(float lineWidth) {
 
 void ofSetCircleResolution(int resolution) {
     if (resolution < minCircleResolution) {
-        ofLogWarning("ofGraphics") << "ofSetCircleResolution(): resolution " << resolution
-                                   << " is below the minimum of " << minCircleResolution << ", using "
-                                   << minCircleResolution;
+        ofLogWarning(moduleName) << "ofSetCircleResolution(): resolution " << resolution
+                                 << " is below the minimum of " << minCircleResolution << ", using "
+                                 << minCircleResolution;
         resolution = minCircleResolution;
     }
     withRenderer("ofSetCircleResolution()", ignored,
@@ -356,8 +358,8 @@ void ofEnableBlendMode(ofBlendMode blendMode) {
     // The renderer would record an unknown mode without telling GL, so the
     // style would claim a blending that is not in effect.
     if (!isKnownBlendMode(blendMode)) {
-        ofLogError("ofGraphics") << "ofEnableBlendMode(): unknown blend mode " << static_cast<int>(blendMode)
-                                 << ", blending left unchanged";
+        ofLogError(moduleName) << "ofEnableBlendMode(): unknown blend mode " << static_cast<int>(blendMode)
+                               << ", blending left unchanged";
         return;
     }
     withRenderer("ofEnableBlendMode()", ignored, [&](ofBaseRenderer& r) { r.setBlendMode(blendMode); });

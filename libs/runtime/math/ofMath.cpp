@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 namespace {
+
+const char* const moduleName = "ofMath";
 constexpr double kPi = 3.14159265358979323846;
 }
 
@@ -103,7 +105,7 @@ int ofNextPow2(int a) {
     constexpr int largest = 1 << 30;
     if (a > largest) {
         // Doubling further would overflow int.
-        ofLogWarning("ofMath") << "ofNextPow2(): " << a << " has no power of two in int range, returning "
+        ofLogWarning(moduleName) << "ofNextPow2(): " << a << " has no power of two in int range, returning "
                                << largest;
         return largest;
     }

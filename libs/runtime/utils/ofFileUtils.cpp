@@ -13,6 +13,9 @@ namespace fs = boost::filesystem;
 
 namespace {
 
+const char* const moduleName = "ofFileUtils";
+const char* const filePathModuleName = "ofFilePath";
+
 constexpr std::size_t kExePathBufferSize = 1024;
 
 std::string& defaultWorkingDirectory() {
@@ -64,7 +67,7 @@ std::string of::priv::getExecutablePathLinux(const std::string& link) {
     std::vector<char> buffer(kExePathBufferSize);
     const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
     if (length < 0) {
-        ofLogError("ofFilePath") << "getCurrentExePath(): couldn't read " << link << ": "
+        ofLogError(filePathModuleName) << "getCurrentExePath(): couldn't read " << link << ": "
                                  << std::strerror(errno);
         return "";
     }
@@ -81,7 +84,7 @@ std::string of::priv::getExecutablePathLinux(const std::string& link) {
             break;
         }
     }
-    ofLogError("ofFilePath") << "getCurrentExePath(): path buffer too small, need size " << needed;
+    ofLogError(filePathModuleName) << "getCurrentExePath(): path buffer too small, need size " << needed;
     return "";
 }
 
@@ -141,7 +144,7 @@ std::string ofFilePath::makeRelative(const std::string& from, const std::string&
         }
         return result.string();
     } catch (const std::exception& e) {
-        ofLogWarning("ofFilePath") << "makeRelative(): couldn't relate " << to << " to " << from << ": "
+        ofLogWarning(filePathModuleName) << "makeRelative(): couldn't relate " << to << " to " << from << ": "
                                    << e.what();
         return to;
     }
@@ -181,7 +184,7 @@ std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
     try {
         currentDir = fs::current_path();
     } catch (const std::exception& e) {
-        ofLogWarning("ofFileUtils") << "ofToDataPath(): couldn't read the current directory, keeping " << path
+        ofLogWarning(moduleName) << "ofToDataPath(): couldn't read the current directory, keeping " << path
                                     << ": " << e.what();
         return path;
     }
@@ -216,7 +219,7 @@ void of::priv::setWorkingDirectoryToDefault() {
         const fs::path current = fs::current_path();
         defaultWorkingDirectory() = fs::absolute(current, current).string();
     } catch (const std::exception& e) {
-        ofLogWarning("ofFileUtils") << "setWorkingDirectoryToDefault(): couldn't read the current directory: "
+        ofLogWarning(moduleName) << "setWorkingDirectoryToDefault(): couldn't read the current directory: "
                                     << e.what();
     }
 }
