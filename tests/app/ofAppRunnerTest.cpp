@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "ofAppRunner.h"
 #include "ofMainLoop.h"
@@ -232,4 +235,78 @@ TEST(ofAppRunnerTest, SignalEndsTheRunAfterThePassAndASecondOneKills) {
             << "child exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         EXPECT_EQ(WTERMSIG(status), signal);
     }
+}
+
+// Two different signals sent back to back: the second waits until the first
+// one's handler has put the defaults back, then ends the process with the
+// default action. Repeated, since the race is won or lost in microseconds.
+TEST(ofAppRunnerTest, DifferentSignalsSentTogetherEndTheProcessWithTheDefaultAction) {
+    const int signals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
+    struct Burst {
+        std::vector<int> sent;
+    };
+    std::vector<Burst> bursts;
+    for (int round = 0; round < 10; ++round) {
+        for (int first : signals) {
+            for (int second : signals) {
+                if (first != second) {
+                    bursts.push_back({{first, second}});
+                }
+            }
+        }
+        // Twenty mixed ones at once.
+        Burst mixed;
+        for (int i = 0; i < 20; ++i) {
+            mixed.sent.push_back(signals[(i * 3 + round) % 5]);
+        }
+        bursts.push_back(mixed);
+    }
+    int failures = 0;
+    for (const Burst& burst : bursts) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            ofInit();
+            const char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            // Only a default action ends this loop.
+            for (;;) {
+                pause();
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        for (int s : burst.sent) {
+            kill(pid, s);
+        }
+        int status = 0;
+        // Bounded: a child that survives is a failure, not a hang.
+        bool ended = false;
+        for (int i = 0; i < 500 && !ended; ++i) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) {
+                usleep(10000);
+            }
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        const bool killedByOne =
+            ended && WIFSIGNALED(status) &&
+            std::find(burst.sent.begin(), burst.sent.end(), WTERMSIG(status)) != burst.sent.end();
+        if (!killedByOne) {
+            ++failures;
+            break; // one survivor shows the fault; the rest would only wait
+        }
+    }
+    EXPECT_EQ(failures, 0) << "a child survived its signals";
 }

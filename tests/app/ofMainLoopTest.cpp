@@ -209,9 +209,26 @@ TEST_F(ofMainLoopTest, LastWindowClosedStillPollsAndLoopReturnsZero) {
     EXPECT_EQ(window->closes, 1);
     EXPECT_EQ(window->updates, 2);
     EXPECT_EQ(ofTestWindow::polls(), 3);
-    // The entry was gone before exit(), so the app's listeners stay.
-    EXPECT_EQ(window->events().update.size(), 1u);
+    // Unbound when its window was dropped, before exit() ran.
+    EXPECT_EQ(window->events().update.size(), 0u);
     EXPECT_EQ(app->calls.back(), "exit");
+}
+
+TEST_F(ofMainLoopTest, DroppedWindowNoLongerReachesItsReleasedApplication) {
+    auto window = addWindow();
+    auto app = std::make_shared<ofRecordingApp>();
+    const std::weak_ptr<ofRecordingApp> watched = app;
+    loop.run(window, app);
+    app.reset(); // the loop's handle is the last one
+    window->shouldClose = true;
+    EXPECT_EQ(loop.loop(), 0);
+    EXPECT_TRUE(watched.expired());
+    std::vector<std::size_t> expected(21, 0);
+    expected[4] = 1; // the loop's own Escape listener
+    EXPECT_EQ(listenerCounts(window->events()), expected);
+    EXPECT_EQ(loop.getCurrentWindow(), nullptr);
+    // Resize events outlive close(): this would call into the freed application.
+    window->events().notifyWindowResized(10, 20);
 }
 
 TEST_F(ofMainLoopTest, WindowsAreVisitedInAddressOrderAndRunPicksTheLowest) {

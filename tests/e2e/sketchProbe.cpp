@@ -114,5 +114,5 @@ int main(int argc, char** argv) {
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     const int status = ofRunApp(new ProbeApp());
     say("ofRunApp returned %d", status);
-    return 0;
+    return ofGetMainExitCode();
 }

@@ -190,17 +190,25 @@ TEST_F(SketchTest, ClosingThroughTheWindowSystemEndsWithZero) {
     EXPECT_EQ(probe->err(), "");
 }
 
-TEST_F(SketchTest, WithoutADisplayItSaysSoAndEndsWithZero) {
+TEST_F(SketchTest, WithoutADisplayItSaysSoAndEndsWithFailure) {
     const std::string display = server.name();
-    unsetenv("DISPLAY");
-    auto sketch = std::make_unique<e2e::Child>(SKETCH_PATH);
-    setenv("DISPLAY", display.c_str(), 1);
-    ASSERT_TRUE(sketch->wait(endSeconds)) << "still running without a window";
-    EXPECT_TRUE(sketch->exited()) << "killed by " << sketch->killedBy();
-    EXPECT_EQ(sketch->status(), 0);
-    EXPECT_NE(sketch->err().find("[ error ] ofAppGLFWWindow: couldn't init GLFW\n"), std::string::npos)
-        << sketch->err();
-    EXPECT_EQ(sketch->out(), "");
+    // No display at all, and one that nothing serves.
+    for (const char* without : {static_cast<const char*>(nullptr), ":4095"}) {
+        SCOPED_TRACE(without ? without : "unset");
+        if (without) {
+            setenv("DISPLAY", without, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        auto sketch = std::make_unique<e2e::Child>(SKETCH_PATH);
+        setenv("DISPLAY", display.c_str(), 1);
+        ASSERT_TRUE(sketch->wait(endSeconds)) << "still running without a window";
+        EXPECT_TRUE(sketch->exited()) << "killed by " << sketch->killedBy();
+        EXPECT_NE(sketch->status(), 0);
+        EXPECT_NE(sketch->err().find("[ error ] ofAppGLFWWindow: couldn't init GLFW\n"), std::string::npos)
+            << sketch->err();
+        EXPECT_EQ(sketch->out(), "");
+    }
 }
 
 struct SignalCase {

@@ -39,15 +39,36 @@ constexpr int handledSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
 
 // Only async-signal-safe work here: note the signal and restore the default
 // actions so a second signal ends the process at once. Logging and the close
-// request happen on the main thread (processPendingSignal).
+// request happen on the main thread (processPendingSignal). Installed with all
+// five blocked while it runs, so a second one, of any of the five, waits
+// until the defaults are back and then takes the default action.
 void ofSignalHandler(int signal) {
     const int savedErrno = errno; // the interrupted code may be about to read it
     pendingSignal.store(signal);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
     for (int s : handledSignals) {
-        std::signal(s, SIG_DFL);
+        sigaction(s, &defaultAction, nullptr);
     }
     errno = savedErrno;
 }
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = ofSignalHandler;
+    sigemptyset(&action.sa_mask);
+    for (int s : handledSignals) {
+        sigaddset(&action.sa_mask, s);
+    }
+    for (int s : handledSignals) {
+        sigaction(s, &action, nullptr);
+    }
+}
+
+// Whether ofSetupOpenGL was asked for a window, and whether one opened.
+bool windowRequested = false;
+bool windowOpened = false;
 
 // The current window, or null with an error entry naming the caller and
 // what it answers instead.
@@ -85,9 +106,7 @@ void ofInit() {
     }
     initialized() = true;
     std::atexit(ofExitCallback);
-    for (int s : handledSignals) {
-        std::signal(s, ofSignalHandler);
-    }
+    installSignalHandlers();
     ofSeedRandom();
     ofResetElapsedTimeCounter();
     of::priv::setWorkingDirectoryToDefault();
@@ -103,7 +122,14 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
     settings.position = ofVec2f(0.f, 0.f);
     settings.hasPosition = false;
     ofInit();
-    mainLoop()->createWindow(settings);
+    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->createWindow(settings);
+    windowRequested = true;
+    // A window whose setup failed has no native window behind it.
+    windowOpened = windowOpened || (window && window->getWindowContext());
+}
+
+int ofGetMainExitCode() {
+    return windowRequested && !windowOpened ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 int ofRunApp(ofBaseApp* app) {

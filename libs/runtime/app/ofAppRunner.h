@@ -6,7 +6,7 @@
 //     int main() {
 //         ofSetupOpenGL(1024, 768, OF_WINDOW); // initialises once, opens the window
 //         ofRunApp(new ofApp());               // returns when the run has ended
-//         return 0;
+//         return ofGetMainExitCode();
 //     }
 // ofEvents, ofGetCurrentRenderer, ofGetWidth, ofGetHeight, ofRandomWidth and
 // ofRandomHeight act on the current window; called before any window exists
@@ -33,6 +33,11 @@ int ofRunApp(ofBaseApp* app);
 // Binds the application to the first window, runs the loop to its end, shuts
 // the runtime down and returns the loop's status.
 int ofRunApp(std::shared_ptr<ofBaseApp> app);
+
+// What main returns once ofRunApp has returned: 0 after every normal end
+// (Escape, the window closed, one of the five signals), non-zero when
+// ofSetupOpenGL could not create any window.
+int ofGetMainExitCode();
 
 // Shuts the runtime down once; registered with atexit by ofInit.
 void ofExitCallback();

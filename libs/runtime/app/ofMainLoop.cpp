@@ -173,9 +173,7 @@ void ofMainLoop::loopOnce() {
     while (it != windowApps.end()) {
         std::shared_ptr<ofAppBaseWindow> window = it->first;
         if (window->getWindowShouldClose()) {
-            // Dropped before close() so a throwing close() is not repeated.
-            windowApps.erase(it);
-            window->close();
+            dropWindow(it);
         } else {
             makeWindowCurrent(window);
             window->makeCurrent();
@@ -192,6 +190,22 @@ void ofMainLoop::loopOnce() {
     }
     // A signal that arrived during this pass ends the run after it.
     of::priv::processPendingSignal();
+}
+
+// A window the window system closed: its application stops listening to it
+// and it stops being current, so nothing that reaches the window later can
+// call into an application released at the end of the run.
+void ofMainLoop::dropWindow(WindowMap::iterator entry) {
+    const std::shared_ptr<ofAppBaseWindow> window = entry->first;
+    if (entry->second) {
+        bindApp(window->events(), entry->second.get(), false);
+    }
+    // Dropped before close() so a throwing close() is not repeated.
+    windowApps.erase(entry);
+    if (currentWindow == window) {
+        makeWindowCurrent(windowApps.empty() ? nullptr : windowApps.begin()->first);
+    }
+    window->close();
 }
 
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::getCurrentWindow() const {

@@ -60,6 +60,7 @@ private:
     // Every change of the current window goes through here, so the front end's
     // renderer handle always belongs to the current window.
     void makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window);
+    void dropWindow(WindowMap::iterator entry);
     void keyPressed(ofKeyEventArgs& key);
     static void logEmptyWindow(const char* operation);
 
