@@ -1,6 +1,5 @@
 // The sketch's frame, read back inside the draw event, against a reference
 // computed on the CPU from the same triangles with the renderer's blending.
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "e2eSupport.h"
+#include "ofGLTestFixture.h"
 #include "ofApp.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
@@ -39,17 +39,9 @@ struct FrameGrabber {
         if (done || framesToSkip-- > 0) return;
         const int w = ofGetWidth();
         const int h = ofGetHeight();
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
         frame.width = w;
         frame.height = h;
-        frame.rgb.resize(bottomUp.size());
-        for (int row = 0; row < h; ++row) {
-            std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - row) * w * 3], static_cast<size_t>(w) * 3,
-                        &frame.rgb[static_cast<size_t>(row) * w * 3]);
-        }
+        frame.rgb = ofTestReadBackBuffer(w, h, 3);
         std::copy(std::begin(app->triangles), std::end(app->triangles), std::begin(frame.triangles));
         frame.mouseX = static_cast<float>(app->mouseX);
         frame.mouseY = static_cast<float>(app->mouseY);

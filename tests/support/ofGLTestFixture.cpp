@@ -103,15 +103,26 @@ ofTestPixel ofGLTest::readPixel(int x, int y) const {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-std::vector<unsigned char> ofGLTest::readFrame() const {
-    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+std::vector<unsigned char> ofTestReadBackBuffer(int width, int height, int channels) {
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * channels);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    // RGB rows of an odd width are not 4-byte multiples.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, channels == 3 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // GL rows start at the bottom of the framebuffer.
     std::vector<unsigned char> topDown(bottomUp.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const std::size_t row = static_cast<std::size_t>(width) * channels;
     for (int y = 0; y < height; ++y) {
         std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
     }
     return topDown;
+}
+
+std::vector<unsigned char> ofGLTest::readFrame() const {
+    return ofTestReadBackBuffer(width, height, 4);
 }
 
 long ofGLTest::countPixels(const std::vector<unsigned char>& frame, int channel, int threshold) {

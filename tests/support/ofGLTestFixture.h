@@ -19,6 +19,10 @@
 struct GLFWwindow;
 class ofGLRenderer;
 
+// The back buffer of the current context as rows from the top of the window
+// down, `channels` bytes a pixel: 3 for RGB, 4 for RGBA. Read before the swap.
+std::vector<unsigned char> ofTestReadBackBuffer(int width, int height, int channels);
+
 // Registers the window with the main loop; it becomes the current window.
 void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window);
 
