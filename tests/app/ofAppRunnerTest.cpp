@@ -11,37 +11,16 @@
 #include <vector>
 
 #include "ofAppRunner.h"
+#include "ofChildProcess.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
 #include "ofRecordingApp.h"
 #include "ofTestLogChannel.h"
 #include "ofTestWindow.h"
 
+// The runner keeps process-wide state, so every case runs in a child process of its own.
+
 namespace {
-
-// The runner keeps process-wide state (the main loop, the initialised flag,
-// signal dispositions), so every case runs in a child process of its own.
-// Failures inside the child print as usual and turn into its exit status.
-int runInChild(const std::function<void()>& body) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-void expectChildPassed(int status) {
-    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal "
-                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
 
 std::shared_ptr<ofTestWindow> addGlobalWindow(const std::string& name = "w") {
     auto window = std::make_shared<ofTestWindow>(name);

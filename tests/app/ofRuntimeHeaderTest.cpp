@@ -29,6 +29,8 @@ public:
     void setup() override {
         ofBackground(ofColor::black);
         ofSetCircleResolution(40);
+        ofSetFrameRate(30);
+        ofSetWindowTitle("sketch");
     }
     void draw() override {
         ofPushMatrix();
@@ -38,7 +40,7 @@ public:
         ofNoFill();
         ofSetLineWidth(2);
         ofSetColor(ofColor(255, 127, 0), 128);
-        ofDrawCircle(ofVec3f(0, 0, 0), 50);
+        ofDrawCircle(ofVec3f(float(ofGetMouseX()), float(ofGetMouseY()), 0), 50);
         ofPopStyle();
         ofDrawRectangle(ofRectangle(0, 0, ofRandom(10, 20), 10));
         ofPopMatrix();

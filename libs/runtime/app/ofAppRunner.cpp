@@ -1,6 +1,7 @@
 #include "ofAppRunner.h"
 
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
+#include "ofUtf8.h"
 #include "ofUtils.h"
 
 namespace {
@@ -71,14 +73,19 @@ bool windowRequested = false;
 bool windowOpened = false;
 
 // The current window, or null with an error entry naming the caller and
-// what it answers instead.
-std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* answer) {
+// what it does instead ("returning 0", "ignored").
+std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* outcome) {
     std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
     if (!window) {
-        ofLogError(moduleName) << caller << "(): no window exists yet, returning " << answer;
+        ofLogError(moduleName) << caller << "(): no window exists yet, " << outcome;
     }
     return window;
 }
+
+// Slower pacing sleeps so long that the window cannot answer input or a
+// close; faster is no pacing at all.
+constexpr float minFrameRate = 1.f;
+constexpr float maxFrameRate = 1000.f;
 
 } // namespace
 
@@ -191,12 +198,12 @@ std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
 }
 
 int ofGetWidth() {
-    const auto window = currentWindowFor("ofGetWidth", "0");
+    const auto window = currentWindowFor("ofGetWidth", "returning 0");
     return window ? window->getWidth() : 0;
 }
 
 int ofGetHeight() {
-    const auto window = currentWindowFor("ofGetHeight", "0");
+    const auto window = currentWindowFor("ofGetHeight", "returning 0");
     return window ? window->getHeight() : 0;
 }
 
@@ -206,4 +213,186 @@ float ofRandomWidth() {
 
 float ofRandomHeight() {
     return ofRandom(0.f, static_cast<float>(ofGetHeight()));
+}
+
+// Frame timing
+
+float ofGetFrameRate() {
+    const auto window = currentWindowFor("ofGetFrameRate", "returning 0");
+    return window ? static_cast<float>(window->events().fps.getFps()) : 0.f;
+}
+
+float ofGetTargetFrameRate() {
+    const auto window = currentWindowFor("ofGetTargetFrameRate", "returning 0");
+    if (!window || !window->events().frameRateSet) {
+        return 0.f;
+    }
+    return window->events().targetRate;
+}
+
+void ofSetFrameRate(float targetRate) {
+    if (!(targetRate >= 0)) {
+        ofLogError(moduleName) << "ofSetFrameRate(): frame rate " << targetRate
+                               << " is neither positive nor 0, pacing left unchanged";
+        return;
+    }
+    const auto window = currentWindowFor("ofSetFrameRate", "ignored");
+    if (!window) {
+        return;
+    }
+    ofCoreEvents& events = window->events();
+    if (targetRate == 0) {
+        events.frameRateSet = false;
+        events.targetRate = 0.f;
+        return;
+    }
+    float rate = targetRate;
+    if (rate < minFrameRate) {
+        ofLogWarning(moduleName) << "ofSetFrameRate(): frame rate " << targetRate
+                                 << " is below the minimum of " << minFrameRate << ", using " << minFrameRate;
+        rate = minFrameRate;
+    } else if (rate > maxFrameRate) {
+        ofLogWarning(moduleName) << "ofSetFrameRate(): frame rate " << targetRate
+                                 << " is above the maximum of " << maxFrameRate << ", using " << maxFrameRate;
+        rate = maxFrameRate;
+    }
+    events.targetRate = rate;
+    events.frameRateSet = true;
+    events.timer.setPeriodicEvent(static_cast<std::uint64_t>(std::llround(1e9 / rate)));
+}
+
+double ofGetLastFrameTime() {
+    const auto window = currentWindowFor("ofGetLastFrameTime", "returning 0");
+    return window ? window->events().fps.getLastFrameSecs() : 0.0;
+}
+
+void ofSetVerticalSync(bool sync) {
+    if (const auto window = currentWindowFor("ofSetVerticalSync", "ignored")) {
+        window->setVerticalSync(sync);
+    }
+}
+
+// Input state
+
+int ofGetMouseX() {
+    const auto window = currentWindowFor("ofGetMouseX", "returning 0");
+    return window ? window->events().getMouseX() : 0;
+}
+
+int ofGetMouseY() {
+    const auto window = currentWindowFor("ofGetMouseY", "returning 0");
+    return window ? window->events().getMouseY() : 0;
+}
+
+int ofGetPreviousMouseX() {
+    const auto window = currentWindowFor("ofGetPreviousMouseX", "returning 0");
+    return window ? window->events().previousMouseX : 0;
+}
+
+int ofGetPreviousMouseY() {
+    const auto window = currentWindowFor("ofGetPreviousMouseY", "returning 0");
+    return window ? window->events().previousMouseY : 0;
+}
+
+bool ofGetKeyPressed(int key) {
+    const auto window = currentWindowFor("ofGetKeyPressed", "returning false");
+    return window && window->events().getKeyPressed(key);
+}
+
+bool ofGetMousePressed(int button) {
+    const auto window = currentWindowFor("ofGetMousePressed", "returning false");
+    return window && window->events().getMousePressed(button);
+}
+
+// The window
+
+int ofGetWindowWidth() {
+    const auto window = currentWindowFor("ofGetWindowWidth", "returning 0");
+    return window ? of::priv::truncateToInt(window->getWindowSize().x) : 0;
+}
+
+int ofGetWindowHeight() {
+    const auto window = currentWindowFor("ofGetWindowHeight", "returning 0");
+    return window ? of::priv::truncateToInt(window->getWindowSize().y) : 0;
+}
+
+int ofGetWindowPositionX() {
+    const auto window = currentWindowFor("ofGetWindowPositionX", "returning 0");
+    return window ? of::priv::truncateToInt(window->getWindowPosition().x) : 0;
+}
+
+int ofGetWindowPositionY() {
+    const auto window = currentWindowFor("ofGetWindowPositionY", "returning 0");
+    return window ? of::priv::truncateToInt(window->getWindowPosition().y) : 0;
+}
+
+int ofGetScreenWidth() {
+    const auto window = currentWindowFor("ofGetScreenWidth", "returning 0");
+    return window ? of::priv::truncateToInt(window->getScreenSize().x) : 0;
+}
+
+int ofGetScreenHeight() {
+    const auto window = currentWindowFor("ofGetScreenHeight", "returning 0");
+    return window ? of::priv::truncateToInt(window->getScreenSize().y) : 0;
+}
+
+ofWindowMode ofGetWindowMode() {
+    const auto window = currentWindowFor("ofGetWindowMode", "returning OF_WINDOW");
+    return window ? window->getWindowMode() : OF_WINDOW;
+}
+
+void ofSetWindowTitle(const std::string& title) {
+    const auto window = currentWindowFor("ofSetWindowTitle", "ignored");
+    if (!window) {
+        return;
+    }
+    std::size_t replaced = 0;
+    std::string shown = of::priv::sanitizeUtf8(title, replaced);
+    if (replaced > 0) {
+        ofLogWarning(moduleName) << "ofSetWindowTitle(): " << replaced
+                                 << " byte(s) of the title are not valid UTF-8, shown as U+FFFD";
+    }
+    window->setWindowTitle(std::move(shown));
+}
+
+void ofSetWindowShape(int width, int height) {
+    if (const auto window = currentWindowFor("ofSetWindowShape", "ignored")) {
+        window->setWindowShape(width, height);
+    }
+}
+
+void ofSetWindowPosition(int x, int y) {
+    if (const auto window = currentWindowFor("ofSetWindowPosition", "ignored")) {
+        window->setWindowPosition(x, y);
+    }
+}
+
+void ofSetFullscreen(bool fullscreen) {
+    if (const auto window = currentWindowFor("ofSetFullscreen", "ignored")) {
+        window->setFullscreen(fullscreen);
+    }
+}
+
+void ofToggleFullscreen() {
+    if (const auto window = currentWindowFor("ofToggleFullscreen", "ignored")) {
+        window->toggleFullscreen();
+    }
+}
+
+void ofHideCursor() {
+    if (const auto window = currentWindowFor("ofHideCursor", "ignored")) {
+        window->hideCursor();
+    }
+}
+
+void ofShowCursor() {
+    if (const auto window = currentWindowFor("ofShowCursor", "ignored")) {
+        window->showCursor();
+    }
+}
+
+void ofExit(int status) {
+    if (currentWindowFor("ofExit", "ignored")) {
+        mainLoop()->shouldClose(status);
+    }
 }

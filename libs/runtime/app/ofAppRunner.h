@@ -8,9 +8,10 @@
 //         ofRunApp(new ofApp());               // returns when the run has ended
 //         return ofGetMainExitCode();
 //     }
-// ofEvents, ofGetCurrentRenderer, ofGetWidth, ofGetHeight, ofRandomWidth and
-// ofRandomHeight act on the current window; called before any window exists
-// they log an error and answer an empty or zero value.
+// The accessors below act on the current window; called before any window
+// exists they log an error and answer an empty, zero or false value (setters
+// do nothing). Elapsed time (ofGetElapsedTimef, ofGetElapsedTimeMillis) is in
+// ofUtils.h.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,56 @@ int ofGetWidth();
 int ofGetHeight();
 float ofRandomWidth();
 float ofRandomHeight();
+
+// Frame timing of the current window.
+
+// Frames per second, measured over the frames of the last two seconds.
+float ofGetFrameRate();
+// The rate ofSetFrameRate asked for; 0 while pacing is off.
+float ofGetTargetFrameRate();
+// Paces frames to the given rate by sleeping after each draw; 0 turns pacing
+// off (frames then follow the buffer swap). Rates below 1 are raised to 1,
+// since a longer sleep leaves the window deaf to input and closing for it;
+// rates above 1000 are lowered to 1000. A negative or NaN rate is refused.
+void ofSetFrameRate(float targetRate);
+// Duration of the last frame, in seconds; 0 before the second frame.
+double ofGetLastFrameTime();
+void ofSetVerticalSync(bool sync);
+
+// Input state of the current window, in window pixels.
+
+int ofGetMouseX();
+int ofGetMouseY();
+// Where the pointer was before its last move.
+int ofGetPreviousMouseX();
+int ofGetPreviousMouseY();
+// With -1: whether any key (button) is held.
+bool ofGetKeyPressed(int key = -1);
+bool ofGetMousePressed(int button = -1);
+
+// The current window itself, in pixels.
+
+int ofGetWindowWidth();
+int ofGetWindowHeight();
+int ofGetWindowPositionX();
+int ofGetWindowPositionY();
+// The monitor the window is on.
+int ofGetScreenWidth();
+int ofGetScreenHeight();
+ofWindowMode ofGetWindowMode();
+// Bytes that are not well-formed UTF-8 are shown as U+FFFD, with a warning.
+void ofSetWindowTitle(const std::string& title);
+void ofSetWindowShape(int width, int height);
+void ofSetWindowPosition(int x, int y);
+void ofSetFullscreen(bool fullscreen);
+void ofToggleFullscreen();
+void ofHideCursor();
+void ofShowCursor();
+
+// Ends the run after the current pass, as Escape does, with status as the
+// loop's status: every window is told to close (the application's exit runs)
+// and ofRunApp returns status.
+void ofExit(int status = 0);
 
 // Shutdown hooks of facilities the runtime does not carry; empty here.
 void ofURLFileLoaderShutdown();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ofUtf8.h"
+
 namespace {
 
 // Generated into the build tree, so not a source header.
@@ -14,7 +16,6 @@ static_assert(kGlyphWidth <= 8, "a glyph row is one byte");
 // Drawn for code points the font lacks: an empty box inside the cell.
 constexpr unsigned char kBoxRows[kGlyphHeight] = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42,
                                                   0x42, 0x42, 0x42, 0x7E, 0x00, 0x00};
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kTabCells = 8;
 
 // Atlas: glyphs in rows of kAtlasColumns, each cell one blank pixel wider and taller so a
@@ -36,51 +37,6 @@ int glyphIndex(char32_t codePoint) {
 
 const unsigned char* rowsOf(int index) {
     return index == kBoxIndex ? kBoxRows : kGlyphRows[index];
-}
-
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// Decodes one code point at text[i] and moves i past it; a byte that does not start a
-// well-formed sequence (overlong, surrogate, beyond U+10FFFF, cut short) is U+FFFD alone.
-char32_t decodeUtf8(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t codePoint = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (!isContinuation(byte(i + static_cast<std::size_t>(k)))) {
-            ++i;
-            return kReplacement;
-        }
-        codePoint = (codePoint << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += static_cast<std::size_t>(length);
-    return codePoint;
 }
 
 bool isBlank(int index) {
@@ -151,7 +107,7 @@ std::size_t ofBitmapFont::layout(const std::string& text, float x, float y, floa
     int column = 0;
     float top = y - static_cast<float>(kGlyphAscent);
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t codePoint = decodeUtf8(text, i);
+        const char32_t codePoint = of::priv::decodeUtf8(text, i);
         if (codePoint == '\n') {
             column = 0;
             top += static_cast<float>(kGlyphHeight);
