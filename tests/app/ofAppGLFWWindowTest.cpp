@@ -4,6 +4,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,47 @@ struct Recorder {
         e.draw.add(this, &Recorder::drawn, 0);
     }
 };
+
+// Every press has one release of the same key, keycode and code point
+// (repeats report the press again), and nothing is left held.
+void expectEveryPressReleasedAsPressed(const std::vector<KeyRecord>& keys, const ofCoreEvents& events) {
+    std::map<int, KeyRecord> held;
+    for (const KeyRecord& k : keys) {
+        const auto it = held.find(k.key);
+        if (k.type == 0) {
+            if (it == held.end()) {
+                held.emplace(k.key, k);
+            } else {
+                EXPECT_EQ(k, it->second) << "a repeat reports other codes than its press";
+            }
+            continue;
+        }
+        if (it == held.end()) {
+            ADD_FAILURE() << "released without a press: " << ::testing::PrintToString(k);
+            continue;
+        }
+        EXPECT_EQ(k, (KeyRecord{1, it->second.key, it->second.keycode, it->second.codepoint}));
+        held.erase(it);
+    }
+    for (const auto& h : held) {
+        ADD_FAILURE() << "never released: " << ::testing::PrintToString(h.second);
+    }
+    EXPECT_FALSE(events.getKeyPressed(-1));
+    EXPECT_TRUE(events.pressedKeys.empty());
+}
+
+// Side codes and characters of the first presses, in order (generic
+// modifier codes, which carry keycode 0, left out).
+std::vector<int> firstPresses(const std::vector<KeyRecord>& keys) {
+    std::vector<int> pressed;
+    std::map<int, bool> down;
+    for (const KeyRecord& k : keys) {
+        if (k.keycode == 0) continue;
+        if (k.type == 0 && !down[k.key]) pressed.push_back(k.key);
+        down[k.key] = k.type == 0;
+    }
+    return pressed;
+}
 
 class ofAppGLFWWindowTest : public ::testing::Test {
 protected:
@@ -363,8 +406,8 @@ TEST_F(ofAppGLFWWindowTest, KeysReportTheirCodesAndCharacters) {
          {{0, OF_KEY_SUPER, 0, 0}, {0, OF_KEY_RIGHT_SUPER, GLFW_KEY_RIGHT_SUPER, noChar}}},
         // Keypad keys other than Enter are not in the table: their character.
         {"keypad plus", {}, "KP_Add", {{0, '+', GLFW_KEY_KP_ADD, '+'}}},
-        // Not in the table and no character: the key code is the code point.
-        {"Pause", {}, "Pause", {{0, -1, GLFW_KEY_PAUSE, noChar}}},
+        // Not in the table and no character: a code of its own, by physical key.
+        {"Pause", {}, "Pause", {{0, OF_KEY_WITHOUT_CHARACTER + x.keycode("Pause"), GLFW_KEY_PAUSE, noChar}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,6 +456,192 @@ TEST_F(ofAppGLFWWindowTest, HeldKeyRepeatsItsPress) {
         EXPECT_EQ(r.keys[i], (KeyRecord{0, 'b', GLFW_KEY_B, 'b'}));
     }
     EXPECT_FALSE(w->events().getKeyPressed('b'));
+}
+
+// One step of real input: a key (by keysym name) or a button (by number)
+// going down or up; then, optionally, a key code that must count as held.
+struct InputStep {
+    const char* key;
+    int button;
+    bool press;
+    int mustBeHeld = 0;
+};
+
+InputStep keyStep(const char* key, bool press, int mustBeHeld = 0) {
+    return {key, 0, press, mustBeHeld};
+}
+
+InputStep buttonStep(int button, bool press) {
+    return {nullptr, button, press};
+}
+
+TEST_F(ofAppGLFWWindowTest, KeysAreReleasedAsTheyWerePressed) {
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    const int capsLock = OF_KEY_WITHOUT_CHARACTER + x.keycode("Caps_Lock");
+    const int numLock = OF_KEY_WITHOUT_CHARACTER + x.keycode("Num_Lock");
+    struct Case {
+        const char* name;
+        std::vector<InputStep> steps;
+        std::vector<int> pressed;
+        // Taps that put the locks back afterwards.
+        std::vector<const char*> restore;
+    };
+    const Case cases[] = {
+        {"Shift, a, release Shift, release a",
+         {keyStep("Shift_L", true), keyStep("a", true), keyStep("Shift_L", false), keyStep("a", false)},
+         {OF_KEY_LEFT_SHIFT, 'A'},
+         {}},
+        {"a, Shift, release a, release Shift",
+         {keyStep("a", true), keyStep("Shift_L", true), keyStep("a", false), keyStep("Shift_L", false)},
+         {'a', OF_KEY_LEFT_SHIFT},
+         {}},
+        {"Caps Lock tapped while a is held",
+         {keyStep("a", true), keyStep("Caps_Lock", true), keyStep("Caps_Lock", false), keyStep("a", false)},
+         {'a', capsLock},
+         {"Caps_Lock"}},
+        {"Shift+a released after Caps Lock turned on",
+         {keyStep("Shift_L", true), keyStep("a", true), keyStep("Caps_Lock", true),
+          keyStep("Caps_Lock", false), keyStep("Shift_L", false), keyStep("a", false)},
+         {OF_KEY_LEFT_SHIFT, 'A', capsLock},
+         {"Caps_Lock"}},
+        {"Num Lock tapped while Caps Lock is held",
+         {keyStep("Caps_Lock", true), keyStep("Num_Lock", true, capsLock),
+          keyStep("Num_Lock", false, capsLock), keyStep("Caps_Lock", false)},
+         {capsLock, numLock},
+         {"Caps_Lock", "Num_Lock"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.keys.clear();
+        for (const InputStep& step : c.steps) {
+            SCOPED_TRACE(step.key);
+            const size_t before = r.keys.size();
+            x.key(step.key, step.press);
+            ASSERT_TRUE(pump(*w, [&] { return r.keys.size() > before; }));
+            if (step.mustBeHeld) {
+                EXPECT_TRUE(w->events().getKeyPressed(step.mustBeHeld));
+            }
+        }
+        pump(
+            *w, [] { return false; }, 0.1);
+        EXPECT_EQ(firstPresses(r.keys), c.pressed);
+        expectEveryPressReleasedAsPressed(r.keys, w->events());
+        for (const char* lock : c.restore) {
+            const size_t before = r.keys.size();
+            x.tap(lock);
+            ASSERT_TRUE(pump(*w, [&] { return r.keys.size() >= before + 2; }));
+        }
+    }
+}
+
+TEST_F(ofAppGLFWWindowTest, EmulatedButtonsAreReleasedAsTheyWerePressed) {
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    struct Case {
+        const char* name;
+        std::vector<InputStep> steps;
+        int button;
+    };
+    const Case cases[] = {
+        {"Control released before the button",
+         {keyStep("Control_L", true), buttonStep(1, true), keyStep("Control_L", false), buttonStep(1, false)},
+         OF_MOUSE_BUTTON_RIGHT},
+        {"Alt released before the button",
+         {keyStep("Alt_L", true), buttonStep(1, true), keyStep("Alt_L", false), buttonStep(1, false)},
+         OF_MOUSE_BUTTON_MIDDLE},
+        {"Control pressed while the button is held",
+         {buttonStep(1, true), keyStep("Control_L", true), buttonStep(1, false), keyStep("Control_L", false)},
+         OF_MOUSE_BUTTON_LEFT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.keys.clear();
+        r.mice.clear();
+        for (const InputStep& step : c.steps) {
+            const size_t before = r.keys.size() + r.mice.size();
+            if (step.key) {
+                x.key(step.key, step.press);
+            } else {
+                x.button(step.button, step.press);
+            }
+            ASSERT_TRUE(pump(*w, [&] { return r.keys.size() + r.mice.size() > before; }));
+        }
+        std::vector<std::pair<int, int>> buttons;
+        for (const MouseRecord& m : r.mice) {
+            if (m.type == ofMouseEventArgs::Pressed || m.type == ofMouseEventArgs::Released) {
+                buttons.emplace_back(m.type, m.button);
+            }
+        }
+        EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{ofMouseEventArgs::Pressed, c.button},
+                                                             {ofMouseEventArgs::Released, c.button}}));
+        EXPECT_FALSE(w->events().getMousePressed(-1));
+        expectEveryPressReleasedAsPressed(r.keys, w->events());
+    }
+}
+
+// Focus and iconifying need a window manager.
+TEST_F(ofAppGLFWWindowTest, LosingTheFocusOrIconifyingReleasesWhatIsHeld) {
+    e2e::Child wm("openbox", {"--sm-disable"});
+    ASSERT_TRUE(e2e::waitUntil([&] { return x.windowManagerRunning(); }, waitSeconds)) << wm.err();
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    const XWindowId other = x.createWindow(600, 600, 100, 100);
+    ASSERT_NE(other, 0u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"focus moved to another window", [&] { x.setFocus(other); }},
+        {"iconified", [&] { x.iconify(xid(*w)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x.map(xid(*w));
+        x.setFocus(xid(*w));
+        x.movePointer(xid(*w), 50, 50);
+        ASSERT_TRUE(pump(*w, [&] { return x.isViewable(xid(*w)); }));
+        pump(
+            *w, [] { return false; }, 0.3);
+        r.keys.clear();
+        r.mice.clear();
+        x.key("Shift_L", true);
+        x.key("a", true);
+        x.button(1, true);
+        ASSERT_TRUE(pump(*w, [&] {
+            return w->events().getKeyPressed('A') && w->events().getMousePressed(OF_MOUSE_BUTTON_LEFT);
+        }));
+        c.leave();
+        ASSERT_TRUE(
+            pump(*w, [&] { return !w->events().getKeyPressed(-1) && !w->events().getMousePressed(-1); }));
+        // The keys come up while the window is away: nothing more reaches it.
+        x.button(1, false);
+        x.key("a", false);
+        x.key("Shift_L", false);
+        pump(
+            *w, [] { return false; }, 0.3);
+        EXPECT_EQ(firstPresses(r.keys), (std::vector<int>{OF_KEY_LEFT_SHIFT, 'A'}));
+        expectEveryPressReleasedAsPressed(r.keys, w->events());
+        ASSERT_EQ(r.mice.size() >= 2, true);
+        std::vector<std::pair<int, int>> buttons;
+        for (const MouseRecord& m : r.mice) {
+            if (m.type == ofMouseEventArgs::Pressed || m.type == ofMouseEventArgs::Released) {
+                buttons.emplace_back(m.type, m.button);
+            }
+        }
+        EXPECT_EQ(buttons,
+                  (std::vector<std::pair<int, int>>{{ofMouseEventArgs::Pressed, OF_MOUSE_BUTTON_LEFT},
+                                                    {ofMouseEventArgs::Released, OF_MOUSE_BUTTON_LEFT}}));
+    }
+    x.destroyWindow(other);
 }
 
 TEST_F(ofAppGLFWWindowTest, PointerAndButtonsReachTheCoreEvents) {

@@ -130,7 +130,7 @@ Child::Child(const std::string& path, const std::vector<std::string>& args)
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execvp(path.c_str(), argv.data());
         _exit(127);
     }
 }
@@ -366,6 +366,38 @@ void X::unmap(XWindowId w) {
 void X::map(XWindowId w) {
     XMapWindow(dpy, w);
     XSync(dpy, False);
+}
+
+void X::iconify(XWindowId w) {
+    XIconifyWindow(dpy, w, DefaultScreen(dpy));
+    XSync(dpy, False);
+}
+
+XWindowId X::createWindow(int x, int y, int width, int height) {
+    const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, 0, 0);
+    XSelectInput(dpy, w, StructureNotifyMask);
+    XMapWindow(dpy, w);
+    XEvent e;
+    do {
+        XNextEvent(dpy, &e);
+    } while (e.type != MapNotify || e.xmap.window != w);
+    return w;
+}
+
+void X::destroyWindow(XWindowId w) {
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+}
+
+void X::setFocus(XWindowId w) {
+    XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+}
+
+bool X::windowManagerRunning() {
+    const Atom wmSelection = XInternAtom(dpy, "WM_S0", False);
+    return XGetSelectionOwner(dpy, wmSelection) != 0;
 }
 
 void X::sync() {

@@ -34,7 +34,8 @@ private:
     std::string displayName;
 };
 
-// A child process whose standard output and error go to files.
+// A child process whose standard output and error go to files. A path
+// without a slash is looked up in PATH.
 class Child {
 public:
     Child(const std::string& path, const std::vector<std::string>& args = {});
@@ -102,6 +103,14 @@ public:
     void resize(XWindowId w, int width, int height);
     void unmap(XWindowId w);
     void map(XWindowId w);
+    // Asks the window manager to iconify the window.
+    void iconify(XWindowId w);
+    // A mapped window of this connection's own, to take the focus away; 0 on failure.
+    XWindowId createWindow(int x, int y, int width, int height);
+    void destroyWindow(XWindowId w);
+    void setFocus(XWindowId w);
+    // Whether a window manager owns the screen.
+    bool windowManagerRunning();
     void sync();
 
 private:

@@ -234,6 +234,9 @@ void ofAppGLFWWindow::registerCallbacks() {
     glfwSetWindowCloseCallback(windowHandle, exit_cb);
     glfwSetScrollCallback(windowHandle, scroll_cb);
     glfwSetDropCallback(windowHandle, drop_cb);
+    // Losing the focus or being iconified releases whatever is held.
+    glfwSetWindowFocusCallback(windowHandle, focus_cb);
+    glfwSetWindowIconifyCallback(windowHandle, iconify_cb);
 }
 
 void ofAppGLFWWindow::update() {

@@ -4,6 +4,7 @@
 // creates the renderer that draws into it, and turns GLFW's callbacks into
 // notifications of its own core events.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,18 @@ private:
     // GLFW's key callback carries no character; this one derives it and
     // forwards to keyboard_cb.
     static void key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods);
+    static void focus_cb(GLFWwindow* windowP, int focused);
+    static void iconify_cb(GLFWwindow* windowP, int iconified);
+    // The button a press of GLFW button `button` reports.
+    static int reportedButton(int button, const ofCoreEvents& events);
+    void releaseHeldInput();
+
+    // What a physical key's press reported.
+    struct HeldKey {
+        int key;
+        int keycode;
+        unsigned int codepoint;
+    };
 
     ofCoreEvents coreEvents;
     std::shared_ptr<ofBaseRenderer> currentRenderer;
@@ -112,6 +125,9 @@ private:
 
     int lastButton = 0;
     bool buttonHeld = false;
+    // Held keys by scancode, held buttons by GLFW number with what they reported.
+    std::map<int, HeldKey> heldKeys;
+    std::map<int, int> heldButtons;
     int framesSinceResize = 0;
     bool needsShowing = true;
 

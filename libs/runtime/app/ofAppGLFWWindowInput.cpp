@@ -5,6 +5,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 #include "ofAppGLFWWindow.h"
 #include "ofAppGLFWWindowLinux.h"
 #include "ofAppRunner.h"
@@ -15,9 +17,11 @@ namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
 
+constexpr unsigned int noCharacter = 0xFFFFFFFFu;
+
 } // namespace
 
-int of::priv::systemKeyCode(int key, unsigned int codepoint) {
+int of::priv::systemKeyCode(int key, int scancode, unsigned int codepoint) {
     switch (key) {
     case GLFW_KEY_ESCAPE:
         return OF_KEY_ESCAPE;
@@ -70,6 +74,9 @@ int of::priv::systemKeyCode(int key, unsigned int codepoint) {
     }
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
         return OF_KEY_F1 + (key - GLFW_KEY_F1);
+    }
+    if (codepoint == noCharacter || codepoint > 0x10FFFFu) {
+        return OF_KEY_WITHOUT_CHARACTER + std::max(0, scancode);
     }
     return static_cast<int>(codepoint);
 }
@@ -141,39 +148,49 @@ void ofAppGLFWWindow::error_cb(int errorCode, const char* errorDescription) {
 
 void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int) {
     ofAppGLFWWindow* window = setCurrent(windowP);
+    ofCoreEvents& events = window->coreEvents;
+    const int x = events.getMouseX();
+    const int y = events.getMouseY();
+    if (action == GLFW_PRESS) {
+        // The button chosen at the press is the one its release reports,
+        // whatever the modifiers do in between.
+        const int reported = reportedButton(button, events);
+        window->heldButtons[button] = reported;
+        window->buttonHeld = true;
+        window->lastButton = reported;
+        events.notifyMousePressed(x, y, reported);
+    } else if (action == GLFW_RELEASE) {
+        const auto held = window->heldButtons.find(button);
+        // Released already, when the window lost the focus.
+        if (held == window->heldButtons.end()) {
+            return;
+        }
+        const int reported = held->second;
+        window->heldButtons.erase(held);
+        window->buttonHeld = !window->heldButtons.empty();
+        window->lastButton = reported;
+        events.notifyMouseReleased(x, y, reported);
+    }
+}
 
+int ofAppGLFWWindow::reportedButton(int button, const ofCoreEvents& events) {
     // One-button mice: Control makes a right click, Alt a middle click.
-    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_CONTROL)) {
+    if (button == GLFW_MOUSE_BUTTON_LEFT && events.getKeyPressed(OF_KEY_CONTROL)) {
         button = GLFW_MOUSE_BUTTON_RIGHT;
     }
-    if (button == GLFW_MOUSE_BUTTON_LEFT && window->coreEvents.getKeyPressed(OF_KEY_ALT)) {
+    if (button == GLFW_MOUSE_BUTTON_LEFT && events.getKeyPressed(OF_KEY_ALT)) {
         button = GLFW_MOUSE_BUTTON_MIDDLE;
     }
-
     switch (button) {
     case GLFW_MOUSE_BUTTON_LEFT:
-        button = OF_MOUSE_BUTTON_LEFT;
-        break;
+        return OF_MOUSE_BUTTON_LEFT;
     case GLFW_MOUSE_BUTTON_RIGHT:
-        button = OF_MOUSE_BUTTON_RIGHT;
-        break;
+        return OF_MOUSE_BUTTON_RIGHT;
     case GLFW_MOUSE_BUTTON_MIDDLE:
-        button = OF_MOUSE_BUTTON_MIDDLE;
-        break;
+        return OF_MOUSE_BUTTON_MIDDLE;
     default:
-        break;
+        return button;
     }
-
-    const int x = window->coreEvents.getMouseX();
-    const int y = window->coreEvents.getMouseY();
-    if (action == GLFW_RELEASE) {
-        window->coreEvents.notifyMouseReleased(x, y, button);
-        window->buttonHeld = false;
-    } else if (action == GLFW_PRESS) {
-        window->coreEvents.notifyMousePressed(x, y, button);
-        window->buttonHeld = true;
-    }
-    window->lastButton = button;
 }
 
 void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
@@ -201,19 +218,72 @@ void ofAppGLFWWindow::entry_cb(GLFWwindow* windowP, int entered) {
 }
 
 void ofAppGLFWWindow::key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods) {
-    keyboard_cb(windowP, key, scancode, of::priv::keyEventCodePointLinux(scancode, mods), action, mods);
+    const auto* window = static_cast<const ofAppGLFWWindow*>(glfwGetWindowUserPointer(windowP));
+    // Repeats and the release report what the press did; only a press looks
+    // its character up.
+    const auto held = window->heldKeys.find(scancode);
+    const unsigned int codepoint = held != window->heldKeys.end()
+                                       ? held->second.codepoint
+                                       : of::priv::keyEventCodePointLinux(scancode, mods);
+    keyboard_cb(windowP, key, scancode, codepoint, action, mods);
 }
 
 void ofAppGLFWWindow::keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint,
                                   int action, int) {
     ofAppGLFWWindow* window = setCurrent(windowP);
-    if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) {
-        return;
+    auto held = window->heldKeys.find(scancode);
+    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        // A physical key keeps the codes of its first press until released,
+        // whatever the modifiers and locks do in between.
+        if (held == window->heldKeys.end()) {
+            const HeldKey pressed{of::priv::systemKeyCode(key, scancode, codepoint), key, codepoint};
+            held = window->heldKeys.emplace(scancode, pressed).first;
+        }
+        const HeldKey k = held->second;
+        window->coreEvents.notifyKeyPressed(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
+    } else if (action == GLFW_RELEASE) {
+        // Released already, when the window lost the focus, or pressed
+        // before the window had it.
+        if (held == window->heldKeys.end()) {
+            return;
+        }
+        const HeldKey k = held->second;
+        window->heldKeys.erase(held);
+        window->coreEvents.notifyKeyReleased(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
     }
-    const int keyCode = of::priv::systemKeyCode(key, codepoint);
-    const int cp = static_cast<int>(codepoint);
-    auto notify = action == GLFW_RELEASE ? &ofCoreEvents::notifyKeyReleased : &ofCoreEvents::notifyKeyPressed;
-    (window->coreEvents.*notify)(keyCode, key, scancode, cp);
+}
+
+void ofAppGLFWWindow::focus_cb(GLFWwindow* windowP, int focused) {
+    if (!focused) {
+        setCurrent(windowP)->releaseHeldInput();
+    }
+}
+
+void ofAppGLFWWindow::iconify_cb(GLFWwindow* windowP, int iconified) {
+    if (iconified) {
+        setCurrent(windowP)->releaseHeldInput();
+    }
+}
+
+// Without the focus no release would come: every held key and button gets
+// its release now, with the codes of its press.
+void ofAppGLFWWindow::releaseHeldInput() {
+    const auto keys = std::move(heldKeys);
+    const auto buttons = std::move(heldButtons);
+    heldKeys.clear();
+    heldButtons.clear();
+    buttonHeld = false;
+    for (const auto& [scancode, k] : keys) {
+        coreEvents.notifyKeyReleased(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
+    }
+    const int x = coreEvents.getMouseX();
+    const int y = coreEvents.getMouseY();
+    for (const auto& held : buttons) {
+        lastButton = held.second;
+        coreEvents.notifyMouseReleased(x, y, held.second);
+    }
+    coreEvents.pressedKeys.clear();
+    coreEvents.pressedMouseButtons.clear();
 }
 
 void ofAppGLFWWindow::resize_cb(GLFWwindow* windowP, int w, int h) {

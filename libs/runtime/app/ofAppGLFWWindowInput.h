@@ -9,8 +9,9 @@ namespace of {
 namespace priv {
 
 // The runtime's key code for a GLFW key: the key table's code, else the
-// character the key event produces.
-int systemKeyCode(int glfwKey, unsigned int codepoint);
+// character the key event produces, else OF_KEY_WITHOUT_CHARACTER plus the
+// scancode, so that every physical key counts on its own.
+int systemKeyCode(int glfwKey, int scancode, unsigned int codepoint);
 
 // Orientation mapping of pointer coordinates; w and h are pixels.
 void rotateMouseXY(ofOrientation orientation, int w, int h, double& x, double& y);

@@ -44,6 +44,11 @@ constexpr int OF_KEY_HOME = 362;
 constexpr int OF_KEY_END = 363;
 constexpr int OF_KEY_INSERT = 364;
 
+// A key outside the table above that types no character (Caps Lock, Pause,
+// ...) reports this plus its scancode: a code of its own, beyond every
+// character's code point.
+constexpr int OF_KEY_WITHOUT_CHARACTER = 0x110000;
+
 // Each modifier has a generic code G; its left key is G + 1, its right G + 2.
 constexpr int OF_KEY_CONTROL = 0x300;
 constexpr int OF_KEY_LEFT_CONTROL = OF_KEY_CONTROL + 1;
