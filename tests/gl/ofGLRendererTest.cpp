@@ -470,9 +470,12 @@ TEST_F(ofGLRendererTest, StyleHistoryKeepsTheLast32) {
         EXPECT_EQ(renderer->getStyle().color, ofColor(i, 0, 0, 255));
         EXPECT_NEAR(glFloat4(GL_CURRENT_COLOR)[0], i / 255.f, 1e-6f);
     }
+    EXPECT_TRUE(log.empty());
+    // One pop more than the history holds changes nothing and says so.
     renderer->popStyle();
     EXPECT_EQ(renderer->getStyle().color, ofColor(1, 0, 0, 255));
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"[warning] ofGraphics: ofPopStyle(): no style pushed, nothing to pop"});
 }
 
 TEST_F(ofGLRendererTest, CircleTemplateIsRebuiltOnlyWhenTheResolutionChanges) {

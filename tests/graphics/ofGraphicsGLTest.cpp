@@ -1,10 +1,14 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
+#include "ofTestLogChannel.h"
 
 namespace {
 
@@ -255,4 +259,68 @@ TEST_F(ofGraphicsDrawingTest, ClearLeavesTheRecordedBackground) {
     renderer->finishRender();
     renderer->startRender();
     EXPECT_EQ(readPixel(500, 500), (ofTestPixel{1, 2, 3, 255}));
+}
+
+TEST_F(ofGraphicsDrawingTest, UnbalancedPopsAndPushesWarnAndKeepTheTransformationAndStyle) {
+    GLint maxDepth = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &maxDepth);
+    const int pushes = maxDepth + 8;
+    // Pushes the stack cannot hold are refused, and so are the pops left over.
+    const std::size_t refused = 2 * static_cast<std::size_t>(pushes - (maxDepth - 1));
+    struct Case {
+        const char* what;
+        std::function<void()> calls;
+        std::string firstWarning;
+        std::size_t warnings;
+    };
+    const std::vector<Case> cases = {
+        {"pop style without push", [] { ofPopStyle(); },
+         "[warning] ofGraphics: ofPopStyle(): no style pushed, nothing to pop", 1},
+        {"pop matrix without push", [] { ofPopMatrix(); },
+         "[warning] ofGraphics: ofPopMatrix(): no matrix pushed, nothing to pop", 1},
+        {"pop view without push", [] { ofPopView(); },
+         "[warning] ofGraphics: ofPopView(): no view pushed, nothing to pop", 1},
+        {"one pop more than pushes",
+         [] {
+             ofPushMatrix();
+             ofTranslate(300, 0);
+             ofPopMatrix();
+             ofPopMatrix();
+         },
+         "[warning] ofGraphics: ofPopMatrix(): no matrix pushed, nothing to pop", 1},
+        {"pushes beyond GL's stack, then as many pops",
+         [pushes] {
+             for (int i = 0; i < pushes; ++i) {
+                 ofPushMatrix();
+                 ofTranslate(1, 0);
+             }
+             for (int i = 0; i < pushes; ++i) {
+                 ofPopMatrix();
+             }
+         },
+         "[warning] ofGraphics: ofPushMatrix(): maximum number of matrix pushes " + std::to_string(maxDepth) +
+             " reached, did you forget to pop somewhere?",
+         refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->startRender();
+        renderer->setupScreen();
+        ofSetColor(255);
+        ofTranslate(100, 100);
+        const ofMatrix4x4 before = ofGetCurrentMatrix(OF_MATRIX_MODELVIEW);
+        ofTestLogCapture log;
+        c.calls();
+        EXPECT_EQ(ofGetCurrentMatrix(OF_MATRIX_MODELVIEW), before);
+        EXPECT_EQ(ofGetStyle().color, ofColor(255));
+        ofDrawRectangle(0, 0, 10, 10);
+        EXPECT_EQ(readPixel(105, 105), white);
+        EXPECT_EQ(readPixel(95, 95), black);
+        ASSERT_EQ(log.size(), c.warnings);
+        EXPECT_EQ(log.lines().front(), c.firstWarning);
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
+        renderer->finishRender();
+    }
 }

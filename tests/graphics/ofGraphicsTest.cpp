@@ -72,7 +72,7 @@ const std::vector<ForwardCase>& forwardCases() {
 
         {"ofPushStyle", [] { ofPushStyle(); }, {"pushStyle()"}},
         {"ofPopStyle", [] { ofPopStyle(); }, {"popStyle()"}},
-        {"ofSetStyle", [] { ofSetStyle(styleWithColor()); }, {"setStyle(1, 2, 3, 4, 5)"}},
+        {"ofSetStyle", [] { ofSetStyle(styleWithColor()); }, {"setStyle(1, 2, 3, 4, 5, 20, 1)"}},
         {"ofFill", [] { ofFill(); }, {"setFillMode(1)"}},
         {"ofNoFill", [] { ofNoFill(); }, {"setFillMode(0)"}},
         {"ofSetLineWidth", [] { ofSetLineWidth(2.5f); }, {"setLineWidth(2.5)"}},
@@ -294,7 +294,7 @@ struct BadInputCase {
 TEST_F(ofGraphicsTest, BadArgumentsAreRefusedOrReplacedAsDocumented) {
     const float nan = std::nanf("");
     const float inf = INFINITY;
-    const std::vector<BadInputCase> cases = {
+    std::vector<BadInputCase> cases = {
         {"NaN rectangle width",
          [&] { ofDrawRectangle(0, 0, nan, 10); },
          {},
@@ -381,6 +381,20 @@ TEST_F(ofGraphicsTest, BadArgumentsAreRefusedOrReplacedAsDocumented) {
          {"[ error ] ofGraphics: ofRotateX(): arguments (-inf) are not all finite numbers, matrix left "
           "unchanged"}},
     };
+    ofStyle bad = styleWithColor();
+    bad.lineWidth = -1;
+    bad.circleResolution = 0;
+    bad.blendMode = static_cast<ofBlendMode>(9);
+    recorder->answers.style.lineWidth = 3;
+    recorder->answers.style.blendMode = OF_BLENDMODE_SCREEN;
+    cases.push_back(
+        {"style with a bad width, resolution and blend mode",
+         [&] { ofSetStyle(bad); },
+         {"getStyle()", "getStyle()", "setStyle(1, 2, 3, 4, 3, 3, 5)"},
+         {"[ error ] ofGraphics: ofSetStyle(): width -1 is not a positive finite number, line width left "
+          "unchanged",
+          "[warning] ofGraphics: ofSetStyle(): resolution 0 is below the minimum of 3, using 3",
+          "[ error ] ofGraphics: ofSetStyle(): unknown blend mode 9, blending left unchanged"}});
     for (const BadInputCase& c : cases) {
         recorder->calls.clear();
         ofTestLogCapture log;

@@ -117,7 +117,9 @@ public:
         record("getStyle");
         return answers.style;
     }
-    void setStyle(const ofStyle& s) override { record("setStyle", s.color, s.lineWidth); }
+    void setStyle(const ofStyle& s) override {
+        record("setStyle", s.color, s.lineWidth, s.circleResolution, int(s.blendMode));
+    }
     void setFillMode(ofFillFlag fill) override { record("setFillMode", int(fill)); }
     ofFillFlag getFillMode() override {
         record("getFillMode");

@@ -223,6 +223,12 @@ void ofGLRenderer::pushView() {
 }
 
 void ofGLRenderer::popView() {
+    // The stack would keep its matrices, and loading them would drop GL's
+    // current transformation.
+    if (matrixStack.getPushedViewCount() == 0) {
+        ofLogWarning(styleModuleName) << "ofPopView(): no view pushed, nothing to pop";
+        return;
+    }
     matrixStack.popView();
 
     const ofMatrixMode mode = matrixStack.getCurrentMatrixMode();
@@ -241,11 +247,42 @@ void ofGLRenderer::popView() {
 // Matrices
 
 void ofGLRenderer::pushMatrix() {
+    // GL would drop the push silently and the matching pop would undo an
+    // earlier one.
+    GLint depth = 0;
+    GLint maxDepth = 0;
+    matrixStackDepth(depth, maxDepth);
+    if (depth >= maxDepth) {
+        ofLogWarning(styleModuleName) << "ofPushMatrix(): maximum number of matrix pushes " << maxDepth
+                                      << " reached, did you forget to pop somewhere?";
+        return;
+    }
     glPushMatrix();
 }
 
 void ofGLRenderer::popMatrix() {
+    GLint depth = 0;
+    GLint maxDepth = 0;
+    matrixStackDepth(depth, maxDepth);
+    if (depth <= 1) {
+        ofLogWarning(styleModuleName) << "ofPopMatrix(): no matrix pushed, nothing to pop";
+        return;
+    }
     glPopMatrix();
+}
+
+void ofGLRenderer::matrixStackDepth(int& depth, int& maxDepth) const {
+    GLenum depthName = GL_MODELVIEW_STACK_DEPTH;
+    GLenum maxName = GL_MAX_MODELVIEW_STACK_DEPTH;
+    if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
+        depthName = GL_PROJECTION_STACK_DEPTH;
+        maxName = GL_MAX_PROJECTION_STACK_DEPTH;
+    } else if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_TEXTURE) {
+        depthName = GL_TEXTURE_STACK_DEPTH;
+        maxName = GL_MAX_TEXTURE_STACK_DEPTH;
+    }
+    glGetIntegerv(depthName, &depth);
+    glGetIntegerv(maxName, &maxDepth);
 }
 
 void ofGLRenderer::translate(float x, float y, float z) {
@@ -627,10 +664,12 @@ void ofGLRenderer::pushStyle() {
 }
 
 void ofGLRenderer::popStyle() {
-    if (!styleHistory.empty()) {
-        setStyle(styleHistory.back());
-        styleHistory.pop_back();
+    if (styleHistory.empty()) {
+        ofLogWarning(styleModuleName) << "ofPopStyle(): no style pushed, nothing to pop";
+        return;
     }
+    setStyle(styleHistory.back());
+    styleHistory.pop_back();
 }
 
 // Primitives

@@ -149,6 +149,8 @@ private:
     // Smoothed outlines; the caller ends them with glPopAttrib().
     void startSmoothing() const;
     void setColorMaterial();
+    // GL's depth of the current mode's matrix stack (1 with nothing pushed) and its limit.
+    void matrixStackDepth(int& depth, int& maxDepth) const;
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;

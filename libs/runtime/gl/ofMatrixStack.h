@@ -5,6 +5,7 @@
 #include "ofMatrix4x4.h"
 #include "ofRectangle.h"
 
+#include <cstddef>
 #include <deque>
 #include <utility>
 
@@ -45,6 +46,7 @@ public:
     ofRectangle getFullSurfaceViewport() const;
     void pushView();
     void popView();
+    std::size_t getPushedViewCount() const { return viewportHistory.size(); }
 
     void matrixMode(ofMatrixMode mode);
     void pushMatrix();

@@ -75,7 +75,28 @@ template <typename... Floats> bool finiteTransform(const char* caller, Floats...
     return false;
 }
 
-bool isKnownBlendMode(ofBlendMode mode) {
+// GL refuses other widths, and the style would then disagree with it.
+bool isDrawableLineWidth(const char* caller, float lineWidth) {
+    if (std::isfinite(lineWidth) && lineWidth > 0) {
+        return true;
+    }
+    ofLogError(moduleName) << caller << ": width " << lineWidth
+                           << " is not a positive finite number, line width left unchanged";
+    return false;
+}
+
+int boundedCircleResolution(const char* caller, int resolution) {
+    if (resolution >= minCircleResolution) {
+        return resolution;
+    }
+    ofLogWarning(moduleName) << caller << ": resolution " << resolution << " is below the minimum of "
+                             << minCircleResolution << ", using " << minCircleResolution;
+    return minCircleResolution;
+}
+
+// The renderer would record an unknown mode without telling GL, so the style
+// would claim a blending that is not in effect.
+bool isKnownBlendMode(const char* caller, ofBlendMode mode) {
     switch (mode) {
     case OF_BLENDMODE_DISABLED:
     case OF_BLENDMODE_ALPHA:
@@ -85,6 +106,8 @@ bool isKnownBlendMode(ofBlendMode mode) {
     case OF_BLENDMODE_SCREEN:
         return true;
     }
+    ofLogError(moduleName) << caller << ": unknown blend mode " << static_cast<int>(mode)
+                           << ", blending left unchanged";
     return false;
 }
 
@@ -295,7 +318,18 @@ ofStyle ofGetStyle() {
 }
 
 void ofSetStyle(const ofStyle& style) {
-    withRenderer("ofSetStyle()", ignored, [&](ofBaseRenderer& r) { r.setStyle(style); });
+    withRenderer("ofSetStyle()", ignored, [&](ofBaseRenderer& r) {
+        // The same checks as the single setters, so a saved style is always one GL can take.
+        ofStyle checked = style;
+        if (!isDrawableLineWidth("ofSetStyle()", checked.lineWidth)) {
+            checked.lineWidth = r.getStyle().lineWidth;
+        }
+        checked.circleResolution = boundedCircleResolution("ofSetStyle()", checked.circleResolution);
+        if (!isKnownBlendMode("ofSetStyle()", checked.blendMode)) {
+            checked.blendMode = r.getStyle().blendMode;
+        }
+        r.setStyle(checked);
+    });
 }
 
 void ofFill() {
@@ -312,22 +346,14 @@ ofFillFlag ofGetFill() {
 }
 
 void ofSetLineWidth(float lineWidth) {
-    // GL refuses such widths, and the style would then disagree with it.
-    if (!(std::isfinite(lineWidth) && lineWidth > 0)) {
-        ofLogError(moduleName) << "ofSetLineWidth(): width " << lineWidth
-                               << " is not a positive finite number, line width left unchanged";
+    if (!isDrawableLineWidth("ofSetLineWidth()", lineWidth)) {
         return;
     }
     withRenderer("ofSetLineWidth()", ignored, [&](ofBaseRenderer& r) { r.setLineWidth(lineWidth); });
 }
 
 void ofSetCircleResolution(int resolution) {
-    if (resolution < minCircleResolution) {
-        ofLogWarning(moduleName) << "ofSetCircleResolution(): resolution " << resolution
-                                 << " is below the minimum of " << minCircleResolution << ", using "
-                                 << minCircleResolution;
-        resolution = minCircleResolution;
-    }
+    resolution = boundedCircleResolution("ofSetCircleResolution()", resolution);
     withRenderer("ofSetCircleResolution()", ignored,
                  [&](ofBaseRenderer& r) { r.setCircleResolution(resolution); });
 }
@@ -355,11 +381,7 @@ void ofSetDrawBitmapMode(ofDrawBitmapMode mode) {
 }
 
 void ofEnableBlendMode(ofBlendMode blendMode) {
-    // The renderer would record an unknown mode without telling GL, so the
-    // style would claim a blending that is not in effect.
-    if (!isKnownBlendMode(blendMode)) {
-        ofLogError(moduleName) << "ofEnableBlendMode(): unknown blend mode " << static_cast<int>(blendMode)
-                               << ", blending left unchanged";
+    if (!isKnownBlendMode("ofEnableBlendMode()", blendMode)) {
         return;
     }
     withRenderer("ofEnableBlendMode()", ignored, [&](ofBaseRenderer& r) { r.setBlendMode(blendMode); });
