@@ -6,6 +6,14 @@
 // values beyond the int range too.
 using of::priv::truncateToInt;
 
+namespace {
+// The moved, dragged, pressed and released adapters keep the last pointer position.
+void trackPointer(int& x, int& y, const ofMouseEventArgs& mouse) {
+    x = truncateToInt(mouse.x);
+    y = truncateToInt(mouse.y);
+}
+} // namespace
+
 void ofBaseApp::setup(ofEventArgs&) {
     setup();
 }
@@ -31,27 +39,23 @@ void ofBaseApp::keyReleased(ofKeyEventArgs& key) {
 }
 
 void ofBaseApp::mouseMoved(ofMouseEventArgs& mouse) {
-    mouseX = truncateToInt(mouse.x);
-    mouseY = truncateToInt(mouse.y);
-    mouseMoved(truncateToInt(mouse.x), truncateToInt(mouse.y));
+    trackPointer(mouseX, mouseY, mouse);
+    mouseMoved(mouseX, mouseY);
 }
 
 void ofBaseApp::mouseDragged(ofMouseEventArgs& mouse) {
-    mouseX = truncateToInt(mouse.x);
-    mouseY = truncateToInt(mouse.y);
-    mouseDragged(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
+    trackPointer(mouseX, mouseY, mouse);
+    mouseDragged(mouseX, mouseY, mouse.button);
 }
 
 void ofBaseApp::mousePressed(ofMouseEventArgs& mouse) {
-    mouseX = truncateToInt(mouse.x);
-    mouseY = truncateToInt(mouse.y);
-    mousePressed(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
+    trackPointer(mouseX, mouseY, mouse);
+    mousePressed(mouseX, mouseY, mouse.button);
 }
 
 void ofBaseApp::mouseReleased(ofMouseEventArgs& mouse) {
-    mouseX = truncateToInt(mouse.x);
-    mouseY = truncateToInt(mouse.y);
-    mouseReleased(truncateToInt(mouse.x), truncateToInt(mouse.y), mouse.button);
+    trackPointer(mouseX, mouseY, mouse);
+    mouseReleased(mouseX, mouseY, mouse.button);
 }
 
 void ofBaseApp::mouseScrolled(ofMouseEventArgs& mouse) {

@@ -217,25 +217,29 @@ private:
     std::atomic<std::size_t> count{0};
 };
 
-template <typename T, typename Mutex = std::recursive_mutex>
-class ofEvent : public ofBaseEvent<of::priv::Function<T, Mutex>, Mutex> {
-    using Base = ofBaseEvent<of::priv::Function<T, Mutex>, Mutex>;
+namespace of {
+namespace priv {
+
+// The typed operations that both kinds of event share; they differ only in
+// what a listener method takes (T& or nothing), which the callable forwards.
+template <typename TFunction, typename Mutex> class TypedEvent : public ofBaseEvent<TFunction, Mutex> {
+    using Base = ofBaseEvent<TFunction, Mutex>;
 
 public:
-    using FunctionType = of::priv::Function<T, Mutex>;
+    using FunctionType = TFunction;
     using FunctionPtr = std::shared_ptr<FunctionType>;
 
     template <typename TObj, typename TMethod> using FunctionId = of::priv::FunctionId<TObj, TMethod>;
 
-    // A listener method taking T& and returning nothing never attends the
-    // event; one returning bool attends it by answering true.
+    // A listener method returning nothing never attends the event; one
+    // returning bool attends it by answering true.
     template <typename TObj, typename TMethod>
     FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
-        auto callable = [listener, method](const void*, T& args) -> bool {
-            if constexpr (std::is_same_v<decltype((listener->*method)(args)), bool>) {
-                return (listener->*method)(args);
+        auto callable = [listener, method](const void*, auto&... args) -> bool {
+            if constexpr (std::is_same_v<decltype((listener->*method)(args...)), bool>) {
+                return (listener->*method)(args...);
             } else {
-                (listener->*method)(args);
+                (listener->*method)(args...);
                 return false;
             }
         };
@@ -257,53 +261,24 @@ public:
 
     using Base::add;
     using Base::remove;
+};
 
+} // namespace priv
+} // namespace of
+
+template <typename T, typename Mutex = std::recursive_mutex>
+class ofEvent : public of::priv::TypedEvent<of::priv::Function<T, Mutex>, Mutex> {
+public:
     void notify(const void* sender, T& args) {
-        this->notifyAll([&](FunctionType& r) { return r.call(sender, args); });
+        this->notifyAll([&](of::priv::Function<T, Mutex>& r) { return r.call(sender, args); });
     }
 };
 
 template <typename Mutex>
-class ofEvent<void, Mutex> : public ofBaseEvent<of::priv::Function<void, Mutex>, Mutex> {
-    using Base = ofBaseEvent<of::priv::Function<void, Mutex>, Mutex>;
-
+class ofEvent<void, Mutex> : public of::priv::TypedEvent<of::priv::Function<void, Mutex>, Mutex> {
 public:
-    using FunctionType = of::priv::Function<void, Mutex>;
-    using FunctionPtr = std::shared_ptr<FunctionType>;
-
-    template <typename TObj, typename TMethod> using FunctionId = of::priv::FunctionId<TObj, TMethod>;
-
-    // Methods take nothing; one returning bool attends the event with true.
-    template <typename TObj, typename TMethod>
-    FunctionPtr make_function(TObj* listener, TMethod method, int priority) {
-        auto callable = [listener, method](const void*) -> bool {
-            if constexpr (std::is_same_v<decltype((listener->*method)()), bool>) {
-                return (listener->*method)();
-            } else {
-                (listener->*method)();
-                return false;
-            }
-        };
-        return std::make_shared<FunctionType>(priority, callable,
-                                              std::make_unique<FunctionId<TObj, TMethod>>(listener, method));
-    }
-
-    // A null listener or method could only crash at notification: ignored.
-    template <typename TObj, typename TMethod> void add(TObj* listener, TMethod method, int priority) {
-        if (listener && method) {
-            Base::add(make_function(listener, method, priority));
-        }
-    }
-
-    template <typename TObj, typename TMethod> void remove(TObj* listener, TMethod method, int priority) {
-        this->removeMatching(priority, FunctionId<TObj, TMethod>(listener, method));
-    }
-
-    using Base::add;
-    using Base::remove;
-
     void notify(const void* sender) {
-        this->notifyAll([&](FunctionType& r) { return r.call(sender); });
+        this->notifyAll([&](of::priv::Function<void, Mutex>& r) { return r.call(sender); });
     }
 };
 

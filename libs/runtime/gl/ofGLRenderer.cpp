@@ -105,7 +105,7 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
 
     const float eyeX = width / 2;
     const float eyeY = height / 2;
-    const float halfFov = static_cast<float>(M_PI * fov / 360.0);
+    const float halfFov = static_cast<float>(of::priv::pi * fov / 360.0);
     const float dist = eyeY / std::tan(halfFov);
     if (nearDist == 0) {
         nearDist = dist / 10.0f;

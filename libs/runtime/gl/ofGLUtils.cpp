@@ -69,7 +69,7 @@ int ofGetGLPolyMode(ofPolyRenderMode mode) {
         return GL_FILL;
     default:
         ofLogError(moduleName) << "ofGetGLPolyMode(): unknown OF poly mode " << static_cast<int>(mode)
-                                << ", returning GL_FILL";
+                               << ", returning GL_FILL";
         return GL_FILL;
     }
 }
@@ -102,7 +102,7 @@ int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
         return GL_PATCHES;
     default:
         ofLogError(moduleName) << "ofGetGLPrimitiveMode(): unknown OF primitive mode "
-                                << static_cast<int>(mode) << ", returning GL_TRIANGLES";
+                               << static_cast<int>(mode) << ", returning GL_TRIANGLES";
         return GL_TRIANGLES;
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ofMath.h"
+
 void ofPolyline::clear() {
     points.clear();
 }
@@ -14,7 +16,7 @@ void ofPolyline::addVertex(const ofVec3f& p) {
 void ofPolyline::arc(const ofVec3f& center, float radiusX, float radiusY, float angleBegin, float angleEnd,
                      bool clockwise, int circleResolution) {
     const int resolution = circleResolution < 2 ? 2 : circleResolution;
-    constexpr float degToRad = 3.14159265358979323846f / 180.f;
+    constexpr float degToRad = static_cast<float>(of::priv::pi) / 180.f;
 
     // Sweep in degrees, positive towards +y; a sweep of 0 is a full turn.
     float sweep = clockwise ? angleEnd - angleBegin : angleBegin - angleEnd;

@@ -13,7 +13,6 @@
 namespace {
 
 const char* const moduleName = "ofMath";
-constexpr double kPi = 3.14159265358979323846;
 }
 
 void ofSeedRandom() {
@@ -94,11 +93,11 @@ float ofWrap(float value, float from, float to) {
 }
 
 float ofDegToRad(float degrees) {
-    return static_cast<float>(static_cast<double>(degrees) * (kPi / 180.0));
+    return static_cast<float>(static_cast<double>(degrees) * (of::priv::pi / 180.0));
 }
 
 float ofRadToDeg(float radians) {
-    return static_cast<float>(static_cast<double>(radians) * (180.0 / kPi));
+    return static_cast<float>(static_cast<double>(radians) * (180.0 / of::priv::pi));
 }
 
 int ofNextPow2(int a) {
@@ -106,7 +105,7 @@ int ofNextPow2(int a) {
     if (a > largest) {
         // Doubling further would overflow int.
         ofLogWarning(moduleName) << "ofNextPow2(): " << a << " has no power of two in int range, returning "
-                               << largest;
+                                 << largest;
         return largest;
     }
     int pow2 = 1;

@@ -30,6 +30,8 @@ int ofNextPow2(int a);
 
 namespace of {
 namespace priv {
+constexpr double pi = 3.14159265358979323846;
+
 // The steps of ofRandom for one draw of rand(), so the results at the generator's extremes can be checked.
 float randomFromDraw(int draw, float x, float y);
 

@@ -67,8 +67,8 @@ std::string of::priv::getExecutablePathLinux(const std::string& link) {
     std::vector<char> buffer(kExePathBufferSize);
     const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
     if (length < 0) {
-        ofLogError(filePathModuleName) << "getCurrentExePath(): couldn't read " << link << ": "
-                                 << std::strerror(errno);
+        ofLogError(filePathModuleName)
+            << "getCurrentExePath(): couldn't read " << link << ": " << std::strerror(errno);
         return "";
     }
     // readlink truncates silently and writes no terminator, so a full buffer means the path may not fit.
@@ -144,8 +144,8 @@ std::string ofFilePath::makeRelative(const std::string& from, const std::string&
         }
         return result.string();
     } catch (const std::exception& e) {
-        ofLogWarning(filePathModuleName) << "makeRelative(): couldn't relate " << to << " to " << from << ": "
-                                   << e.what();
+        ofLogWarning(filePathModuleName)
+            << "makeRelative(): couldn't relate " << to << " to " << from << ": " << e.what();
         return to;
     }
 }
@@ -185,7 +185,7 @@ std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
         currentDir = fs::current_path();
     } catch (const std::exception& e) {
         ofLogWarning(moduleName) << "ofToDataPath(): couldn't read the current directory, keeping " << path
-                                    << ": " << e.what();
+                                 << ": " << e.what();
         return path;
     }
 
@@ -220,7 +220,7 @@ void of::priv::setWorkingDirectoryToDefault() {
         defaultWorkingDirectory() = fs::absolute(current, current).string();
     } catch (const std::exception& e) {
         ofLogWarning(moduleName) << "setWorkingDirectoryToDefault(): couldn't read the current directory: "
-                                    << e.what();
+                                 << e.what();
     }
 }
 

@@ -17,11 +17,13 @@ void ofFpsCounter::newFrame() {
     unsigned long long sec = 0;
     unsigned long long nanos = 0;
     clock(sec, nanos);
-    const double now = static_cast<double>(nanos) / 1e9 + static_cast<double>(sec);
+    const double now =
+        static_cast<double>(nanos) / static_cast<double>(of::priv::nanosPerSecond) + static_cast<double>(sec);
     update(now);
     pushTimestamp(now);
-    lastFrameNanos = static_cast<std::int64_t>(sec - thenSeconds) * 1000000000LL +
-                     static_cast<std::int64_t>(nanos) - static_cast<std::int64_t>(thenNanos);
+    lastFrameNanos =
+        static_cast<std::int64_t>(sec - thenSeconds) * static_cast<std::int64_t>(of::priv::nanosPerSecond) +
+        static_cast<std::int64_t>(nanos) - static_cast<std::int64_t>(thenNanos);
     thenSeconds = sec;
     thenNanos = nanos;
     ++numFrames;
@@ -71,5 +73,5 @@ std::int64_t ofFpsCounter::getLastFrameNanos() const {
 }
 
 double ofFpsCounter::getLastFrameSecs() const {
-    return static_cast<double>(lastFrameNanos) / 1e9;
+    return static_cast<double>(lastFrameNanos) / static_cast<double>(of::priv::nanosPerSecond);
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace {
-constexpr unsigned long long kNanosPerSecond = 1000000000ULL;
+using of::priv::nanosPerSecond;
 
 // Whether time (s1, n1) lies before time (s2, n2).
 bool isBefore(unsigned long long s1, unsigned long long n1, unsigned long long s2, unsigned long long n2) {
@@ -55,7 +55,7 @@ void ofTimer::waitNext() {
             waitNanos = nextWakeNanos - nanos;
         } else {
             --waitSeconds;
-            waitNanos = nextWakeNanos + kNanosPerSecond - nanos;
+            waitNanos = nextWakeNanos + nanosPerSecond - nanos;
         }
         sleeper(waitSeconds, waitNanos);
     }
@@ -64,11 +64,11 @@ void ofTimer::waitNext() {
 
 void ofTimer::advanceOnePeriod() {
     // Whole seconds first, so a huge period cannot wrap the nanosecond sum.
-    nextWakeSeconds += nanosPerPeriod / kNanosPerSecond;
-    nextWakeNanos += nanosPerPeriod % kNanosPerSecond;
-    if (nextWakeNanos >= kNanosPerSecond) {
-        nextWakeSeconds += nextWakeNanos / kNanosPerSecond;
-        nextWakeNanos %= kNanosPerSecond;
+    nextWakeSeconds += nanosPerPeriod / nanosPerSecond;
+    nextWakeNanos += nanosPerPeriod % nanosPerSecond;
+    if (nextWakeNanos >= nanosPerSecond) {
+        nextWakeSeconds += nextWakeNanos / nanosPerSecond;
+        nextWakeNanos %= nanosPerSecond;
     }
 }
 

@@ -6,7 +6,7 @@ namespace {
 unsigned long long startTimeSeconds = 0;
 unsigned long long startTimeNanos = 0;
 
-constexpr unsigned long long kNanosPerSecond = 1000000000ULL;
+using of::priv::nanosPerSecond;
 } // namespace
 
 void of::priv::getMonotonicTimeLinux(unsigned long long& seconds, unsigned long long& nanoseconds) {
@@ -28,8 +28,8 @@ std::uint64_t ofGetElapsedTimeMicros() {
     unsigned long long seconds = 0;
     unsigned long long nanos = 0;
     ofGetMonotonicTime(seconds, nanos);
-    const unsigned long long now = seconds * kNanosPerSecond + nanos;
-    const unsigned long long start = startTimeSeconds * kNanosPerSecond + startTimeNanos;
+    const unsigned long long now = seconds * nanosPerSecond + nanos;
+    const unsigned long long start = startTimeSeconds * nanosPerSecond + startTimeNanos;
     return now > start ? (now - start) / 1000ULL : 0;
 }
 

@@ -19,6 +19,9 @@ float ofGetElapsedTimef();
 namespace of {
 namespace priv {
 
+// The clock's nanoseconds roll over into seconds here.
+constexpr unsigned long long nanosPerSecond = 1000000000ULL;
+
 // A clock read as (seconds, nanoseconds); counters and timers take one so tests can drive time.
 using MonotonicClock = std::function<void(unsigned long long& seconds, unsigned long long& nanoseconds)>;
 
