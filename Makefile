@@ -4,7 +4,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 XVFB := scripts/with-xvfb
 
-.PHONY: all deps build run test bench format format-check clean
+.PHONY: all deps build run test bench profile format format-check clean
 
 all: build
 
@@ -33,6 +33,10 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	scripts/run-benches build/release/bench
+
+# Instructions per frame of the triangle sketch against the raw GL program (callgrind).
+profile: deps
+	scripts/profile-frame
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
