@@ -34,7 +34,8 @@ void screenMatrices(float projection[16], float modelView[16]) {
     const float nearDist = dist / 10, farDist = dist * 10;
     const float f = 1.f / std::tan(static_cast<float>(M_PI * fov / 360.0));
     const float aspect = static_cast<float>(width) / height;
-    for (int i = 0; i < 16; ++i) projection[i] = modelView[i] = 0;
+    for (int i = 0; i < 16; ++i)
+        projection[i] = modelView[i] = 0;
     projection[0] = f / aspect;
     projection[5] = -f; // the vertical flip
     projection[10] = (farDist + nearDist) / (nearDist - farDist);

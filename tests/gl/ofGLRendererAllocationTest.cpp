@@ -71,3 +71,22 @@ TEST_F(ofGLRendererAllocationTest, SketchFrameDoesNotAllocate) {
     RecordProperty("allocations_per_sketch_frame", static_cast<int>(cost));
     EXPECT_EQ(cost, 0);
 }
+
+TEST_F(ofGLRendererAllocationTest, BatchedDrawingDoesNotAllocate) {
+    ofGLRenderer& r = *renderer;
+    r.setBatching(true);
+    // Enough shapes to fill the batch and flush it several times.
+    const long cost = allocationsOf([&] {
+        for (int i = 0; i < 5000; ++i) {
+            r.setColor(i % 256, 127, 0, 20);
+            r.drawTriangle(0, 0, 0, 100, 0, 0, 0, 100, 0);
+            r.drawCircle(300, 300, 0, 50);
+        }
+        r.setFillMode(OF_OUTLINE);
+        r.drawRectangle(10, 10, 0, 100, 50);
+        r.setFillMode(OF_FILLED);
+        r.flush();
+    });
+    EXPECT_EQ(cost, 0);
+    r.setBatching(false);
+}

@@ -24,7 +24,7 @@ void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window) {
     ofGetMainLoop()->addWindow(window);
 }
 
-ofTestGLContext::ofTestGLContext(int width, int height) {
+ofTestGLContext::ofTestGLContext(int width, int height, int samples) {
     glfwSetErrorCallback(recordGlfwError);
     if (!glfwInit()) {
         failure = "glfwInit failed (no X display?): " + lastGlfwError();
@@ -38,8 +38,8 @@ ofTestGLContext::ofTestGLContext(int width, int height) {
     glfwWindowHint(GLFW_BLUE_BITS, 8);
     glfwWindowHint(GLFW_ALPHA_BITS, 8);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    // No multisampling, so pixel probes and edge counts are exact.
-    glfwWindowHint(GLFW_SAMPLES, 0);
+    // No multisampling by default, so pixel probes and edge counts are exact.
+    glfwWindowHint(GLFW_SAMPLES, samples);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     handle = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
     if (!handle) {
@@ -72,7 +72,7 @@ ofTestGLContext::~ofTestGLContext() {
 }
 
 void ofGLTest::SetUp() {
-    context = std::make_unique<ofTestGLContext>(width, height);
+    context = std::make_unique<ofTestGLContext>(width, height, samples());
     ASSERT_TRUE(context->isReady()) << context->error();
     window = std::make_shared<ofTestWindow>(width, height);
     renderer = std::make_shared<ofGLRenderer>(window.get());

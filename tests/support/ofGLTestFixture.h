@@ -29,7 +29,8 @@ void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window);
 // Owns one hidden GLFW window and its context, current while it lives.
 class ofTestGLContext {
 public:
-    ofTestGLContext(int width, int height);
+    // `samples` per pixel: 0 (the default) for exact edges.
+    ofTestGLContext(int width, int height, int samples = 0);
     ~ofTestGLContext();
     ofTestGLContext(const ofTestGLContext&) = delete;
     ofTestGLContext& operator=(const ofTestGLContext&) = delete;
@@ -53,6 +54,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Samples per pixel of the test's context.
+    virtual int samples() const { return 0; }
 
     // x, y in the drawing convention: origin top-left, y down.
     ofTestPixel readPixel(int x, int y) const;

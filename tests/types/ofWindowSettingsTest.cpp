@@ -94,10 +94,12 @@ TEST(ofWindowSettingsTest, GLVersionSurvivesTheGenericSetup) {
     ofGLWindowSettings gl;
     gl.glVersionMajor = 3;
     gl.glVersionMinor = 2;
+    gl.batching = true;
     gl.width = 640;
     window.setup(static_cast<const ofWindowSettings&>(gl));
     EXPECT_EQ(window.received.glVersionMajor, 3);
     EXPECT_EQ(window.received.glVersionMinor, 2);
+    EXPECT_TRUE(window.received.batching);
     EXPECT_EQ(window.received.width, 640);
     expectGLFWDefaults(window.received);
 

@@ -91,6 +91,7 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     // Requests for OpenGL 3 and later were refused by createRenderer: this is
     // the fixed-function renderer.
     static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
+    currentRenderer->setBatching(settings.batching);
     setVerticalSync(true);
     registerCallbacks();
 }
@@ -260,6 +261,8 @@ void ofAppGLFWWindow::draw() {
     if (!currentRenderer->getBackgroundAuto() && framesSinceResize < 3) {
         currentRenderer->clear();
     }
+    // Batched shapes must reach the frame before it is shown.
+    currentRenderer->flush();
     if (settings.doubleBuffering) {
         glfwSwapBuffers(windowHandle);
     } else {

@@ -73,6 +73,7 @@ void ofGLRenderer::setupGraphicDefaults() {
 }
 
 void ofGLRenderer::startRender() {
+    flushBatch();
     currentFramebufferId = defaultFramebufferId;
     framebufferIdStack.push_back(defaultFramebufferId);
     if (window) {
@@ -85,6 +86,7 @@ void ofGLRenderer::startRender() {
 }
 
 void ofGLRenderer::finishRender() {
+    flushBatch();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
 }
@@ -164,6 +166,7 @@ void ofGLRenderer::viewport(ofRectangle viewport) {
 }
 
 void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
+    flushBatch();
     matrixStack.viewport(x, y, width, height, vflip);
     const ofRectangle native = matrixStack.getNativeViewport();
     glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
@@ -268,6 +271,7 @@ void ofGLRenderer::popMatrix() {
         ofLogWarning(styleModuleName) << "ofPopMatrix(): no matrix pushed, nothing to pop";
         return;
     }
+    flushBatch();
     glPopMatrix();
 }
 
@@ -286,34 +290,42 @@ void ofGLRenderer::matrixStackDepth(int& depth, int& maxDepth) const {
 }
 
 void ofGLRenderer::translate(float x, float y, float z) {
+    flushBatch();
     glTranslatef(x, y, z);
 }
 
 void ofGLRenderer::translate(const ofVec3f& p) {
+    flushBatch();
     glTranslatef(p.x, p.y, p.z);
 }
 
 void ofGLRenderer::scale(float xAmnt, float yAmnt, float zAmnt) {
+    flushBatch();
     glScalef(xAmnt, yAmnt, zAmnt);
 }
 
 void ofGLRenderer::rotate(float degrees, float vecX, float vecY, float vecZ) {
+    flushBatch();
     glRotatef(degrees, vecX, vecY, vecZ);
 }
 
 void ofGLRenderer::rotateX(float degrees) {
+    flushBatch();
     glRotatef(degrees, 1, 0, 0);
 }
 
 void ofGLRenderer::rotateY(float degrees) {
+    flushBatch();
     glRotatef(degrees, 0, 1, 0);
 }
 
 void ofGLRenderer::rotateZ(float degrees) {
+    flushBatch();
     glRotatef(degrees, 0, 0, 1);
 }
 
 void ofGLRenderer::rotate(float degrees) {
+    flushBatch();
     glRotatef(degrees, 0, 0, 1);
 }
 
@@ -342,6 +354,7 @@ void ofGLRenderer::loadMatrix(const float* m) {
         ofLogWarning(moduleName) << "loadMatrix(): null matrix, ignored";
         return;
     }
+    flushBatch();
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
         // GL's projection always carries the orientation (the vertical flip).
         matrixStack.loadMatrix(m);
@@ -356,6 +369,7 @@ void ofGLRenderer::multMatrix(const ofMatrix4x4& m) {
 }
 
 void ofGLRenderer::multMatrix(const float* m) {
+    flushBatch();
     if (!m) {
         ofLogWarning(moduleName) << "multMatrix(): null matrix, ignored";
         return;
@@ -380,6 +394,7 @@ void ofGLRenderer::multMatrix(const float* m) {
 }
 
 void ofGLRenderer::loadViewMatrix(const ofMatrix4x4& m) {
+    flushBatch();
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     matrixStack.loadViewMatrix(m);
@@ -438,15 +453,28 @@ void ofGLRenderer::setColorMaterial() {
 void ofGLRenderer::setColor(int r, int g, int b) {
     currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
                            ofColor::limit());
-    glColor4f(r / 255.f, g / 255.f, b / 255.f, 1.f);
+    setGLColor(r / 255.f, g / 255.f, b / 255.f, 1.f);
     setColorMaterial();
 }
 
 void ofGLRenderer::setColor(int r, int g, int b, int a) {
     currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
                            static_cast<float>(a));
-    glColor4f(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+    setGLColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
     setColorMaterial();
+}
+
+void ofGLRenderer::setGLColor(float r, float g, float b, float a) {
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+    if (batching) {
+        // Given to GL with the vertices, or at the next flush.
+        colorStale = true;
+    } else {
+        glColor4f(r, g, b, a);
+    }
 }
 
 void ofGLRenderer::setColor(const ofColor& color) {
@@ -470,6 +498,7 @@ ofColor ofGLRenderer::getBackgroundColor() {
 }
 
 void ofGLRenderer::setBackgroundColor(const ofColor& c) {
+    flushBatch();
     currentStyle.backgroundColor = c;
     glClearColor(static_cast<float>(c.r / 255.), static_cast<float>(c.g / 255.),
                  static_cast<float>(c.b / 255.), static_cast<float>(c.a / 255.));
@@ -503,10 +532,12 @@ bool ofGLRenderer::getBackgroundAuto() {
 }
 
 void ofGLRenderer::clear() {
+    flushBatch();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ofGLRenderer::clear(float r, float g, float b, float a) {
+    flushBatch();
     glClearColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -516,6 +547,7 @@ void ofGLRenderer::clear(float brightness, float a) {
 }
 
 void ofGLRenderer::clearAlpha() {
+    flushBatch();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -533,6 +565,7 @@ ofRectMode ofGLRenderer::getRectMode() {
 }
 
 void ofGLRenderer::setFillMode(ofFillFlag fill) {
+    flushBatch();
     currentStyle.filled = (fill == OF_FILLED);
     if (currentStyle.filled) {
         path.setFilled(true);
@@ -550,6 +583,7 @@ ofFillFlag ofGLRenderer::getFillMode() {
 }
 
 void ofGLRenderer::setLineWidth(float lineWidth) {
+    flushBatch();
     currentStyle.lineWidth = lineWidth;
     if (!currentStyle.filled) {
         path.setStrokeWidth(lineWidth);
@@ -558,6 +592,7 @@ void ofGLRenderer::setLineWidth(float lineWidth) {
 }
 
 void ofGLRenderer::setDepthTest(bool depthTest) {
+    flushBatch();
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
     } else {
@@ -566,6 +601,7 @@ void ofGLRenderer::setDepthTest(bool depthTest) {
 }
 
 void ofGLRenderer::setBlendMode(ofBlendMode blendMode) {
+    flushBatch();
     switch (blendMode) {
     case OF_BLENDMODE_DISABLED:
         glDisable(GL_BLEND);
@@ -613,10 +649,12 @@ void ofGLRenderer::setCircleResolution(int res) {
 }
 
 void ofGLRenderer::enableAntiAliasing() {
+    flushBatch();
     glEnable(GL_MULTISAMPLE);
 }
 
 void ofGLRenderer::disableAntiAliasing() {
+    flushBatch();
     glDisable(GL_MULTISAMPLE);
 }
 
@@ -698,7 +736,7 @@ void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points, unsigned int
 void ofGLRenderer::drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const {
     linePoints[0].set(x1, y1, z1);
     linePoints[1].set(x2, y2, z2);
-    drawVertices(linePoints, GL_LINES, currentStyle.lineSmoothing);
+    drawShape(linePoints, GL_LINES, currentStyle.lineSmoothing);
 }
 
 void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) const {
@@ -713,8 +751,8 @@ void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) co
         rectPoints[2].set(x + w / 2.0f, y + h / 2.0f, z);
         rectPoints[3].set(x - w / 2.0f, y + h / 2.0f, z);
     }
-    drawVertices(rectPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-                 currentStyle.lineSmoothing && !currentStyle.filled);
+    drawShape(rectPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+              currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
@@ -722,8 +760,8 @@ void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2
     triPoints[0].set(x1, y1, z1);
     triPoints[1].set(x2, y2, z2);
     triPoints[2].set(x3, y3, z3);
-    drawVertices(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-                 currentStyle.lineSmoothing && !currentStyle.filled);
+    drawShape(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+              currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const {
@@ -731,8 +769,8 @@ void ofGLRenderer::drawCircleTemplate(float x, float y, float z, float radiusX, 
     for (std::size_t i = 0; i < circlePoints.size(); ++i) {
         circlePoints[i].set(x + unit[i].x * radiusX, y + unit[i].y * radiusY, z);
     }
-    drawVertices(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
-                 currentStyle.lineSmoothing && !currentStyle.filled);
+    drawShape(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
+              currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
@@ -744,5 +782,108 @@ void ofGLRenderer::drawEllipse(float x, float y, float z, float width, float hei
 }
 
 void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) const {
+    // Drawn at once with GL calls of its own and GL's current colour.
+    flushBatch();
     bitmapFont.draw(text, x, y, z);
+}
+
+// Batched drawing
+
+void ofGLRenderer::setBatching(bool on) {
+    if (on == batching) {
+        return;
+    }
+    if (!on) {
+        flushBatch();
+        batching = false;
+        return;
+    }
+    if (!batchVertices) {
+        batchVertices = std::make_unique<BatchVertex[]>(batchCapacity);
+    }
+    batching = true;
+}
+
+void ofGLRenderer::drawBatch() const {
+    if (batchSize != 0) {
+        const BatchVertex* v = batchVertices.get();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
+        glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
+        glDrawArrays(batchPrimitive, 0, static_cast<GLsizei>(batchSize));
+        glDisableClientState(GL_COLOR_ARRAY);
+        batchSize = 0;
+    }
+    // Also after a draw: a colour array leaves GL's current colour undefined.
+    glColor4f(color[0], color[1], color[2], color[3]);
+    colorStale = false;
+}
+
+ofGLRenderer::BatchVertex* ofGLRenderer::appendToBatch(unsigned int primitive, std::size_t count) const {
+    if (primitive != batchPrimitive || batchSize + count > batchCapacity) {
+        flushBatch();
+        batchPrimitive = primitive;
+    }
+    BatchVertex* at = batchVertices.get() + batchSize;
+    batchSize += count;
+    return at;
+}
+
+void ofGLRenderer::drawShape(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const {
+    const std::size_t n = points.size();
+    // The vertices of the triangles or segments the primitive stands for.
+    std::size_t count = 0;
+    switch (primitive) {
+    case GL_TRIANGLE_FAN:
+        count = n >= 3 ? 3 * (n - 2) : 0;
+        break;
+    case GL_LINE_LOOP:
+        count = n >= 2 ? 2 * n : 0;
+        break;
+    case GL_LINE_STRIP:
+        count = n >= 2 ? 2 * (n - 1) : 0;
+        break;
+    default: // GL_LINES
+        count = n - n % 2;
+        break;
+    }
+    // Smoothing pushes and pops GL attributes around its own draw.
+    if (!batching || smooth || count > batchCapacity) {
+        flushBatch();
+        drawVertices(points, primitive, smooth);
+        return;
+    }
+    if (count == 0) {
+        return;
+    }
+    BatchVertex* out = appendToBatch(primitive == GL_TRIANGLE_FAN ? GL_TRIANGLES : GL_LINES, count);
+    const float r = color[0], g = color[1], b = color[2], a = color[3];
+    auto put = [&](const ofVec3f& p) { *out++ = BatchVertex{p.x, p.y, p.z, r, g, b, a}; };
+    switch (primitive) {
+    case GL_TRIANGLE_FAN:
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            put(points[0]);
+            put(points[i]);
+            put(points[i + 1]);
+        }
+        break;
+    case GL_LINE_LOOP:
+        for (std::size_t i = 0; i < n; ++i) {
+            put(points[i]);
+            put(points[(i + 1) % n]);
+        }
+        break;
+    case GL_LINE_STRIP:
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            put(points[i]);
+            put(points[i + 1]);
+        }
+        break;
+    default:
+        for (std::size_t i = 0; i < count; ++i) {
+            put(points[i]);
+        }
+        break;
+    }
 }

@@ -4,8 +4,35 @@
 // the window, setup() once with its context current, then per frame
 // startRender(), setupScreen() (optional), the drawing, finishRender().
 // Everything runs on the thread that owns the window's GL context.
+//
+// Batched drawing (off by default; setBatching, ofEnableBatching): lines,
+// rectangles, triangles, circles and ellipses are not drawn at once but
+// appended, with the colour of each, to one vertex array (allocated when
+// batching is first turned on, never grown) that is drawn with a single
+// glDrawArrays per run of shapes. Filled shapes become GL_TRIANGLES and
+// outlines and lines GL_LINES, vertex for vertex the triangles and segments
+// the unbatched fans, loops and strips make, so the frame is the same pixel
+// for pixel. Colour changes only change what is appended. The pending shapes
+// are drawn (flushed) first by everything else that changes GL state or
+// depends on what has been drawn:
+//   - every matrix change: translate, rotate, scale, popMatrix, load and
+//     multiply, view matrices, setupScreen and the screen set-ups, popView;
+//   - viewport, background, clear, clearAlpha;
+//   - fill mode, line width, blend mode, depth test, anti-aliasing, and
+//     setStyle/popStyle through them;
+//   - a switch between filled shapes and lines, a full array (every 32768
+//     vertices), and a shape drawn directly: a smoothed outline, or a circle
+//     with more vertices than the array holds;
+//   - setBatching(false), finishRender, and flush(): the window flushes after
+//     the draw event, before the buffers are swapped; ofSaveScreen and other
+//     read-backs flush before reading.
+// Code that mixes its own GL calls with the runtime's drawing calls flush()
+// (ofFlush()) before its own GL. After a flush GL's current colour is the
+// style's colour again and the colour array is off.
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,6 +163,10 @@ public:
     const of3dGraphics& get3dGraphics() const override { return graphics3d; }
     of3dGraphics& get3dGraphics() override { return graphics3d; }
 
+    void setBatching(bool on) override;
+    bool isBatching() const override { return batching; }
+    void flush() override { flushBatch(); }
+
     bool getLightingEnabled() override { return lightingEnabled; }
     int getGLVersionMajor() override { return 2; }
     int getGLVersionMinor() override { return 1; }
@@ -144,6 +175,8 @@ public:
     static constexpr std::size_t maxStylePushes = 32;
     // Higher circle resolutions are lowered to this, with a warning.
     static constexpr int maxCircleResolution = 1 << 16;
+    // Vertices the batch holds before it is drawn: 32768 x 28 bytes.
+    static constexpr std::size_t batchCapacity = 1 << 15;
 
 private:
     // Smoothed outlines; the caller ends them with glPopAttrib().
@@ -151,7 +184,28 @@ private:
     void setColorMaterial();
     // GL's depth of the current mode's matrix stack (1 with nothing pushed) and its limit.
     void matrixStackDepth(int& depth, int& maxDepth) const;
+    // The style's colour to GL now, or with batching at the next draw.
+    void setGLColor(float r, float g, float b, float a);
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
+    // Draws the shape now, or appends it to the batch as triangles (filled)
+    // or segments (outline): `primitive` is the one it is drawn with unbatched.
+    void drawShape(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
+    // Draws and empties the batch if it holds anything, and gives GL the
+    // style's colour again if batching left it stale. Cheap when there is
+    // nothing to do, which is always the case with batching off.
+    void flushBatch() const {
+        if (batchSize != 0 || colorStale) {
+            drawBatch();
+        }
+    }
+    void drawBatch() const;
+    // Room for `count` more vertices drawn as `primitive` (GL_TRIANGLES or
+    // GL_LINES), flushing first if the batch holds the other kind or is full.
+    struct BatchVertex {
+        float x, y, z;
+        float r, g, b, a;
+    };
+    BatchVertex* appendToBatch(unsigned int primitive, std::size_t count) const;
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 
@@ -185,4 +239,14 @@ private:
     std::deque<unsigned int> framebufferIdStack;
     unsigned int defaultFramebufferId;
     unsigned int currentFramebufferId;
+
+    bool batching = false;
+    // The style's colour as glColor4f takes it; batched vertices carry it.
+    float color[4] = {1.f, 1.f, 1.f, 1.f};
+    // GL's current colour is not `color`: batching deferred it, or a drawn
+    // colour array left it undefined.
+    mutable bool colorStale = false;
+    std::unique_ptr<BatchVertex[]> batchVertices;
+    mutable std::size_t batchSize = 0;
+    mutable unsigned int batchPrimitive = 0;
 };

@@ -341,6 +341,19 @@ void ofRendererCollection::clearAlpha() {
     forEach(renderers, [](ofBaseRenderer& r) { r.clearAlpha(); });
 }
 
+void ofRendererCollection::setBatching(bool on) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setBatching(on); });
+}
+
+bool ofRendererCollection::isBatching() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->isBatching() : false;
+}
+
+void ofRendererCollection::flush() {
+    forEach(renderers, [](ofBaseRenderer& r) { r.flush(); });
+}
+
 void ofRendererCollection::drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const {
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawLine(x1, y1, z1, x2, y2, z2); });
 }

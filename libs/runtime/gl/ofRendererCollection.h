@@ -106,6 +106,10 @@ public:
     void clear(float brightness, float a = 0) override;
     void clearAlpha() override;
 
+    void setBatching(bool on) override;
+    bool isBatching() const override;
+    void flush() override;
+
     void drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const override;
     void drawRectangle(float x, float y, float z, float w, float h) const override;
     void drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,

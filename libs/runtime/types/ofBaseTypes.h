@@ -242,6 +242,14 @@ public:
     virtual void drawGridPlane(float, unsigned long, bool) const {}
     virtual void drawArrow(const ofVec3f&, const ofVec3f&, float) const {}
     virtual void drawRotationAxes(float, float, int) const {}
+
+    // Batched drawing (ofGLRenderer documents what it defers and when it
+    // flushes). A renderer without it draws every call at once, so for it
+    // these do nothing.
+    virtual void setBatching(bool) {}
+    virtual bool isBatching() const { return false; }
+    // Draws whatever batched drawing is pending.
+    virtual void flush() {}
 };
 
 class ofBaseGLRenderer : public ofBaseRenderer {

@@ -34,11 +34,14 @@ public:
         if (const auto* gl = dynamic_cast<const ofGLWindowSettings*>(&settings)) {
             glVersionMajor = gl->glVersionMajor;
             glVersionMinor = gl->glVersionMinor;
+            batching = gl->batching;
         }
     }
 
     int glVersionMajor = 2;
     int glVersionMinor = 1;
+    // The renderer starts with batched drawing on (ofEnableBatching).
+    bool batching = false;
 };
 
 class ofGLFWWindowSettings : public ofGLWindowSettings {
