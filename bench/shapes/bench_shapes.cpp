@@ -5,8 +5,8 @@
 //            glDrawArrays (the calls the renderer makes unbatched)
 //   floor    plain GL, one draw call: every vertex and colour written into one
 //            array each frame, then a single glDrawArrays(GL_TRIANGLES)
-//   runtime  the runtime per call (ofSetColor + ofDrawTriangle, or the
-//            renderer's drawCircle), batching off
+//   runtime  the runtime per call (ofSetColor + ofDrawTriangle or ofDrawCircle),
+//            batching off
 //   batched  the same calls with ofEnableBatching(), and ofFlush() at the end
 // A frame is a clear, the N shapes and glFinish (no buffer swap, so the X
 // server's copy does not blur the figures). Prints main-thread CPU time per
@@ -30,7 +30,6 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseTypes.h"
-#include "ofBatching.h"
 #include "ofGraphics.h"
 #include "ofMainLoop.h"
 #include "ofProfileFrames.h"
@@ -151,7 +150,6 @@ void drawFloor(Scene& s, Shape shape) {
 
 void drawRuntime(Scene& s, Shape shape) {
     const int n = static_cast<int>(s.x.size());
-    ofBaseRenderer& renderer = *ofGetCurrentRenderer();
     for (int i = 0; i < n; ++i) {
         const int* c = &s.rgba[4 * i];
         ofSetColor(c[0], c[1], c[2], c[3]);
@@ -160,7 +158,7 @@ void drawRuntime(Scene& s, Shape shape) {
             triangleCorners(s.x[i], s.y[i], t);
             ofDrawTriangle(t[0], t[1], t[2], t[3], t[4], t[5]);
         } else {
-            renderer.drawCircle(s.x[i], s.y[i], 0, radius);
+            ofDrawCircle(s.x[i], s.y[i], radius);
         }
     }
 }

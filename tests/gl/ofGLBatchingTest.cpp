@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ofAppGLFWWindow.h"
-#include "ofBatching.h"
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"

@@ -606,3 +606,20 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
     withRenderer("ofDrawBitmapString()", nothingDrawn,
                  [&](ofBaseRenderer& r) { r.drawString(text, x, y, 0.0f); });
 }
+
+void ofEnableBatching() {
+    withRenderer("ofEnableBatching()", ignored, [](ofBaseRenderer& r) { r.setBatching(true); });
+}
+
+void ofDisableBatching() {
+    withRenderer("ofDisableBatching()", ignored, [](ofBaseRenderer& r) { r.setBatching(false); });
+}
+
+bool ofIsBatching() {
+    const ofBaseRenderer* renderer = of::priv::currentRenderer();
+    return renderer && renderer->isBatching();
+}
+
+void ofFlush() {
+    withRenderer("ofFlush()", ignored, [](ofBaseRenderer& r) { r.flush(); });
+}
