@@ -1,0 +1,8 @@
+#include "ofApp.h"
+#include "ofRuntime.h"
+
+int main() {
+    ofSetupOpenGL(640, 480, OF_WINDOW);
+    ofRunApp(new ofApp());
+    return 0;
+}

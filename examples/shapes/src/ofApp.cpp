@@ -1,0 +1,51 @@
+#include "ofApp.h"
+
+ofApp::Dot ofApp::randomDot() {
+    Dot d;
+    d.x = ofRandom(20, 620);
+    d.y = ofRandom(350, 460);
+    d.radius = ofRandom(6, 16);
+    d.color = ofColor(static_cast<int>(ofRandom(64, 255)), static_cast<int>(ofRandom(64, 255)),
+                      static_cast<int>(ofRandom(64, 255)));
+    return d;
+}
+
+void ofApp::setup() {
+    ofSetCircleResolution(64);
+    ofBackground(30, 30, 40);
+    ofSeedRandom(seed);
+    for (Dot& d : dots) {
+        d = randomDot();
+    }
+}
+
+// One of each shape in a row 100 pixels high, from the left: rectangle, circle, ellipse,
+// triangle and line.
+void ofApp::drawPrimitives(float top) {
+    ofSetColor(230, 60, 60);
+    ofDrawRectangle(30, top, 100, 100);
+    ofSetColor(60, 200, 90);
+    ofDrawCircle(220, top + 50, 50);
+    ofSetColor(70, 120, 230);
+    ofDrawEllipse(350, top + 50, 120, 70);
+    ofSetColor(240, 200, 40);
+    ofDrawTriangle(430, top + 100, 530, top + 100, 480, top);
+    ofSetColor(255, 255, 255);
+    ofDrawLine(560, top, 620, top + 100);
+}
+
+void ofApp::draw() {
+    ofFill();
+    drawPrimitives(40);
+
+    ofNoFill();
+    ofSetLineWidth(3);
+    drawPrimitives(190);
+    ofSetLineWidth(1);
+
+    ofFill();
+    for (const Dot& d : dots) {
+        ofSetColor(d.color);
+        ofDrawCircle(d.x, d.y, d.radius);
+    }
+}

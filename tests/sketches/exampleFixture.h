@@ -1,0 +1,91 @@
+#pragma once
+
+// An example started as a process on an X server of the test's own, with the pointer put at a
+// fixed place in its window, looked at through screenshots of the window and ended with Escape.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "e2eSupport.h"
+#include "ofColor.h"
+
+namespace example {
+
+// Generous: llvmpipe on a small, loaded machine is slow to open a multisampled window.
+constexpr double startSeconds = 90;
+constexpr double endSeconds = 60;
+constexpr double frameSeconds = 30;
+
+// Pixels of `img` against an expected colour, channel by channel within `tolerance`.
+inline ::testing::AssertionResult colorAt(const e2e::Image& img, int x, int y, const ofColor& expected,
+                                          int tolerance = 0) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the " << img.width
+                                             << " x " << img.height << " image";
+    }
+    const uint8_t* p = img.at(x, y);
+    const int want[3] = {expected.r, expected.g, expected.b};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(p[c] - want[c]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
+                   << ", not " << want[0] << " " << want[1] << " " << want[2] << " (within " << tolerance
+                   << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline bool sameColor(const e2e::Image& img, int x, int y, const ofColor& expected, int tolerance = 0) {
+    return static_cast<bool>(colorAt(img, x, y, expected, tolerance));
+}
+
+class ExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << "could not start Xvfb";
+        ASSERT_TRUE(x.ok());
+    }
+
+    // Starts the example and waits for its window; the pointer goes to (px, py) in it, where
+    // Escape also reaches it.
+    void start(const std::string& path, int px, int py) {
+        child = std::make_unique<e2e::Child>(path);
+        window = x.waitForWindow(child->pid(), startSeconds);
+        ASSERT_NE(window, 0u) << "no window shown; stderr: " << child->err();
+        x.movePointer(window, px, py);
+        x.sync();
+    }
+
+    // Screenshots until `ready` holds for one, or the last one after a while; the caller checks it.
+    template <typename Ready> e2e::Image grabWhen(Ready ready, XWindowId w = 0) {
+        const XWindowId target = w ? w : window;
+        e2e::Image img = x.grab(target);
+        const double end = e2e::nowSeconds() + frameSeconds;
+        while (!(img.width > 0 && ready(img)) && e2e::nowSeconds() < end) {
+            e2e::sleepSeconds(0.1);
+            img = x.grab(target);
+        }
+        return img;
+    }
+
+    // Escape ends the run with status 0 and nothing on standard error.
+    void endWithEscape(XWindowId w = 0) {
+        x.movePointer(w ? w : window, 2, 2);
+        x.tap("Escape");
+        ASSERT_TRUE(child->wait(endSeconds)) << "still running after Escape";
+        EXPECT_TRUE(child->exited()) << "killed by " << child->killedBy();
+        EXPECT_EQ(child->status(), 0);
+        EXPECT_EQ(child->err(), "");
+    }
+
+    e2e::VirtualDisplay server;
+    e2e::X x;
+    std::unique_ptr<e2e::Child> child;
+    XWindowId window = 0;
+};
+
+} // namespace example
