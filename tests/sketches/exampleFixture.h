@@ -19,28 +19,31 @@ constexpr double startSeconds = 90;
 constexpr double endSeconds = 60;
 constexpr double frameSeconds = 30;
 
-// Pixels of `img` against an expected colour, channel by channel within `tolerance`.
-inline ::testing::AssertionResult colorAt(const e2e::Image& img, int x, int y, const ofColor& expected,
-                                          int tolerance = 0) {
+// The pixel at (x, y) is the expected colour, channel by channel within `tolerance`.
+inline bool sameColor(const e2e::Image& img, int x, int y, const ofColor& expected, int tolerance = 0) {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the " << img.width
-                                             << " x " << img.height << " image";
+        return false;
     }
     const uint8_t* p = img.at(x, y);
-    const int want[3] = {expected.r, expected.g, expected.b};
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(p[c] - want[c]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
-                   << ", not " << want[0] << " " << want[1] << " " << want[2] << " (within " << tolerance
-                   << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return std::abs(p[0] - expected.r) <= tolerance && std::abs(p[1] - expected.g) <= tolerance &&
+           std::abs(p[2] - expected.b) <= tolerance;
 }
 
-inline bool sameColor(const e2e::Image& img, int x, int y, const ofColor& expected, int tolerance = 0) {
-    return static_cast<bool>(colorAt(img, x, y, expected, tolerance));
+// The same, saying what is there instead when it is not.
+inline ::testing::AssertionResult colorAt(const e2e::Image& img, int x, int y, const ofColor& expected,
+                                          int tolerance = 0) {
+    if (sameColor(img, x, y, expected, tolerance)) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure();
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
+        return failure << "(" << x << ", " << y << ") lies outside the " << img.width << " x " << img.height
+                       << " image";
+    }
+    const uint8_t* p = img.at(x, y);
+    return failure << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
+                   << ", not " << int(expected.r) << " " << int(expected.g) << " " << int(expected.b)
+                   << " (within " << tolerance << ")";
 }
 
 class ExampleTest : public ::testing::Test {

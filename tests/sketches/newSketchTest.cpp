@@ -147,7 +147,7 @@ TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
 
-    // The template's picture: an orange triangle in the middle over a dark grey background.
+    // The template's picture: an orange disc in the middle over a dark grey background.
     e2e::Image img = x.grab(window);
     e2e::waitUntil(
         [&] {

@@ -1,8 +1,5 @@
 // The windows example: two windows of one process, each drawn by its own app, each with its own
 // pointer; Escape in one ends both.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +8,11 @@
 
 #include "exampleFixture.h"
 #include "ofApp.h"
+
+// Last: Xlib's macros (None, Status, ...) would clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "ofApp.h"
 
+#include <string>
+
 void ofApp::setup() {
+    ofSetCircleResolution(64);
     ofBackground(25, 25, 35);
 }
 
@@ -37,6 +40,20 @@ void ofApp::draw() {
                  arrowsY + a.dy * (arrowSize + 4) - arrowSize / 2, arrowSize, arrowSize,
                  ofGetKeyPressed(a.key), ofColor(90, 160, 255));
     }
+
+    // Labels under the cells.
+    ofSetColor(150, 150, 160);
+    const char* buttonNames[numButtons] = {"L", "M", "R"};
+    for (int b = 0; b < numButtons; ++b) {
+        ofDrawBitmapString(buttonNames[b], buttonsX + buttonStep * static_cast<float>(b) + buttonSize / 2 - 4,
+                           buttonsY + buttonSize + 16);
+    }
+    for (int i = 0; i < numLetters; ++i) {
+        ofDrawBitmapString(std::string(1, static_cast<char>('a' + i)),
+                           lettersX + letterStep * static_cast<float>(i) + letterSize / 2 - 4,
+                           lettersY + letterSize + 14);
+    }
+    ofDrawBitmapString("any key", anyKeyX, anyKeyY - 6);
 
     ofFill();
     ofSetColor(160, 160, 160);

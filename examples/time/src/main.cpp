@@ -4,5 +4,6 @@
 int main() {
     ofSetupOpenGL(640, 480, OF_WINDOW);
     ofRunApp(new ofApp());
-    return 0;
+    // 0 after every normal end, non-zero when no window could be opened.
+    return ofGetMainExitCode();
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 void ofApp::setup() {
+    ofSetCircleResolution(64);
     ofBackground(15, 20, 30);
     ofSetFrameRate(targetRate);
 }
@@ -52,6 +54,17 @@ void ofApp::draw() {
     }
 
     ofSetColor(230, 90, 200);
-    ofDrawRectangle(barsX, frameTimeBarY,
-                    std::min(ofGetLastFrameTime() * 1000.f * pixelsPerMillisecond, barMax), barHeight);
+    const float frameMillis = static_cast<float>(ofGetLastFrameTime()) * 1000.f;
+    ofDrawRectangle(barsX, frameTimeBarY, std::min(frameMillis * pixelsPerMillisecond, barMax), barHeight);
+
+    char text[96];
+    ofSetColor(200, 200, 210);
+    std::snprintf(text, sizeof text, "elapsed %.2f s", static_cast<double>(t));
+    ofDrawBitmapString(text, dialX - 56, 30);
+    std::snprintf(text, sizeof text, "whole seconds %d", static_cast<int>(t));
+    ofDrawBitmapString(text, stepDialX - 64, 30);
+    std::snprintf(text, sizeof text, "frame rate %.1f, asked for %d; last frame %.1f ms",
+                  static_cast<double>(ofGetFrameRate()), targetRate, static_cast<double>(frameMillis));
+    ofDrawBitmapString(text, barsX, 335);
+    ofDrawBitmapString("keys 1, 3, 6: 10, 30, 60 frames a second; 0: unpaced", barsX, 468);
 }

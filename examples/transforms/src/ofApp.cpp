@@ -5,6 +5,7 @@ ofColor ofApp::squareColor(int i) {
 }
 
 void ofApp::setup() {
+    ofSetCircleResolution(64);
     ofBackground(20, 20, 20);
     ofSetRectMode(OF_RECTMODE_CENTER);
 }

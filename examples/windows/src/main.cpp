@@ -15,6 +15,10 @@ int main() {
     const auto left = loop->createWindow(settings);
     settings.position = ofVec2f(480, 40);
     const auto right = loop->createWindow(settings);
+    if (!left || !left->getWindowContext() || !right || !right->getWindowContext()) {
+        ofLogError("windows") << "could not open both windows";
+        return 1;
+    }
 
     loop->run(left, std::make_shared<ofApp>("left", ofColor(120, 30, 30), ofColor(255, 200, 60)));
     loop->run(right, std::make_shared<ofApp>("right", ofColor(30, 40, 120), ofColor(90, 230, 160)));

@@ -9,6 +9,7 @@ void ofApp::setup() {
     // Runs with this app's window current, as every callback does.
     ofSetWindowTitle(title);
     ofBackground(background);
+    ofSetCircleResolution(64);
 }
 
 void ofApp::mouseEntered(int /*x*/, int /*y*/) {
@@ -20,6 +21,8 @@ void ofApp::mouseExited(int /*x*/, int /*y*/) {
 }
 
 void ofApp::draw() {
+    ofSetColor(255, 255, 255);
+    ofDrawBitmapString(title + ": its own app, size and pointer", 10, 20);
     ofSetColor(accent);
     ofDrawCircle(static_cast<float>(ofGetWidth()) / 2, static_cast<float>(ofGetHeight()) / 2, discRadius);
     if (pointerInside) {

@@ -1,6 +1,5 @@
 #include "ofApp.h"
-#include "ofAppRunner.h"
-#include "ofFileUtils.h"
+#include "ofRuntime.h"
 
 int main() {
 #ifdef SKETCH_DATA_PATH
@@ -10,5 +9,6 @@ int main() {
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     // The runner adopts the app and deletes it at the end of the run.
     ofRunApp(new ofApp());
-    return 0;
+    // 0 after every normal end, non-zero when no window could be opened.
+    return ofGetMainExitCode();
 }

@@ -1,8 +1,5 @@
 #include "ofApp.h"
 
-#include "ofAppRunner.h"
-#include "ofGraphics.h"
-
 void ofApp::setup() {
     ofBackground(40);
 }
@@ -10,11 +7,9 @@ void ofApp::setup() {
 void ofApp::update() {}
 
 void ofApp::draw() {
-    // A triangle in the middle of the window, whatever its size.
-    const float w = static_cast<float>(ofGetWidth());
-    const float h = static_cast<float>(ofGetHeight());
+    // A disc in the middle of the window, whatever its size.
     ofSetColor(255, 127, 0);
-    ofDrawTriangle(w * 0.5f, h * 0.25f, w * 0.25f, h * 0.75f, w * 0.75f, h * 0.75f);
+    ofDrawCircle(static_cast<float>(ofGetWidth()) / 2, static_cast<float>(ofGetHeight()) / 2, 100);
 }
 
 void ofApp::exit() {}

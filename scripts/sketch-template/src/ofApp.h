@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ofBaseApp.h"
+#include "ofRuntime.h"
 
 class ofApp : public ofBaseApp {
 public:
