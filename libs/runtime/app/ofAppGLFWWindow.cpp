@@ -258,6 +258,9 @@ void ofAppGLFWWindow::draw() {
         currentRenderer->setupScreen();
     }
     coreEvents.notifyDraw();
+    // With a manual background each frame draws over the last, but after a resize the
+    // buffers hold undefined pixels: the first three frames, one for each buffer a swap
+    // chain may have, are cleared after drawing so what builds up next starts clean.
     if (!currentRenderer->getBackgroundAuto() && framesSinceResize < 3) {
         currentRenderer->clear();
     }

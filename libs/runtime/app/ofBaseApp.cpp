@@ -92,3 +92,22 @@ void ofBaseApp::touchDoubleTap(ofTouchEventArgs& touch) {
 void ofBaseApp::touchCancelled(ofTouchEventArgs& touch) {
     touchCancelled(truncateToInt(touch.x), truncateToInt(touch.y), touch.id);
 }
+
+// Empty defaults: a subclass overrides what it needs.
+void ofBaseApp::windowResized(int, int) {}
+void ofBaseApp::keyPressed(int) {}
+void ofBaseApp::keyReleased(int) {}
+void ofBaseApp::mouseMoved(int, int) {}
+void ofBaseApp::mouseDragged(int, int, int) {}
+void ofBaseApp::mousePressed(int, int, int) {}
+void ofBaseApp::mouseReleased(int, int, int) {}
+void ofBaseApp::mouseScrolled(int, int, float, float) {}
+void ofBaseApp::mouseEntered(int, int) {}
+void ofBaseApp::mouseExited(int, int) {}
+void ofBaseApp::dragEvent(ofDragInfo) {}
+void ofBaseApp::gotMessage(ofMessage) {}
+void ofBaseApp::touchDown(int, int, int) {}
+void ofBaseApp::touchMoved(int, int, int) {}
+void ofBaseApp::touchUp(int, int, int) {}
+void ofBaseApp::touchDoubleTap(int, int, int) {}
+void ofBaseApp::touchCancelled(int, int, int) {}

@@ -17,22 +17,22 @@ public:
     virtual void draw() {}
     virtual void exit() {}
 
-    virtual void windowResized(int /*w*/, int /*h*/) {}
+    virtual void windowResized(int w, int h);
 
-    virtual void keyPressed(int /*key*/) {}
-    virtual void keyReleased(int /*key*/) {}
+    virtual void keyPressed(int key);
+    virtual void keyReleased(int key);
 
     // Window pixels.
-    virtual void mouseMoved(int /*x*/, int /*y*/) {}
-    virtual void mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
-    virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
-    virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
-    virtual void mouseScrolled(int /*x*/, int /*y*/, float /*scrollX*/, float /*scrollY*/) {}
-    virtual void mouseEntered(int /*x*/, int /*y*/) {}
-    virtual void mouseExited(int /*x*/, int /*y*/) {}
+    virtual void mouseMoved(int x, int y);
+    virtual void mouseDragged(int x, int y, int button);
+    virtual void mousePressed(int x, int y, int button);
+    virtual void mouseReleased(int x, int y, int button);
+    virtual void mouseScrolled(int x, int y, float scrollX, float scrollY);
+    virtual void mouseEntered(int x, int y);
+    virtual void mouseExited(int x, int y);
 
-    virtual void dragEvent(ofDragInfo /*dragInfo*/) {}
-    virtual void gotMessage(ofMessage /*msg*/) {}
+    virtual void dragEvent(ofDragInfo dragInfo);
+    virtual void gotMessage(ofMessage msg);
 
     virtual void setup(ofEventArgs& args);
     virtual void update(ofEventArgs& args);
@@ -55,11 +55,11 @@ public:
     virtual void dragged(ofDragInfo& drag);
     virtual void messageReceived(ofMessage& message);
 
-    virtual void touchDown(int /*x*/, int /*y*/, int /*id*/) {}
-    virtual void touchMoved(int /*x*/, int /*y*/, int /*id*/) {}
-    virtual void touchUp(int /*x*/, int /*y*/, int /*id*/) {}
-    virtual void touchDoubleTap(int /*x*/, int /*y*/, int /*id*/) {}
-    virtual void touchCancelled(int /*x*/, int /*y*/, int /*id*/) {}
+    virtual void touchDown(int x, int y, int id);
+    virtual void touchMoved(int x, int y, int id);
+    virtual void touchUp(int x, int y, int id);
+    virtual void touchDoubleTap(int x, int y, int id);
+    virtual void touchCancelled(int x, int y, int id);
 
     virtual void touchDown(ofTouchEventArgs& touch);
     virtual void touchMoved(ofTouchEventArgs& touch);

@@ -38,14 +38,15 @@ public:
         audioIn(buffer.getBuffer().data(), static_cast<int>(buffer.getNumFrames()), buffer.getNumChannels(),
                 buffer.getDeviceID(), buffer.getTickCount());
     }
-    virtual void audioIn(float* input, int bufferSize, int nChannels, int /*deviceID*/,
-                         unsigned long long /*tickCount*/) {
+    virtual void audioIn(float* input, int bufferSize, int nChannels, [[maybe_unused]] int deviceID,
+                         [[maybe_unused]] unsigned long long tickCount) {
         audioIn(input, bufferSize, nChannels);
     }
     virtual void audioIn(float* input, int bufferSize, int nChannels) {
         audioReceived(input, bufferSize, nChannels);
     }
-    virtual void audioReceived(float* /*input*/, int /*bufferSize*/, int /*nChannels*/) {}
+    virtual void audioReceived([[maybe_unused]] float* input, [[maybe_unused]] int bufferSize,
+                               [[maybe_unused]] int nChannels) {}
 };
 
 class ofBaseSoundOutput {
@@ -56,12 +57,13 @@ public:
         audioOut(buffer.getBuffer().data(), static_cast<int>(buffer.getNumFrames()), buffer.getNumChannels(),
                  buffer.getDeviceID(), buffer.getTickCount());
     }
-    virtual void audioOut(float* output, int bufferSize, int nChannels, int /*deviceID*/,
-                          unsigned long long /*tickCount*/) {
+    virtual void audioOut(float* output, int bufferSize, int nChannels, [[maybe_unused]] int deviceID,
+                          [[maybe_unused]] unsigned long long tickCount) {
         audioOut(output, bufferSize, nChannels);
     }
     virtual void audioOut(float* output, int bufferSize, int nChannels) {
         audioRequested(output, bufferSize, nChannels);
     }
-    virtual void audioRequested(float* /*output*/, int /*bufferSize*/, int /*nChannels*/) {}
+    virtual void audioRequested([[maybe_unused]] float* output, [[maybe_unused]] int bufferSize,
+                                [[maybe_unused]] int nChannels) {}
 };

@@ -11,9 +11,9 @@
 
 class ofFbo;
 
-/// The renderer's matrices and viewport, kept in the drawing convention (origin top left, y down)
-/// and converted to OpenGL's (origin bottom left) through the orientation matrix and the viewport
-/// flip. Points at its window or off-screen target without owning them.
+// The renderer's matrices and viewport, kept in the drawing convention (origin top left, y down)
+// and converted to OpenGL's (origin bottom left) through the orientation matrix and the viewport
+// flip. Points at its window or off-screen target without owning them.
 class ofMatrixStack {
 public:
     explicit ofMatrixStack(const ofAppBaseWindow* window);
@@ -30,18 +30,18 @@ public:
     ofHandednessType getHandedness() const { return handedness; }
     ofMatrixMode getCurrentMatrixMode() const { return currentMatrixMode; }
 
-    /// True when the flip differs from whether an off-screen target is set.
+    // True when the flip differs from whether an off-screen target is set.
     bool customMatrixNeedsFlip() const;
 
     int getRenderSurfaceWidth() const;
     int getRenderSurfaceHeight() const;
 
-    /// Sets the native viewport from drawing-convention values; a negative size means the whole surface.
+    // Sets the native viewport from drawing-convention values; a negative size means the whole surface.
     void viewport(float x, float y, float width, float height, bool vFlip);
-    /// The native viewport in the drawing convention.
+    // The native viewport in the drawing convention.
     ofRectangle getCurrentViewport() const;
     ofRectangle getNativeViewport() const { return currentViewport; }
-    /// Stores a viewport already in OpenGL's convention, as read back from GL.
+    // Stores a viewport already in OpenGL's convention, as read back from GL.
     void nativeViewport(const ofRectangle& rect) { currentViewport = rect; }
     ofRectangle getFullSurfaceViewport() const;
     void pushView();
@@ -53,17 +53,17 @@ public:
     void popMatrix();
     void translate(float x, float y, float z);
     void scale(float x, float y, float z);
-    /// Degrees about the axis (x, y, z).
+    // Degrees about the axis (x, y, z).
     void rotate(float degrees, float x, float y, float z);
     void loadIdentityMatrix();
-    /// Sixteen floats in OpenGL order.
+    // Sixteen floats in OpenGL order.
     void loadMatrix(const float* m);
     void multMatrix(const float* m);
     void loadViewMatrix(const ofMatrix4x4& m);
     void multViewMatrix(const ofMatrix4x4& m);
 
     const ofMatrix4x4& getViewMatrix() const { return viewMatrix; }
-    /// Includes the orientation.
+    // Includes the orientation.
     const ofMatrix4x4& getProjectionMatrix() const { return orientedProjectionMatrix; }
     const ofMatrix4x4& getProjectionMatrixNoOrientation() const { return projectionMatrix; }
     const ofMatrix4x4& getModelViewMatrix() const { return modelViewMatrix; }
@@ -72,7 +72,7 @@ public:
     const ofMatrix4x4& getOrientationMatrix() const { return orientationMatrix; }
     const ofMatrix4x4& getOrientationMatrixInverse() const { return orientationMatrixInverse; }
 
-    /// Empties every stack, warning once for each that was not empty. Run at the end of a frame.
+    // Empties every stack, warning once for each that was not empty. Run at the end of a frame.
     void clearStacks();
 
 private:

@@ -3,7 +3,7 @@
 #include "ofColor.h"
 #include "ofGraphicsConstants.h"
 
-/// The drawing style a renderer keeps, saves and restores. Copied field by field; owns nothing.
+// The drawing style a renderer keeps, saves and restores. Copied field by field; owns nothing.
 class ofStyle {
 public:
     ofStyle() { backgroundColor.set(200, 200, 200, ofColor::limit()); }

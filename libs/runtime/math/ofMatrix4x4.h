@@ -6,16 +6,16 @@
 
 #include <ostream>
 
-/// 4x4 float matrix, row-major: element (row i, column j) is float 4i + j. Vectors are rows on the
-/// left (v' = v . M), so A . B applies A first and a translation sits in elements 12, 13 and 14.
-/// That is OpenGL's column-major memory order: getPtr() goes to glLoadMatrixf as it is.
+// 4x4 float matrix, row-major: element (row i, column j) is float 4i + j. Vectors are rows on the
+// left (v' = v . M), so A . B applies A first and a translation sits in elements 12, 13 and 14.
+// That is OpenGL's column-major memory order: getPtr() goes to glLoadMatrixf as it is.
 class ofMatrix4x4 {
 public:
     ofVec4f _mat[4];
 
-    /// The identity.
+    // The identity.
     ofMatrix4x4() { makeIdentityMatrix(); }
-    /// Row by row: the arguments fill elements 0 to 15 in order.
+    // Row by row: the arguments fill elements 0 to 15 in order.
     ofMatrix4x4(float a00, float a01, float a02, float a03, float a10, float a11, float a12, float a13,
                 float a20, float a21, float a22, float a23, float a30, float a31, float a32, float a33);
     explicit ofMatrix4x4(const float* ptr) { set(ptr); }
@@ -52,42 +52,42 @@ public:
     void makeTranslationMatrix(const ofVec3f& v) { makeTranslationMatrix(v.x, v.y, v.z); }
     void makeTranslationMatrix(float x, float y, float z);
 
-    /// Angle in degrees about the axis (x, y, z).
+    // Angle in degrees about the axis (x, y, z).
     void makeRotationMatrix(float angle, float x, float y, float z);
     void makeRotationMatrix(float angle, const ofVec3f& axis) {
         makeRotationMatrix(angle, axis.x, axis.y, axis.z);
     }
     void makeRotationMatrix(const ofQuaternion& quat);
-    /// The rotation that turns the direction of from into that of to.
+    // The rotation that turns the direction of from into that of to.
     void makeRotationMatrix(const ofVec3f& from, const ofVec3f& to);
 
-    /// Writes the rotation of q into the upper-left 3x3 block; the other seven elements stay.
+    // Writes the rotation of q into the upper-left 3x3 block; the other seven elements stay.
     void setRotate(const ofQuaternion& q);
-    /// Elements 12 to 14.
+    // Elements 12 to 14.
     void setTranslation(float x, float y, float z);
     void setTranslation(const ofVec3f& v) { setTranslation(v.x, v.y, v.z); }
     ofVec3f getTranslation() const { return getRowAsVec3f(3); }
 
-    /// this = m^-1; false for a singular matrix. Affine matrices (last column 0, 0, 0, 1) take the
-    /// cofactor path, which still writes its infinities when the 3x3 block is singular; others use
-    /// full-pivot elimination, which stops part way.
+    // this = m^-1; false for a singular matrix. Affine matrices (last column 0, 0, 0, 1) take the
+    // cofactor path, which still writes its infinities when the 3x3 block is singular; others use
+    // full-pivot elimination, which stops part way.
     bool makeInvertOf(const ofMatrix4x4& m);
-    /// The inverse, without a report: for a singular matrix it holds the partial elimination.
+    // The inverse, without a report: for a singular matrix it holds the partial elimination.
     ofMatrix4x4 getInverse() const;
 
     void makeTransposedOf(const ofMatrix4x4& m);
     ofMatrix4x4 getTransposed() const;
 
-    /// this = a . b; either argument may be this object.
+    // this = a . b; either argument may be this object.
     void makeFromMultiplicationOf(const ofMatrix4x4& a, const ofMatrix4x4& b);
-    /// this = this . m.
+    // this = this . m.
     void postMult(const ofMatrix4x4& m);
-    /// this = m . this.
+    // this = m . this.
     void preMult(const ofMatrix4x4& m);
 
-    /// Row vector times matrix (v . M), divided by the resulting w unless it is 0.
+    // Row vector times matrix (v . M), divided by the resulting w unless it is 0.
     ofVec3f preMult(const ofVec3f& v) const;
-    /// Matrix times column vector (M . v), divided by the resulting w unless it is 0.
+    // Matrix times column vector (M . v), divided by the resulting w unless it is 0.
     ofVec3f postMult(const ofVec3f& v) const;
     ofVec4f preMult(const ofVec4f& v) const;
     ofVec4f postMult(const ofVec4f& v) const;
@@ -98,9 +98,9 @@ public:
         makeOrthoMatrix(left, right, bottom, top, -1.0, 1.0);
     }
     void makeFrustumMatrix(double left, double right, double bottom, double top, double zNear, double zFar);
-    /// fovy in degrees.
+    // fovy in degrees.
     void makePerspectiveMatrix(double fovy, double aspectRatio, double zNear, double zFar);
-    /// In single precision; eye == center gives a zero 3x3 block and a zero translation.
+    // In single precision; eye == center gives a zero 3x3 block and a zero translation.
     void makeLookAtViewMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up);
 
     ofMatrix4x4 operator*(const ofMatrix4x4& m) const {
@@ -170,7 +170,7 @@ inline void ofMatrix4x4::preMult(const ofMatrix4x4& m) {
         _mat[i] = source.productRow(m._mat[i]);
 }
 
-/// v . M.
+// v . M.
 inline ofVec3f operator*(const ofVec3f& v, const ofMatrix4x4& m) {
     return m.preMult(v);
 }

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-/// Rotation quaternion: vector part x, y, z and scalar part w. The identity is (0, 0, 0, 1).
+// Rotation quaternion: vector part x, y, z and scalar part w. The identity is (0, 0, 0, 1).
 class ofQuaternion {
 public:
     ofVec4f _v;
@@ -13,7 +13,7 @@ public:
     ofQuaternion() : _v(0.f, 0.f, 0.f, 1.f) {}
     ofQuaternion(float x, float y, float z, float w) : _v(x, y, z, w) {}
     explicit ofQuaternion(const ofVec4f& v) : _v(v) {}
-    /// Angle in degrees.
+    // Angle in degrees.
     ofQuaternion(float angle, const ofVec3f& axis) { makeRotate(angle, axis); }
     ofQuaternion(float angle1, const ofVec3f& axis1, float angle2, const ofVec3f& axis2, float angle3,
                  const ofVec3f& axis3) {
@@ -40,30 +40,30 @@ public:
     bool operator==(const ofQuaternion& q) const { return _v == q._v; }
     bool operator!=(const ofQuaternion& q) const { return _v != q._v; }
 
-    /// True when the rotation part is zero, i.e. no rotation.
+    // True when the rotation part is zero, i.e. no rotation.
     bool zeroRotation() const { return _v.x == 0 && _v.y == 0 && _v.z == 0 && _v.w == 1; }
 
-    /// Angle in degrees about the axis (x, y, z); an axis shorter than 1e-7 gives the identity.
+    // Angle in degrees about the axis (x, y, z); an axis shorter than 1e-7 gives the identity.
     void makeRotate(float angle, float x, float y, float z);
     void makeRotate(float angle, const ofVec3f& axis);
-    /// The three rotations applied in turn: first angle1 about axis1, then the second, then the third.
+    // The three rotations applied in turn: first angle1 about axis1, then the second, then the third.
     void makeRotate(float angle1, const ofVec3f& axis1, float angle2, const ofVec3f& axis2, float angle3,
                     const ofVec3f& axis3);
-    /// The shortest rotation that turns the direction of from into that of to.
+    // The shortest rotation that turns the direction of from into that of to.
     void makeRotate(const ofVec3f& from, const ofVec3f& to);
 
-    /// Angle in degrees and unit axis; the identity gives angle 0 about +z.
+    // Angle in degrees and unit axis; the identity gives angle 0 about +z.
     void getRotate(float& angle, float& x, float& y, float& z) const;
     void getRotate(float& angle, ofVec3f& axis) const;
 
     float length() const { return _v.length(); }
     float length2() const { return _v.lengthSquared(); }
     ofQuaternion conj() const { return {-_v.x, -_v.y, -_v.z, _v.w}; }
-    /// A zero quaternion has no inverse and is returned unchanged.
+    // A zero quaternion has no inverse and is returned unchanged.
     ofQuaternion inverse() const;
     ofQuaternion normalized() const;
 
-    /// Composition: (a * b) rotates by a first, then by b.
+    // Composition: (a * b) rotates by a first, then by b.
     ofQuaternion operator*(const ofQuaternion& rhs) const;
     ofQuaternion& operator*=(const ofQuaternion& rhs) { return *this = *this * rhs; }
     ofQuaternion operator*(float s) const { return ofQuaternion(_v * s); }
@@ -71,10 +71,10 @@ public:
     ofQuaternion operator-(const ofQuaternion& q) const { return ofQuaternion(_v - q._v); }
     ofQuaternion operator-() const { return ofQuaternion(-_v); }
 
-    /// The vector rotated by this (unit) quaternion.
+    // The vector rotated by this (unit) quaternion.
     ofVec3f operator*(const ofVec3f& v) const;
 
-    /// Spherical interpolation from `from` (t = 0) to `to` (t = 1) along the shorter arc.
+    // Spherical interpolation from `from` (t = 0) to `to` (t = 1) along the shorter arc.
     void slerp(float t, const ofQuaternion& from, const ofQuaternion& to);
 };
 

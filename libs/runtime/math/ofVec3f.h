@@ -4,7 +4,7 @@
 #include <ostream>
 #include <type_traits>
 
-/// Three floats and nothing else, so an array of them is a packed vertex array of stride 12.
+// Three floats and nothing else, so an array of them is a packed vertex array of stride 12.
 class ofVec3f {
 public:
     float x;

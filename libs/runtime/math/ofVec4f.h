@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-/// Four floats; a matrix row, and the storage of a quaternion.
+// Four floats; a matrix row, and the storage of a quaternion.
 class ofVec4f {
 public:
     float x;

@@ -7,3 +7,12 @@ void ofAppBaseGLWindow::setup(const ofWindowSettings& settings) {
         setup(ofGLWindowSettings(settings));
     }
 }
+
+// Empty defaults: a subclass overrides what it needs.
+void ofAppBaseWindow::setWindowPosition(int, int) {}
+void ofAppBaseWindow::setWindowShape(int, int) {}
+void ofAppBaseWindow::setOrientation(ofOrientation) {}
+void ofAppBaseWindow::setWindowTitle(std::string) {}
+void ofAppBaseWindow::setFullscreen(bool) {}
+void ofAppBaseWindow::setVerticalSync(bool) {}
+void ofAppBaseWindow::setClipboardString(const std::string&) {}

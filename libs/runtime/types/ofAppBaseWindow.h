@@ -32,13 +32,13 @@ public:
     virtual void showCursor() {}
 
     // Positions and sizes are framebuffer pixels.
-    virtual void setWindowPosition(int /*x*/, int /*y*/) {}
-    virtual void setWindowShape(int /*w*/, int /*h*/) {}
+    virtual void setWindowPosition(int x, int y);
+    virtual void setWindowShape(int w, int h);
     virtual ofVec3f getWindowPosition() { return ofVec3f(0.f, 0.f, 0.f); }
     virtual ofVec3f getWindowSize() { return ofVec3f(0.f, 0.f, 0.f); }
     virtual ofVec3f getScreenSize() { return ofVec3f(0.f, 0.f, 0.f); }
 
-    virtual void setOrientation(ofOrientation /*orientation*/) {}
+    virtual void setOrientation(ofOrientation orientation);
     virtual ofOrientation getOrientation() { return OF_ORIENTATION_DEFAULT; }
     // When false the matrix stack rotates the projection itself.
     virtual bool doesHWOrientation() { return false; }
@@ -46,18 +46,18 @@ public:
     virtual int getWidth() { return 0; }
     virtual int getHeight() { return 0; }
 
-    virtual void setWindowTitle(std::string /*title*/) {}
+    virtual void setWindowTitle(std::string title);
 
     virtual ofWindowMode getWindowMode() { return OF_WINDOW; }
-    virtual void setFullscreen(bool /*fullscreen*/) {}
+    virtual void setFullscreen(bool fullscreen);
     virtual void toggleFullscreen() {}
 
     virtual void enableSetupScreen() {}
     virtual void disableSetupScreen() {}
 
-    virtual void setVerticalSync(bool /*enabled*/) {}
+    virtual void setVerticalSync(bool enabled);
 
-    virtual void setClipboardString(const std::string& /*text*/) {}
+    virtual void setClipboardString(const std::string& text);
     virtual std::string getClipboardString() { return std::string(); }
 
     virtual void makeCurrent() {}

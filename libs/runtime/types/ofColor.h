@@ -28,17 +28,17 @@ template <typename T> constexpr bool isWideColorChannel = std::is_integral<T>::v
 } // namespace priv
 } // namespace of
 
-/// RGBA colour over a channel type; a full channel is limit().
+// RGBA colour over a channel type; a full channel is limit().
 template <typename PixelType> class ofColor_ {
 public:
-    /// Opaque white: every channel at limit().
+    // Opaque white: every channel at limit().
     constexpr ofColor_() : ofColor_(limit(), limit(), limit(), limit()) {}
-    /// Each value is converted to the channel type (integer channels truncate); nothing is clamped.
+    // Each value is converted to the channel type (integer channels truncate); nothing is clamped.
     constexpr ofColor_(float red, float green, float blue, float alpha = limit())
         : r(channel(red)), g(channel(green)), b(channel(blue)), a(channel(alpha)) {}
     constexpr explicit ofColor_(float gray, float alpha = limit()) : ofColor_(gray, gray, gray, alpha) {}
 
-    /// The value of a full channel: 255 for unsigned char, 65535 for unsigned short, 1 for float.
+    // The value of a full channel: 255 for unsigned char, 65535 for unsigned short, 1 for float.
     static constexpr float limit() {
         if constexpr (std::is_floating_point<PixelType>::value) {
             return 1.f;
@@ -56,7 +56,7 @@ public:
     void set(float gray, float alpha) { set(gray, gray, gray, alpha); }
     void set(const ofColor_& color) { *this = color; }
 
-    /// Hue, saturation and brightness on the 0..limit() scale.
+    // Hue, saturation and brightness on the 0..limit() scale.
     void setHsb(float hue, float saturation, float brightness, float alpha = limit());
     static ofColor_ fromHsb(float hue, float saturation, float brightness, float alpha = limit()) {
         ofColor_ color;

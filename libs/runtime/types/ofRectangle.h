@@ -4,19 +4,19 @@
 
 #include <ostream>
 
-/// Rectangle in floats; x and y are views of position. Negative sizes are allowed.
+// Rectangle in floats; x and y are views of position. Negative sizes are allowed.
 class ofRectangle {
 public:
     ofRectangle();
     ofRectangle(float px, float py, float w, float h);
     ofRectangle(const ofVec3f& p, float w, float h);
-    /// The copy's z is 0 whatever the source's.
+    // The copy's z is 0 whatever the source's.
     ofRectangle(const ofRectangle& rect);
-    /// Copies x, y, width and height; this rectangle keeps its own z.
+    // Copies x, y, width and height; this rectangle keeps its own z.
     ofRectangle& operator=(const ofRectangle& rect);
     virtual ~ofRectangle();
 
-    /// Leaves z as it is.
+    // Leaves z as it is.
     void set(float px, float py, float w, float h);
     void set(const ofVec3f& p, float w, float h);
     void set(const ofRectangle& rect);
@@ -47,16 +47,16 @@ public:
     float getTop() const { return getMinY(); }
     float getBottom() const { return getMaxY(); }
 
-    /// Inclusive of the edges; works with negative sizes.
+    // Inclusive of the edges; works with negative sizes.
     bool inside(float px, float py) const;
     bool inside(const ofVec3f& p) const { return inside(p.x, p.y); }
     bool intersects(const ofRectangle& rect) const;
 
-    /// Becomes the smallest rectangle covering both; the result has a non-negative size.
+    // Becomes the smallest rectangle covering both; the result has a non-negative size.
     void growToInclude(const ofRectangle& rect);
     void growToInclude(float px, float py);
     ofRectangle getUnion(const ofRectangle& rect) const;
-    /// Same area with non-negative width and height.
+    // Same area with non-negative width and height.
     void standardize();
     ofRectangle getStandardized() const;
 

@@ -12,7 +12,7 @@
 // the XRandR headers and bring Xlib's macros into every file that includes it.
 extern "C" Display* glfwGetX11Display(void);
 
-// Xlib's own keysym-to-Unicode table (the one its UTF-8 lookup uses). It is
+// NOTE: Xlib's own keysym-to-Unicode table (the one its UTF-8 lookup uses). It is
 // exported but not declared in a public header; weak so a libX11 without it
 // still links and falls back to the direct ranges below.
 extern "C" unsigned int KeySymToUcs4(KeySym keysym) __attribute__((weak));
