@@ -21,7 +21,10 @@
 //   and leave the style as it was;
 // - ofSetCircleResolution below 3 logs a warning and uses 3 (fewer points
 //   make no circle); the renderer bounds the resolution from above;
-// - a pop without a push logs a warning and changes nothing.
+// - ofSetStyle makes the same checks of the style's line width, circle
+//   resolution and blend mode, keeping the current ones in place of bad ones;
+// - a pop without a push, and a matrix push beyond what the renderer's stack
+//   holds, log a warning and change nothing.
 
 #include <string>
 
