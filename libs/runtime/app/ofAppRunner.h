@@ -102,7 +102,8 @@ void ofShowCursor();
 
 // Ends the run after the current pass, as Escape does, with status as the
 // loop's status: every window is told to close (the application's exit runs)
-// and ofRunApp returns status.
+// and ofRunApp returns status. ofGetMainExitCode stays 0, as after a signal;
+// a main that wants the status as the process's returns what ofRunApp returned.
 void ofExit(int status = 0);
 
 // Shutdown hooks of facilities the runtime does not carry; empty here.

@@ -14,7 +14,8 @@
 //
 //     int main() {
 //         ofSetupOpenGL(1024, 768, OF_WINDOW);
-//         return ofRunApp(new ofApp());
+//         ofRunApp(new ofApp());
+//         return ofGetMainExitCode();
 //     }
 //
 // The OpenGL renderer and the GLFW window are left out: a sketch reaches
