@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ofAppRunner.h"
@@ -224,6 +226,16 @@ TEST(ofAppRunnerAccessorsTest, SetFrameRateTurnsPacingOnAndZeroTurnsItOff) {
         EXPECT_EQ(events.targetRate, 40.f);
         EXPECT_EQ(events.timer.getNanosPerPeriod(), 25000000u);
         EXPECT_EQ(ofGetTargetFrameRate(), 40.f);
+
+        // The same rate again keeps the cadence.
+        const unsigned long long wakeSeconds = events.timer.getNextWakeSeconds();
+        const unsigned long long wakeNanos = events.timer.getNextWakeNanos();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a restart would move the wake
+        ofSetFrameRate(40);
+        EXPECT_EQ(events.timer.getNextWakeSeconds(), wakeSeconds);
+        EXPECT_EQ(events.timer.getNextWakeNanos(), wakeNanos);
+        ofSetFrameRate(50);
+        EXPECT_EQ(events.timer.getNanosPerPeriod(), 20000000u);
 
         ofSetFrameRate(0);
         EXPECT_FALSE(events.frameRateSet);

@@ -256,6 +256,11 @@ void ofSetFrameRate(float targetRate) {
                                  << " is above the maximum of " << maxFrameRate << ", using " << maxFrameRate;
         rate = maxFrameRate;
     }
+    // Asked again for the same rate (a sketch may ask every frame), the
+    // cadence goes on instead of starting over.
+    if (events.frameRateSet && events.targetRate == rate) {
+        return;
+    }
     events.targetRate = rate;
     events.frameRateSet = true;
     events.timer.setPeriodicEvent(static_cast<std::uint64_t>(std::llround(1e9 / rate)));
