@@ -474,8 +474,8 @@ TEST_F(ofGLRendererTest, StyleHistoryKeepsTheLast32) {
     // One pop more than the history holds changes nothing and says so.
     renderer->popStyle();
     EXPECT_EQ(renderer->getStyle().color, ofColor(1, 0, 0, 255));
-    EXPECT_EQ(log.lines(),
-              std::vector<std::string>{"[warning] ofGraphics: ofPopStyle(): no style pushed, nothing to pop"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "[warning] ofGraphics: ofPopStyle(): no style pushed, nothing to pop"});
 }
 
 TEST_F(ofGLRendererTest, CircleTemplateIsRebuiltOnlyWhenTheResolutionChanges) {
