@@ -82,7 +82,7 @@ TEST_F(TransformsExampleTest, NestedSquaresMatchTheCpuTransforms) {
     int wrong = 0;
     int colorsSeen = 0;
     bool seen[ofApp::numSquares + 1] = {};
-    for (int y = 0; y < 480; y += 2) {
+    for (int y = int(ofApp::labelStrip); y < 480; y += 2) {
         for (int x = 0; x < 320; x += 2) {
             ofColor expected;
             if (!nestColor(x, y, expected)) continue;

@@ -35,6 +35,12 @@ void ofApp::drawPrimitives(float top) {
 }
 
 void ofApp::draw() {
+    // Labels first: the dots may lie over theirs.
+    ofSetColor(170, 170, 190);
+    ofDrawBitmapString("ofFill()", 30, 30);
+    ofDrawBitmapString("ofNoFill(), ofSetLineWidth(3)", 30, 180);
+    ofDrawBitmapString("ofSeedRandom(2026), then ofRandom for place, size and colour", 30, 332);
+
     ofFill();
     drawPrimitives(40);
 

@@ -17,6 +17,12 @@ void ofApp::drawDiscs(float cx, int alpha) {
 }
 
 void ofApp::draw() {
+    ofSetColor(200, 200, 200);
+    ofDrawBitmapString("OF_BLENDMODE_ADD", 96, 30);
+    ofDrawBitmapString("OF_BLENDMODE_ALPHA, alpha 128", 364, 30);
+    ofDrawBitmapString("inside ofPushStyle()", 80, 468);
+    ofDrawBitmapString("after ofPopStyle()", 408, 468);
+
     ofFill();
     // Light adds up: where all three meet, white.
     ofPushStyle();

@@ -11,6 +11,10 @@ void ofApp::setup() {
 }
 
 void ofApp::draw() {
+    ofSetColor(200, 200, 200);
+    ofDrawBitmapString("ofRotate(15), ofScale(0.8) per square", 10, labelBaseline);
+    ofDrawBitmapString("ofPushMatrix() per level", 384, labelBaseline);
+
     // Each square lives in the space of the one before it: turned a further step and shrunk.
     ofPushMatrix();
     ofTranslate(nestCentreX, nestCentreY);

@@ -14,6 +14,10 @@ public:
     static constexpr float nestCentreX = 160;
     static constexpr float nestCentreY = 240;
 
+    // The labels keep to the strip above this.
+    static constexpr float labelBaseline = 20;
+    static constexpr float labelStrip = 26;
+
     static constexpr float sunX = 480;
     static constexpr float sunY = 240;
     static constexpr float sunRadius = 40;
