@@ -325,8 +325,7 @@ void ofGLRenderer::rotateZ(float degrees) {
 }
 
 void ofGLRenderer::rotate(float degrees) {
-    flushBatch();
-    glRotatef(degrees, 0, 0, 1);
+    ofGLRenderer::rotateZ(degrees);
 }
 
 void ofGLRenderer::matrixMode(ofMatrixMode mode) {
