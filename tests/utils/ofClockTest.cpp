@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -270,4 +271,51 @@ TEST(ofFpsCounterTest, RateStaysRightAsOldFramesWrapAround) {
     }
     EXPECT_NEAR(counter.getFps(), 1000.0, 1.0);
     EXPECT_EQ(counter.getNumFrames(), 5001u);
+}
+
+// The runtime clock's fixed time step, as a recording uses it.
+class ofFixedTimeStepTest : public ::testing::Test {
+protected:
+    void TearDown() override { of::priv::setFixedTimeStep(0); }
+};
+
+TEST_F(ofFixedTimeStepTest, ClockStandsStillBetweenFramesAndMovesOneStepPerFrame) {
+    constexpr std::uint64_t step = 16666667;
+    ofFpsCounter counter; // reads the runtime clock, and notes its reading as the last frame's
+    of::priv::setFixedTimeStep(step);
+    EXPECT_EQ(of::priv::getFixedTimeStep(), step);
+    const auto now = [] {
+        unsigned long long s = 0;
+        unsigned long long n = 0;
+        of::priv::getRuntimeTime(s, n);
+        return s * kSecond + n;
+    };
+    const unsigned long long start = now();
+    for (int frame = 1; frame <= 5; ++frame) {
+        // However long a frame takes, the clock does not move inside it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(frame * 3));
+        EXPECT_EQ(now(), start + static_cast<unsigned long long>(frame - 1) * step);
+        of::priv::advanceFixedTimeStep();
+        counter.newFrame();
+        EXPECT_EQ(counter.getLastFrameNanos(), static_cast<std::int64_t>(step)) << "frame " << frame;
+    }
+}
+
+TEST_F(ofFixedTimeStepTest, ClockGoesOnWithoutJumpingWhenTheStepEnds) {
+    of::priv::setFixedTimeStep(1000000000); // a second per frame: far ahead of the real clock
+    ofFpsCounter counter;
+    for (int frame = 0; frame < 3; ++frame) {
+        of::priv::advanceFixedTimeStep();
+        counter.newFrame();
+    }
+    const std::uint64_t stepped = ofGetElapsedTimeMicros();
+    of::priv::setFixedTimeStep(0);
+    const std::uint64_t after = ofGetElapsedTimeMicros();
+    EXPECT_GE(after, stepped);
+    EXPECT_LT(after - stepped, 1000000u) << "the clock jumped";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(ofGetElapsedTimeMicros(), after) << "the clock no longer runs";
+    counter.newFrame();
+    EXPECT_GE(counter.getLastFrameNanos(), 0);
+    EXPECT_LT(counter.getLastFrameNanos(), 1000000000);
 }

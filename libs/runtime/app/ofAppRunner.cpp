@@ -13,6 +13,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
+#include "ofScreenCapture.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -166,6 +167,8 @@ void ofExitCallback() {
         return;
     }
     mainLoop()->exit();
+    // Every frame asked for reaches the disk before the process ends.
+    of::priv::finishSavingFrames();
     ofURLFileLoaderShutdown();
     ofSoundShutdown();
     ofCloseFreeImage();

@@ -7,6 +7,7 @@
 #include "ofAppRunner.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
+#include "ofPngSaver.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void ofMainLoop::loopOnce() {
     }
     // A signal that arrived during this pass ends the run after it.
     of::priv::processPendingSignal();
+    of::priv::reportPngWriteErrors();
 }
 
 // A window the window system closed: its application stops listening to it

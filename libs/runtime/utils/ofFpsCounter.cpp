@@ -3,12 +3,12 @@
 #include <utility>
 
 ofFpsCounter::ofFpsCounter(double targetFps)
-    : ofFpsCounter(targetFps, of::priv::MonotonicClock(ofGetMonotonicTime)) {}
+    : ofFpsCounter(targetFps, of::priv::MonotonicClock(of::priv::getFrameTime)) {}
 
 ofFpsCounter::ofFpsCounter(double targetFps, of::priv::MonotonicClock clock)
     : numFrames(0), thenSeconds(0), thenNanos(0), fps(targetFps), lastFrameNanos(0), clock(std::move(clock)) {
     if (!this->clock) {
-        this->clock = ofGetMonotonicTime;
+        this->clock = of::priv::getFrameTime;
     }
     this->clock(thenSeconds, thenNanos);
 }

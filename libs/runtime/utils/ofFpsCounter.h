@@ -10,7 +10,8 @@
 
 class ofFpsCounter {
 public:
-    // Before the first frame the rate reads targetFps.
+    // Before the first frame the rate reads targetFps. Reads the runtime clock
+    // (of::priv::getFrameTime) unless given another.
     explicit ofFpsCounter(double targetFps = 60.0);
     ofFpsCounter(double targetFps, of::priv::MonotonicClock clock);
 

@@ -11,7 +11,7 @@ void ofGetMonotonicTime(unsigned long long& seconds, unsigned long long& nanosec
 // Records the start time that elapsed-time readings count from; called once at initialisation.
 void ofResetElapsedTimeCounter();
 
-// Time since the last ofResetElapsedTimeCounter().
+// Time since the last ofResetElapsedTimeCounter(), on the runtime clock (see below).
 std::uint64_t ofGetElapsedTimeMicros();
 std::uint64_t ofGetElapsedTimeMillis();
 float ofGetElapsedTimef();
@@ -27,6 +27,19 @@ using MonotonicClock = std::function<void(unsigned long long& seconds, unsigned 
 
 // clock_gettime(CLOCK_MONOTONIC), behind ofGetMonotonicTime.
 void getMonotonicTimeLinux(unsigned long long& seconds, unsigned long long& nanoseconds);
+
+// The runtime clock: what elapsed time and the frame counters read. It follows the
+// monotonic clock, except while a fixed time step is on: then it stands still between
+// frames and moves by exactly one step at each advanceFixedTimeStep(), whatever a frame
+// really took. Off again, it goes on from where the steps left it, never backwards.
+void getRuntimeTime(unsigned long long& seconds, unsigned long long& nanoseconds);
+// The runtime clock for frame counters: also notes the reading as the last frame's time,
+// where a fixed time step starts from.
+void getFrameTime(unsigned long long& seconds, unsigned long long& nanoseconds);
+// A step of 0 turns the fixed time step off. Main thread only, like the frame loop.
+void setFixedTimeStep(std::uint64_t nanosPerFrame);
+std::uint64_t getFixedTimeStep();
+void advanceFixedTimeStep();
 
 } // namespace priv
 } // namespace of

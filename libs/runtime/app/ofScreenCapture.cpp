@@ -1,0 +1,201 @@
+#include "ofScreenCapture.h"
+
+#include <GLFW/glfw3.h>
+#include <boost/filesystem.hpp>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "ofAppBaseWindow.h"
+#include "ofAppGLFWWindow.h"
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+#include "ofFileUtils.h"
+#include "ofGLReadBack.h"
+#include "ofLog.h"
+#include "ofMainLoop.h"
+#include "ofPngSaver.h"
+
+namespace {
+
+constexpr const char* kModule = "ofScreenCapture";
+
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+};
+
+// The size in pixels, not in screen coordinates: the two differ on high-density screens.
+Framebuffer framebufferOf(ofAppBaseWindow& window) {
+    Framebuffer fb;
+    auto* glfw = dynamic_cast<ofAppGLFWWindow*>(&window);
+    if (auto* handle = glfw ? static_cast<GLFWwindow*>(glfw->getWindowContext()) : nullptr) {
+        glfwGetFramebufferSize(handle, &fb.width, &fb.height);
+    } else {
+        fb.width = window.getWidth();
+        fb.height = window.getHeight();
+    }
+    return fb;
+}
+
+// Reads the window's framebuffer and queues it for writing to `path` (already resolved).
+// The back buffer holds this frame while it is drawn and, after the swap, the frame just
+// shown.
+// HACK: after the swap that relies on the swap keeping the back buffer, as Mesa's GLX
+// does; its front buffer reads back as zeros under a virtual X server.
+void capture(ofAppBaseWindow& window, const std::string& path, const char* caller) {
+    const Framebuffer fb = framebufferOf(window);
+    if (fb.width <= 0 || fb.height <= 0) {
+        ofLogError(kModule) << caller << "(): the window's framebuffer is empty (" << fb.width << " x "
+                            << fb.height << "), \"" << path << "\" not saved";
+        return;
+    }
+    window.makeCurrent();
+    of::priv::PngImage image;
+    image.path = path;
+    image.width = fb.width;
+    image.height = fb.height;
+    image.pixels = of::priv::takePixelBuffer(static_cast<std::size_t>(fb.width) * fb.height * 3);
+    of::priv::readFramebufferRgb(fb.width, fb.height, image.pixels);
+    of::priv::queuePngWrite(std::move(image));
+    of::priv::reportPngWriteErrors();
+}
+
+std::shared_ptr<ofAppBaseWindow> currentWindow(const char* caller) {
+    std::shared_ptr<ofAppBaseWindow> window = ofGetMainLoop()->getCurrentWindow();
+    if (!window) {
+        ofLogError(kModule) << caller << "(): no window exists yet, nothing saved";
+    }
+    return window;
+}
+
+std::string frameName(unsigned long long number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05llu.png", number);
+    return name;
+}
+
+// One frame period of the window in nanoseconds: of the frame rate set, else 1/60 s.
+std::uint64_t framePeriod(ofAppBaseWindow& window) {
+    const ofCoreEvents& events = window.events();
+    const double rate = events.frameRateSet && events.targetRate > 0 ? events.targetRate : 60.0;
+    return static_cast<std::uint64_t>(std::llround(1e9 / rate));
+}
+
+// Saves each frame of one window after the application has drawn it and before the swap,
+// and steps the clock.
+class Recorder {
+public:
+    void begin(const std::shared_ptr<ofAppBaseWindow>& target, const std::string& into, int frames) {
+        end();
+        window = target;
+        folder = into;
+        count = frames;
+        saved = 0;
+        // After every listener at application priority: the frame is finished then.
+        target->events().draw.add(this, &Recorder::frameDrawn, kPriority);
+        recording = true;
+        of::priv::setFixedTimeStep(framePeriod(*target));
+    }
+
+    void end() {
+        if (!active()) {
+            return;
+        }
+        if (auto target = window.lock()) {
+            target->events().draw.remove(this, &Recorder::frameDrawn, kPriority);
+        }
+        window.reset();
+        recording = false;
+        of::priv::setFixedTimeStep(0);
+    }
+
+    bool active() const { return recording; }
+
+private:
+    static constexpr int kPriority = INT_MAX;
+
+    void frameDrawn(ofEventArgs&) {
+        auto target = window.lock();
+        if (!target) {
+            end();
+            return;
+        }
+        capture(*target, ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved))),
+                "ofBeginSaveFrames");
+        ++saved;
+        of::priv::setFixedTimeStep(framePeriod(*target));
+        of::priv::advanceFixedTimeStep();
+        if (count > 0 && saved >= count) {
+            end();
+        }
+    }
+
+    std::weak_ptr<ofAppBaseWindow> window;
+    std::string folder;
+    int count = 0;
+    int saved = 0;
+    bool recording = false;
+};
+
+// Never destroyed: a recording may still be ended from an exit handler.
+Recorder& recorder() {
+    static auto* instance = new Recorder();
+    return *instance;
+}
+
+} // namespace
+
+void ofSaveScreen(const std::string& path) {
+    if (path.empty()) {
+        ofLogError(kModule) << "ofSaveScreen(): empty path, nothing saved";
+        return;
+    }
+    if (auto window = currentWindow("ofSaveScreen")) {
+        capture(*window, ofToDataPath(path, true), "ofSaveScreen");
+    }
+}
+
+void ofSaveFrame() {
+    if (auto window = currentWindow("ofSaveFrame")) {
+        capture(*window, ofToDataPath(frameName(window->events().getFrameNum()), true), "ofSaveFrame");
+    }
+}
+
+void ofBeginSaveFrames(const std::string& folder, int count) {
+    auto window = currentWindow("ofBeginSaveFrames");
+    if (!window) {
+        return;
+    }
+    if (count < 0) {
+        ofLogError(kModule) << "ofBeginSaveFrames(): negative frame count " << count << ", not recording";
+        return;
+    }
+    const std::string path = ofToDataPath(folder, true);
+    boost::system::error_code error;
+    boost::filesystem::create_directories(path, error);
+    if (!error && !boost::filesystem::is_directory(path, error)) {
+        error = boost::system::errc::make_error_code(boost::system::errc::not_a_directory);
+    }
+    if (error) {
+        ofLogError(kModule) << "ofBeginSaveFrames(): could not make the folder \"" << path
+                            << "\": " << error.message() << ", not recording";
+        return;
+    }
+    recorder().begin(window, path, count);
+}
+
+void ofEndSaveFrames() {
+    recorder().end();
+}
+
+bool ofIsSavingFrames() {
+    return recorder().active();
+}
+
+void of::priv::finishSavingFrames() {
+    recorder().end();
+    finishPngWrites();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Saving what a window shows, as PNG files: single frames, and image sequences recorded
+// with a fixed time step. Pixels are read back on the drawing thread; encoding and writing
+// happen on worker threads, and everything asked for is on disk before the runtime shuts
+// down (Escape, closing the window, a signal, or the end of main). No key is bound to any
+// of this: an application calls these functions when it wants to.
+
+#include <string>
+
+// Writes the current window's framebuffer to a PNG file: RGB, 8 bits per channel, the
+// framebuffer's size in pixels, top row first. Called from draw, it saves the frame as
+// drawn so far; elsewhere, the last finished frame. A relative path is taken in the data
+// folder. A path that cannot be written gives one error entry naming it and the reason.
+void ofSaveScreen(const std::string& path);
+
+// ofSaveScreen into the data folder as frame_NNNNN.png, NNNNN the frame number.
+void ofSaveFrame();
+
+// Saves every frame that the current window draws from now on into `folder` (taken in the
+// data folder when relative, made if missing) as frame_00000.png, frame_00001.png, ...;
+// with count > 0 the recording ends by itself after that many frames. While it runs, the
+// runtime's clock moves by exactly one frame period per frame (1 / the frame rate set, or
+// 1/60 when none is), so ofGetElapsedTimef, ofGetLastFrameTime and all that follows them
+// are the same however long a frame takes to draw: the sequence plays back smoothly.
+void ofBeginSaveFrames(const std::string& folder, int count = 0);
+// Ends the recording; the clock goes on in real time from where the steps left it.
+void ofEndSaveFrames();
+bool ofIsSavingFrames();
+
+namespace of {
+namespace priv {
+
+// Ends a recording and waits until every frame asked for is written; the runner calls it
+// as the runtime shuts down.
+void finishSavingFrames();
+
+} // namespace priv
+} // namespace of

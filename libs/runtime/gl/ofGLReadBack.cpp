@@ -1,0 +1,28 @@
+#include "ofGLReadBack.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstddef>
+
+void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned char>& pixels) {
+    GLboolean doubleBuffered = GL_TRUE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPopClientAttrib();
+    // GL's rows start at the bottom; files and the drawing convention start at the top.
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    unsigned char* data = pixels.data();
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(data + top * row, data + (top + 1) * row, data + bottom * row);
+    }
+}

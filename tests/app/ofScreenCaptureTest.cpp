@@ -1,0 +1,295 @@
+// Saving frames from real windows driven by the main loop, on an X server of the test's own.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "e2eSupport.h"
+#include "ofAppGLFWWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofBaseTypes.h"
+#include "ofEvents.h"
+#include "ofMainLoop.h"
+#include "ofPngSaver.h"
+#include "ofScreenCapture.h"
+#include "ofTestLogChannel.h"
+#include "ofTestPng.h"
+#include "ofUtils.h"
+
+namespace {
+
+constexpr double waitSeconds = 60;
+
+struct HookedApp : ofBaseApp {
+    std::function<void()> onUpdate;
+    std::function<void()> onDraw;
+    void update() override {
+        if (onUpdate) onUpdate();
+    }
+    void draw() override {
+        if (onDraw) onDraw();
+    }
+};
+
+// The back buffer as glReadPixels gives it, rows turned to top first.
+std::vector<unsigned char> readBack(int width, int height) {
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row, &topDown[y * row]);
+    }
+    return topDown;
+}
+
+class ofScreenCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << "could not start Xvfb";
+        ofGLFWWindowSettings settings;
+        settings.width = 320;
+        settings.height = 240;
+        window = std::dynamic_pointer_cast<ofAppGLFWWindow>(ofGetMainLoop()->createWindow(settings));
+        ASSERT_TRUE(window && window->getWindowContext());
+        ofGetMainLoop()->escapeQuitsLoop = false;
+        ofGetMainLoop()->run(window, app);
+    }
+
+    void TearDown() override {
+        ofEndSaveFrames();
+        of::priv::finishPngWrites();
+    }
+
+    // Runs passes of the main loop until pred() holds.
+    template <typename Pred> bool loopUntil(Pred pred, double seconds = waitSeconds) {
+        return e2e::waitUntil(
+            [&] {
+                ofGetMainLoop()->loopOnce();
+                return pred();
+            },
+            seconds);
+    }
+
+    std::pair<int, int> framebufferSize() {
+        int w = 0;
+        int h = 0;
+        glfwGetFramebufferSize(static_cast<GLFWwindow*>(window->getWindowContext()), &w, &h);
+        return {w, h};
+    }
+
+    e2e::VirtualDisplay server;
+    std::shared_ptr<ofAppGLFWWindow> window;
+    std::shared_ptr<HookedApp> app = std::make_shared<HookedApp>();
+    ofTestFolder folder;
+};
+
+// Marks the corners differently, so a flipped or shifted image shows.
+void drawCorners(int width, int height, int frame) {
+    auto& r = *ofGetCurrentRenderer();
+    r.background(0, 0, 30, 255);
+    r.setColor(255, 0, 0, 255);
+    r.drawRectangle(0, 0, 0, 40, 20);
+    r.setColor(0, 255, 0, 255);
+    r.drawRectangle(static_cast<float>(width - 30), static_cast<float>(height - 10), 0, 30, 10);
+    r.setColor(255, 255, 255, 160);
+    r.drawTriangle(50.f + frame, 30, 0, 200, 90, 0, 70, 200, 0);
+}
+
+} // namespace
+
+TEST_F(ofScreenCaptureTest, SavedScreenIsTheFramesPixelsAlsoAfterAResize) {
+    struct Shot {
+        std::string path;
+        int width, height;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<Shot> shots;
+    int frame = 0;
+    app->onDraw = [&] {
+        const auto [w, h] = framebufferSize();
+        drawCorners(w, h, frame);
+        const std::string path = folder / ("shot" + std::to_string(frame++) + ".png");
+        ofSaveScreen(path);
+        shots.push_back({path, w, h, readBack(w, h)});
+        // Drawn after the save: the file holds the frame as drawn so far.
+        ofGetCurrentRenderer()->drawRectangle(0, 0, 0, 1000, 1000);
+    };
+    ASSERT_TRUE(loopUntil([&] { return frame == 3; }));
+    window->setWindowShape(200, 300);
+    ASSERT_TRUE(loopUntil([&] { return framebufferSize() == std::make_pair(200, 300); }));
+    const int resizedAt = frame;
+    ASSERT_TRUE(loopUntil([&] { return frame == resizedAt + 2; }));
+    app->onDraw = nullptr;
+    of::priv::finishPngWrites();
+
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.path);
+        const ofTestPng png = ofReadTestPng(shot.path);
+        ASSERT_TRUE(png.ok) << png.error;
+        EXPECT_EQ(png.width, shot.width);
+        EXPECT_EQ(png.height, shot.height);
+        EXPECT_TRUE(png.rgb == shot.pixels) << "pixels differ from glReadPixels of the same frame";
+    }
+    const ofTestPng last = ofReadTestPng(shots.back().path);
+    ASSERT_EQ(last.width, 200);
+    ASSERT_EQ(last.height, 300);
+    // Top row first: red at the top left, green at the bottom right.
+    const auto pixel = [&](int x, int y) {
+        const auto at = last.rgb.begin() + (static_cast<long>(y) * last.width + x) * 3;
+        return std::vector<unsigned char>(at, at + 3);
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<unsigned char>{255, 0, 0}));
+    EXPECT_EQ(pixel(199, 299), (std::vector<unsigned char>{0, 255, 0}));
+    EXPECT_EQ(pixel(100, 250), (std::vector<unsigned char>{0, 0, 30}));
+}
+
+TEST_F(ofScreenCaptureTest, SavedOutsideDrawIsTheLastFinishedFrame) {
+    int frame = 0;
+    std::vector<unsigned char> finished;
+    std::vector<unsigned char> lastShown;
+    const std::string path = folder / "from-update.png";
+    app->onDraw = [&] {
+        const auto [w, h] = framebufferSize();
+        drawCorners(w, h, frame * 7);
+        finished = readBack(w, h);
+        ++frame;
+    };
+    app->onUpdate = [&] {
+        if (frame == 4) {
+            lastShown = finished;
+            ofSaveScreen(path);
+        }
+    };
+    ASSERT_TRUE(loopUntil([&] { return frame == 6; }));
+    of::priv::finishPngWrites();
+    const ofTestPng png = ofReadTestPng(path);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_TRUE(png.rgb == lastShown) << "not the frame shown before the update";
+    EXPECT_FALSE(png.rgb == finished) << "the frames should differ";
+}
+
+TEST_F(ofScreenCaptureTest, UnwritablePathIsOneErrorAndTheLoopGoesOn) {
+    ofTestLogCapture log;
+    int frame = 0;
+    const std::string bad = folder / "no-such-folder/shot.png";
+    app->onDraw = [&] {
+        if (frame == 1) {
+            ofSaveScreen(bad);
+        }
+        if (frame == 2) {
+            ofSaveScreen(folder / "good.png");
+        }
+        ++frame;
+    };
+    ASSERT_TRUE(loopUntil([&] { return frame >= 3 && log.size() > 0; }));
+    ASSERT_TRUE(loopUntil([&] { return frame >= 10; }));
+    of::priv::finishPngWrites();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofPngSaver: could not write \"" + bad +
+                                                      "\": No such file or directory"}));
+    EXPECT_TRUE(ofReadTestPng(folder / "good.png").ok);
+}
+
+TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) {
+    // Moves by frame time, so uneven frames would move it unevenly.
+    constexpr double speed = 240; // pixels per second: 4 per frame at 60 frames per second
+    double x = 10;
+    std::vector<double> frameTimes;
+    std::vector<std::uint64_t> elapsed;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> sleepMs(0, 40);
+    app->onUpdate = [&] {
+        if (ofIsSavingFrames()) {
+            x += ofGetLastFrameTime() * speed;
+        }
+    };
+    app->onDraw = [&] {
+        auto& r = *ofGetCurrentRenderer();
+        r.background(0, 0, 0, 255);
+        r.setColor(255, 255, 255, 255);
+        r.drawRectangle(static_cast<float>(x), 50, 0, 20, 20);
+        if (ofIsSavingFrames()) {
+            frameTimes.push_back(ofGetLastFrameTime());
+            elapsed.push_back(ofGetElapsedTimeMicros());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs(random)));
+    };
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 3; }));
+    ofBeginSaveFrames(folder / "sequence", 30);
+    EXPECT_TRUE(ofIsSavingFrames());
+    ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
+    of::priv::finishPngWrites();
+
+    std::vector<int> lefts;
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", i);
+        const ofTestPng png = ofReadTestPng(folder / ("sequence/" + std::string(name)));
+        ASSERT_TRUE(png.ok) << name << ": " << png.error;
+        int left = -1;
+        for (int px = 0; px < png.width && left < 0; ++px) {
+            if (png.rgb[(static_cast<std::size_t>(60) * png.width + px) * 3] > 128) {
+                left = px;
+            }
+        }
+        lefts.push_back(left);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(folder / "sequence/frame_00030.png"));
+    for (std::size_t i = 1; i < lefts.size(); ++i) {
+        EXPECT_EQ(lefts[i] - lefts[i - 1], 4) << "between frames " << i - 1 << " and " << i << ": "
+                                              << ::testing::PrintToString(lefts);
+    }
+    ASSERT_EQ(frameTimes.size(), 30u);
+    for (std::size_t i = 1; i < frameTimes.size(); ++i) {
+        EXPECT_EQ(frameTimes[i], 16666667e-9) << "frame " << i;
+        EXPECT_NEAR(static_cast<double>(elapsed[i] - elapsed[i - 1]), 1e6 / 60, 1.0) << "frame " << i;
+    }
+    // Back on the real clock, which goes on from where the steps ended.
+    const float stepped = ofGetElapsedTimef();
+    ASSERT_TRUE(loopUntil([&] { return ofGetElapsedTimef() > stepped; }));
+}
+
+TEST_F(ofScreenCaptureTest, SequenceStepsByTheFrameRateSet) {
+    window->events().targetRate = 25;
+    window->events().frameRateSet = true;
+    window->events().timer.setPeriodicEvent(40000000);
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 2; }));
+    std::vector<double> frameTimes;
+    app->onDraw = [&] {
+        if (ofIsSavingFrames()) {
+            frameTimes.push_back(ofGetLastFrameTime());
+        }
+    };
+    ofBeginSaveFrames(folder / "at25", 5);
+    ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
+    ASSERT_EQ(frameTimes.size(), 5u);
+    for (std::size_t i = 1; i < frameTimes.size(); ++i) {
+        EXPECT_EQ(frameTimes[i], 0.04) << "frame " << i;
+    }
+}
+
+TEST_F(ofScreenCaptureTest, BeginSaveFramesIntoAFileIsAnError) {
+    ofTestLogCapture log;
+    std::ofstream(folder / "a-file") << "x";
+    ofBeginSaveFrames(folder / "a-file");
+    EXPECT_FALSE(ofIsSavingFrames());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.lines()[0].find("ofBeginSaveFrames(): could not make the folder \"" + (folder / "a-file")),
+              std::string::npos)
+        << log.lines()[0];
+}
