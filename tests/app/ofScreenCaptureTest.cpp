@@ -265,9 +265,7 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
 }
 
 TEST_F(ofScreenCaptureTest, SequenceStepsByTheFrameRateSet) {
-    window->events().targetRate = 25;
-    window->events().frameRateSet = true;
-    window->events().timer.setPeriodicEvent(40000000);
+    ofSetFrameRate(25);
     ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 2; }));
     std::vector<double> frameTimes;
     app->onDraw = [&] {
