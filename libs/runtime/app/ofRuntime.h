@@ -42,6 +42,9 @@
 #include "ofPolyline.h"
 #include "ofRectangle.h"
 
+// Saving frames and image sequences
+#include "ofScreenCapture.h"
+
 // Math
 #include "ofMath.h"
 #include "ofMatrix4x4.h"
