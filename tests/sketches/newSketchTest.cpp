@@ -80,6 +80,21 @@ protected:
 
     Finished newSketch(const fs::path& where) { return runTool(NEW_SKETCH_PATH, {where.string()}); }
 
+    // What CMAKE_PREFIX_PATH names: the build tree, or a prefix this build is installed to.
+    std::string packagePrefix() {
+        if (GetParam() == PackageFrom::BuildTree) {
+            return RUNTIME_BUILD_DIR;
+        }
+        const std::string prefix = (temp.path / "prefix").string();
+        const Finished installed = runTool(CMAKE_PATH, {"--install", RUNTIME_BUILD_DIR, "--prefix", prefix});
+        EXPECT_EQ(installed.status, 0) << installed.output;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/doc/runtime/LICENSE"));
+        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "include/runtime/ofRuntime.h"));
+        // Private headers stay out.
+        EXPECT_FALSE(fs::exists(fs::path(prefix) / "include/runtime/ofAppGLFWWindowLinux.h"));
+        return installed.status == 0 ? prefix : std::string();
+    }
+
     TempFolder temp;
 };
 
@@ -109,14 +124,8 @@ TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
     writeText(sketch / "src/ofApp.cpp", probed);
     writeText(sketch / "bin/data/probe.txt", "here\n");
 
-    std::string prefix = RUNTIME_BUILD_DIR;
-    if (GetParam() == PackageFrom::InstallPrefix) {
-        prefix = (temp.path / "prefix").string();
-        const Finished installed = runTool(CMAKE_PATH, {"--install", RUNTIME_BUILD_DIR, "--prefix", prefix});
-        ASSERT_EQ(installed.status, 0) << installed.output;
-        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/doc/runtime/LICENSE"));
-        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "include/runtime/ofBaseApp.h"));
-    }
+    const std::string prefix = packagePrefix();
+    ASSERT_FALSE(prefix.empty());
 
     // The build tree lies apart from the sketch's folder.
     const fs::path build = temp.path / "elsewhere" / "build";
@@ -175,6 +184,29 @@ TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
     EXPECT_EQ(run.err(), "") << "logged as error";
     const std::string expected = "data at " + fs::canonical(sketch / "bin/data/probe.txt").string() + "\n";
     EXPECT_NE(run.out().find(expected), std::string::npos) << run.out();
+}
+
+// Before 1.0 every minor version may break sketches: asking for 0 means 0.0.
+TEST_P(NewSketchTest, PackageAcceptsItsOwnMinorVersionOnly) {
+    const std::string prefix = packagePrefix();
+    ASSERT_FALSE(prefix.empty());
+    const struct {
+        const char* asked;
+        bool found;
+    } cases[] = {{"", true}, {"0.1", true}, {"0.1.0", true}, {"0", false}, {"0.2", false}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const fs::path project = temp.path / ("version-" + std::string(c.asked));
+        fs::create_directories(project);
+        writeText(project / "CMakeLists.txt",
+                  "cmake_minimum_required(VERSION 3.25)\nproject(versioned LANGUAGES CXX)\n"
+                  "find_package(runtime " +
+                      std::string(c.asked) + " CONFIG REQUIRED)\n");
+        const Finished configured =
+            runTool(CMAKE_PATH, {"-S", project.string(), "-B", (project / "build").string(),
+                                 "-DCMAKE_PREFIX_PATH=" + prefix});
+        EXPECT_EQ(configured.status == 0, c.found) << configured.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, NewSketchTest,
