@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ofAllocationCounter.h"
@@ -46,21 +48,25 @@ protected:
         ofSetColor(255, 255, 255, 255);
     }
 
-    // Every pixel of the region around (x, y) is lit exactly where one of the glyphs,
-    // taken from the font table, has a set bit, scaled by `scale`.
+    // Every pixel of the frame is lit exactly where one of the glyphs, taken from the font
+    // table and scaled by `scale`, has a set bit. `place` maps a pixel of the text, relative
+    // to the start of its baseline, to the window; by default it is moved to (x, y).
+    using Place = std::function<std::pair<int, int>(int, int)>;
     void expectGlyphs(const std::vector<Placed>& glyphs, int x, int y, int scale = 1,
-                      ofTestPixel lit = {255, 255, 255, 255}) {
+                      ofTestPixel lit = {255, 255, 255, 255}, Place place = nullptr) {
+        if (!place) {
+            place = [&](int lx, int ly) { return std::make_pair(x + lx, y + ly); };
+        }
         const int w = ofBitmapFont::glyphWidth();
         const int h = ofBitmapFont::glyphHeight();
-        const int top = y - ofBitmapFont::ascent() * scale;
         std::vector<bool> expected(static_cast<std::size_t>(width) * height, false);
         for (const Placed& g : glyphs) {
             const unsigned char* rows = ofBitmapFont::glyphRows(g.codePoint);
             for (int r = 0; r < h * scale; ++r) {
                 for (int c = 0; c < w * scale; ++c) {
                     if (rows[r / scale] & (0x80 >> (c / scale))) {
-                        const int px = x + (g.column * w) * scale + c;
-                        const int py = top + (g.line * h) * scale + r;
+                        const auto [px, py] = place(g.column * w * scale + c,
+                                                    (g.line * h - ofBitmapFont::ascent()) * scale + r);
                         expected[static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)] = true;
                     }
                 }
@@ -68,8 +74,8 @@ protected:
         }
         const std::vector<unsigned char> frame = readFrame();
         long wrong = 0;
-        for (int py = std::max(0, top - 4); py < std::min(height, top + 6 * h * scale); ++py) {
-            for (int px = std::max(0, x - 4); px < std::min(width, x + 40 * w * scale); ++px) {
+        for (int py = 0; py < height; ++py) {
+            for (int px = 0; px < width; ++px) {
                 const std::size_t i = (static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4;
                 const ofTestPixel actual{frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
                 const ofTestPixel wanted =
@@ -157,6 +163,17 @@ TEST_F(ofBitmapFontTest, TextFollowsColourMatrixAndIgnoresOutlineMode) {
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
     EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+}
+
+TEST_F(ofBitmapFontTest, RotatedTextTurnsEveryGlyphPixel) {
+    renderer->pushMatrix();
+    renderer->translate(500, 300);
+    renderer->rotate(90);
+    ofDrawBitmapString("Rot\n8", 0, 0);
+    renderer->popMatrix();
+    // A quarter turn with y down: the pixel at (lx, ly) lands at (-ly - 1, lx).
+    expectGlyphs(row(U"Rot") + row(U"8", 1), 500, 300, 1, {255, 255, 255, 255},
+                 [](int lx, int ly) { return std::make_pair(500 - ly - 1, 300 + lx); });
 }
 
 TEST_F(ofBitmapFontTest, TextWithoutBlendingTouchesOnlyGlyphPixels) {
