@@ -4,6 +4,11 @@
 
 #include "ofLog.h"
 
+namespace {
+// The loader runs on behalf of the runner's start-up, whose module its entry keeps.
+const char* const moduleName = "ofAppRunner";
+} // namespace
+
 bool of::priv::loadGLEntryPoints() {
     // Once per process: the entry points serve every later context too.
     static bool loaded = false;
@@ -13,7 +18,7 @@ bool of::priv::loadGLEntryPoints() {
     glewExperimental = GL_TRUE;
     const GLenum err = glewInit();
     if (err != GLEW_OK) {
-        ofLogError("ofAppRunner") << "couldn't init GLEW: " << glewGetErrorString(err);
+        ofLogError(moduleName) << "couldn't init GLEW: " << glewGetErrorString(err);
         return false;
     }
     loaded = true;
