@@ -1,5 +1,6 @@
 #include "ofMatrixStack.h"
 
+#include "ofAppBaseWindow.h"
 #include "ofFbo.h"
 #include "ofLog.h"
 #include "ofMath.h"

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "ofAppBaseWindow.h"
 #include "ofGraphicsConstants.h"
 #include "ofMatrix4x4.h"
 #include "ofRectangle.h"
+#include "ofWindowConstants.h"
 
 #include <cstddef>
 #include <deque>
 #include <utility>
 
+class ofAppBaseWindow;
 class ofFbo;
 
 // The renderer's matrices and viewport, kept in the drawing convention (origin top left, y down)
