@@ -4,10 +4,13 @@
 
 #include "e2eSupport.h"
 #include "ofAppGLFWWindowLinux.h"
+#include "ofTestLogChannel.h"
 
 // After gtest: Xlib's macros (None, ...) clash with its names.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -29,6 +32,7 @@ protected:
         } while (e.type != MapNotify);
         XSetInputFocus(d, window, RevertToParent, CurrentTime);
         XSync(d, False);
+        ASSERT_TRUE(keyboard.open(DisplayString(d)));
     }
 
     void TearDown() override {
@@ -53,13 +57,15 @@ protected:
             XNextEvent(d, &e);
             if (e.type == KeyPress && static_cast<int>(e.xkey.keycode) == wanted) break;
         }
+        // What GLFW reports of the event's state.
         of::priv::KeyModifiersLinux held;
         held.shift = (e.xkey.state & ShiftMask) != 0;
         held.control = (e.xkey.state & ControlMask) != 0;
         held.alt = (e.xkey.state & Mod1Mask) != 0;
         held.super = (e.xkey.state & Mod4Mask) != 0;
-        const uint32_t cp = of::priv::keyCodePointLinux(d, static_cast<int>(e.xkey.keycode),
-                                                        of::priv::keyStateLinux(d, held));
+        held.capsLock = (e.xkey.state & LockMask) != 0;
+        held.numLock = (e.xkey.state & Mod2Mask) != 0;
+        const uint32_t cp = keyboard.codePoint(static_cast<int>(e.xkey.keycode), held);
         // Drain the rest of this round's events.
         XSync(d, False);
         while (XPending(d))
@@ -70,6 +76,7 @@ protected:
     e2e::VirtualDisplay server;
     std::unique_ptr<e2e::X> x;
     Window window = 0;
+    of::priv::KeyboardMapLinux keyboard;
 };
 
 TEST_F(KeyCodePointTest, KeyPressesGiveTheCharacterTheyType) {
@@ -103,7 +110,7 @@ TEST_F(KeyCodePointTest, KeyPressesGiveTheCharacterTheyType) {
     }
 }
 
-TEST_F(KeyCodePointTest, CapsLockIsHonouredFromTheServerState) {
+TEST_F(KeyCodePointTest, CapsLockIsHonouredFromTheEventsLockBits) {
     x->tap("Caps_Lock");
     XEvent e;
     XSync(x->display(), False);
@@ -118,10 +125,59 @@ TEST_F(KeyCodePointTest, CapsLockIsHonouredFromTheServerState) {
 }
 
 TEST_F(KeyCodePointTest, BadInputsProduceNoCharacter) {
-    EXPECT_EQ(of::priv::keyCodePointLinux(nullptr, 38, 0), none);
-    EXPECT_EQ(of::priv::keyCodePointLinux(x->display(), -1, 0), none);
-    EXPECT_EQ(of::priv::keyCodePointLinux(x->display(), 4096, 0), none);
-    EXPECT_EQ(of::priv::keyStateLinux(nullptr, {}), 0u);
+    of::priv::KeyboardMapLinux unopened;
+    EXPECT_EQ(unopened.codePoint(38, {}), none);
+    EXPECT_EQ(keyboard.codePoint(-1, {}), none);
+    EXPECT_EQ(keyboard.codePoint(4096, {}), none);
+    ofTestLogCapture log;
+    of::priv::KeyboardMapLinux nowhere;
+    EXPECT_FALSE(nowhere.open(":4095"));
+    EXPECT_EQ(nowhere.codePoint(38, {}), none);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+}
+
+// Many lookups cost one fetch of the map; a change of the mapping or of the
+// layout group, reported by the server, is honoured once taken in.
+TEST_F(KeyCodePointTest, TheMapIsFetchedOnceAndAgainAfterAMappingChange) {
+    Display* d = x->display();
+    const int a = x->keycode("a");
+    // Changes are taken in before each poll of window-system events.
+    const auto becomes = [&](uint32_t wanted) {
+        return e2e::waitUntil(
+            [&] {
+                keyboard.takeServerChanges();
+                return keyboard.codePoint(a, {}) == wanted;
+            },
+            10);
+    };
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(keyboard.codePoint(a, {}), 97u);
+    }
+    EXPECT_EQ(keyboard.mapFetches(), 1);
+
+    // Key a types q and, in the second group, the Cyrillic ef.
+    int perKeycode = 0;
+    KeySym* before = XGetKeyboardMapping(d, static_cast<KeyCode>(a), 1, &perKeycode);
+    KeySym remapped[4] = {XK_q, XK_Q, XK_Cyrillic_ef, XK_Cyrillic_EF};
+    XChangeKeyboardMapping(d, a, 4, remapped, 1);
+    XSync(d, False);
+    EXPECT_TRUE(becomes('q'));
+    EXPECT_GE(keyboard.mapFetches(), 2);
+    const int fetches = keyboard.mapFetches();
+
+    XkbLockGroup(d, XkbUseCoreKbd, 1);
+    XSync(d, False);
+    EXPECT_TRUE(becomes(0x0444u));
+    XkbLockGroup(d, XkbUseCoreKbd, 0);
+    XSync(d, False);
+    EXPECT_TRUE(becomes('q'));
+    EXPECT_EQ(keyboard.mapFetches(), fetches) << "a group change needs no new map";
+
+    XChangeKeyboardMapping(d, a, perKeycode, before, 1);
+    XFree(before);
+    XSync(d, False);
+    EXPECT_TRUE(becomes('a'));
 }
 
 } // namespace

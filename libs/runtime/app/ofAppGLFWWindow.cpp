@@ -6,6 +6,7 @@
 
 #include "ofAppRunner.h"
 #include "ofGLLoader.h"
+#include "ofAppGLFWWindowLinux.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMath.h"
@@ -227,6 +228,8 @@ void ofAppGLFWWindow::measureWindow() {
 }
 
 void ofAppGLFWWindow::registerCallbacks() {
+    // Caps Lock and Num Lock come with each key event's modifiers.
+    glfwSetInputMode(windowHandle, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
     glfwSetMouseButtonCallback(windowHandle, mouse_cb);
     glfwSetCursorPosCallback(windowHandle, motion_cb);
     glfwSetCursorEnterCallback(windowHandle, entry_cb);
@@ -534,7 +537,9 @@ std::string ofAppGLFWWindow::getClipboardString() {
 }
 
 void ofAppGLFWWindow::makeCurrent() {
-    if (windowHandle) {
+    // Every callback makes its window current: binding a context that is
+    // bound already would cost a trip through GLX per event.
+    if (windowHandle && glfwGetCurrentContext() != windowHandle) {
         glfwMakeContextCurrent(windowHandle);
     }
 }
@@ -552,5 +557,6 @@ void* ofAppGLFWWindow::getCocoaWindow() {
 }
 
 void ofAppGLFWWindow::pollEvents() {
+    of::priv::takeKeyboardChangesLinux();
     glfwPollEvents();
 }

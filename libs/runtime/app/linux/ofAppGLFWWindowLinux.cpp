@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "ofLog.h"
+
 // NOTE: GLFW's native X11 accessor, declared by hand: glfw3native.h would need
 // the XRandR headers and bring Xlib's macros into every file that includes it.
 extern "C" Display* glfwGetX11Display(void);
@@ -18,6 +20,8 @@ extern "C" Display* glfwGetX11Display(void);
 extern "C" unsigned int KeySymToUcs4(KeySym keysym) __attribute__((weak));
 
 namespace {
+
+const char* const moduleName = "ofAppGLFWWindow";
 
 constexpr uint32_t noCharacter = 0xFFFFFFFFu;
 
@@ -62,62 +66,165 @@ KeyModifiersLinux keyModifiersLinux(int glfwMods) {
     held.control = (glfwMods & GLFW_MOD_CONTROL) != 0;
     held.alt = (glfwMods & GLFW_MOD_ALT) != 0;
     held.super = (glfwMods & GLFW_MOD_SUPER) != 0;
+    held.capsLock = (glfwMods & GLFW_MOD_CAPS_LOCK) != 0;
+    held.numLock = (glfwMods & GLFW_MOD_NUM_LOCK) != 0;
     return held;
 }
 
-uint32_t keyEventCodePointLinux(int scancode, int glfwMods) {
-    Display* display = glfwGetX11Display();
-    return keyCodePointLinux(display, scancode, keyStateLinux(display, keyModifiersLinux(glfwMods)));
+KeyboardMapLinux::~KeyboardMapLinux() {
+    if (keyboard) {
+        XkbFreeKeyboard(static_cast<XkbDescPtr>(keyboard), 0, True);
+    }
+    if (connection) {
+        XCloseDisplay(static_cast<Display*>(connection));
+    }
 }
 
-unsigned int keyStateLinux(void* x11Display, const KeyModifiersLinux& held) {
-    auto* display = static_cast<Display*>(x11Display);
+bool KeyboardMapLinux::open(const std::string& displayName) {
+    if (connection) {
+        return true;
+    }
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    int error = 0;
+    int reason = 0;
+    std::string name = displayName; // Xlib takes a mutable string
+    Display* display = XkbOpenDisplay(name.data(), &eventBase, &error, &major, &minor, &reason);
     if (!display) {
-        return 0;
+        ofLogError(moduleName) << "couldn't open a keyboard connection to display \"" << displayName
+                               << "\": key events carry no character";
+        return false;
     }
-    XkbStateRec current{};
-    if (XkbGetState(display, XkbUseCoreKbd, &current) != Success) {
-        current = XkbStateRec{};
+    connection = display;
+    // Told of every change of the mapping and of the group and modifiers, so
+    // that nothing is asked per key event.
+    XkbSelectEvents(display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbStateNotifyMask,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbStateNotifyMask);
+    XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask | XkbModifierStateMask,
+                          XkbGroupStateMask | XkbModifierStateMask);
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+        group = state.group;
+        mods = state.mods;
     }
-    const unsigned int altMask =
-        XkbKeysymToModifiers(display, XK_Alt_L) | XkbKeysymToModifiers(display, XK_Meta_L);
-    const unsigned int superMask = XkbKeysymToModifiers(display, XK_Super_L);
-    const unsigned int numLockMask = XkbKeysymToModifiers(display, XK_Num_Lock);
-
-    // The event's own modifiers are what GLFW reported; the server's state is
-    // newer than the event, so only the layout group, the locks GLFW does not
-    // report and level-three shifts (AltGr) are taken from it.
-    const unsigned int reported = ShiftMask | ControlMask | LockMask | altMask | superMask | numLockMask;
-    unsigned int mods = (current.mods & ~reported) & 0xffu;
-    if (held.shift) mods |= ShiftMask;
-    if (held.control) mods |= ControlMask;
-    if (held.alt) mods |= altMask;
-    if (held.super) mods |= superMask;
-    if (current.locked_mods & LockMask) mods |= LockMask;
-    if (current.locked_mods & numLockMask) mods |= numLockMask;
-    return XkbBuildCoreState(mods, current.group);
+    fetchMap();
+    return true;
 }
 
-uint32_t keyCodePointLinux(void* x11Display, int keycode, unsigned int state) {
-    auto* display = static_cast<Display*>(x11Display);
-    if (!display || keycode < 8 || keycode > 255) {
+bool KeyboardMapLinux::fetchMap() {
+    auto* display = static_cast<Display*>(connection);
+    if (keyboard) {
+        XkbFreeKeyboard(static_cast<XkbDescPtr>(keyboard), 0, True);
+        keyboard = nullptr;
+    }
+    ++fetches;
+    stale = false;
+    XkbDescPtr map = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
+    if (!map) {
+        return false;
+    }
+    keyboard = map;
+    // The modifiers bound to these keysyms, from the map just fetched: the
+    // lookups below must not ask the server again.
+    const auto modifiersOf = [&](KeySym ks) {
+        unsigned int mask = 0;
+        for (int kc = map->min_key_code; kc <= map->max_key_code; ++kc) {
+            const int width = XkbKeyNumSyms(map, kc);
+            const KeySym* syms = XkbKeySymsPtr(map, kc);
+            for (int i = 0; i < width; ++i) {
+                if (syms[i] == ks) {
+                    mask |= map->map->modmap[kc];
+                }
+            }
+        }
+        return mask;
+    };
+    altMask = modifiersOf(XK_Alt_L) | modifiersOf(XK_Meta_L);
+    superMask = modifiersOf(XK_Super_L);
+    numLockMask = modifiersOf(XK_Num_Lock);
+    return true;
+}
+
+// Reads what the server has sent on this connection without waiting for it.
+void KeyboardMapLinux::takeServerChanges() {
+    auto* display = static_cast<Display*>(connection);
+    if (!display) {
+        return;
+    }
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != eventBase + XkbEventCode) {
+            continue;
+        }
+        const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
+        switch (xkb->any.xkb_type) {
+        case XkbStateNotify:
+            group = static_cast<unsigned int>(xkb->state.group);
+            mods = xkb->state.mods;
+            break;
+        case XkbMapNotify:
+        case XkbNewKeyboardNotify:
+            stale = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (stale) {
+        fetchMap();
+    }
+}
+
+uint32_t KeyboardMapLinux::codePoint(int keycode, const KeyModifiersLinux& held) const {
+    if (!keyboard || keycode < 8 || keycode > 255) {
         return noCharacter;
     }
-    // Fetched per key event so a layout switched at run time is honoured.
-    XkbDescPtr keyboard =
-        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-    if (!keyboard) {
-        return noCharacter;
-    }
+    // The event's own modifiers and locks are what GLFW reported; the
+    // reported state is newer than the event, so only the layout group and
+    // level-three shifts (AltGr) are taken from it.
+    const unsigned int reported = ShiftMask | ControlMask | LockMask | altMask | superMask | numLockMask;
+    unsigned int state = (mods & ~reported) & 0xffu;
+    if (held.shift) state |= ShiftMask;
+    if (held.control) state |= ControlMask;
+    if (held.alt) state |= altMask;
+    if (held.super) state |= superMask;
+    if (held.capsLock) state |= LockMask;
+    if (held.numLock) state |= numLockMask;
     KeySym keysym = NoSymbol;
     unsigned int consumed = 0;
-    const Bool found =
-        XkbTranslateKeyCode(keyboard, static_cast<KeyCode>(keycode), state, &consumed, &keysym);
-    XkbFreeKeyboard(keyboard, 0, True);
-    if (!found) {
+    if (!XkbTranslateKeyCode(static_cast<XkbDescPtr>(keyboard), static_cast<KeyCode>(keycode),
+                             XkbBuildCoreState(state, static_cast<int>(group)), &consumed, &keysym)) {
         return noCharacter;
     }
     return keysymToCodePoint(keysym);
+}
+
+namespace {
+
+// One map for the process, as GLFW keeps one display connection, opened once
+// GLFW has one. Never destroyed: closing its connection at exit, when the
+// server may be gone already, would end the process with an X I/O error.
+KeyboardMapLinux* processKeyboardMap() {
+    static KeyboardMapLinux* map = new KeyboardMapLinux();
+    static bool tried = false;
+    if (!tried) {
+        if (Display* display = glfwGetX11Display()) {
+            tried = true;
+            map->open(DisplayString(display));
+        }
+    }
+    return map;
+}
+
+} // namespace
+
+uint32_t keyEventCodePointLinux(int scancode, int glfwMods) {
+    return processKeyboardMap()->codePoint(scancode, keyModifiersLinux(glfwMods));
+}
+
+void takeKeyboardChangesLinux() {
+    processKeyboardMap()->takeServerChanges();
 }
 
 } // namespace priv

@@ -4,34 +4,79 @@
 // tell about a key event. No X11 type appears here.
 
 #include <cstdint>
+#include <string>
 
 namespace of {
 namespace priv {
 
-// Modifiers GLFW reported with a key event.
+// Modifiers and locks GLFW reported with a key event.
 struct KeyModifiersLinux {
     bool shift = false;
     bool control = false;
     bool alt = false;
     bool super = false;
+    bool capsLock = false;
+    bool numLock = false;
 };
 
-// The GLFW modifier bits of a key event as X modifiers.
+// The GLFW modifier bits of a key event (locks included when the window asks
+// GLFW for them).
 KeyModifiersLinux keyModifiersLinux(int glfwMods);
 
-// The Unicode code point of the character the key event of X key code
-// `scancode` (GLFW's scancode is the X key code) produces with the
-// modifiers GLFW reported, or 0xFFFFFFFF when it produces none.
+// The keyboard map of an X display, kept over a connection of its own so that
+// a key event costs no round trip: fetched once, fetched again only when the
+// server reports a change of the mapping, with the layout group and the
+// modifiers GLFW does not report (AltGr and the like) taken from the state
+// changes the server reports.
+class KeyboardMapLinux {
+public:
+    KeyboardMapLinux() = default;
+    ~KeyboardMapLinux();
+    KeyboardMapLinux(const KeyboardMapLinux&) = delete;
+    KeyboardMapLinux& operator=(const KeyboardMapLinux&) = delete;
+
+    // Connects to the display (an X display name); false, with an error
+    // entry, when that fails: every lookup then answers no character.
+    bool open(const std::string& displayName);
+    bool isOpen() const { return connection != nullptr; }
+
+    // Takes in the changes the server has reported, without waiting for any:
+    // a new map is fetched only after a change of the mapping.
+    void takeServerChanges();
+
+    // The Unicode code point of the character that X key code `keycode`
+    // produces with the given modifiers (Control does not turn letters into
+    // control codes), or 0xFFFFFFFF when it produces none. Asks nothing of
+    // the server.
+    uint32_t codePoint(int keycode, const KeyModifiersLinux& held) const;
+
+    // How often the map was fetched from the server.
+    int mapFetches() const { return fetches; }
+
+private:
+    bool fetchMap();
+
+    void* connection = nullptr;
+    void* keyboard = nullptr;
+    int eventBase = 0;
+    int fetches = 0;
+    bool stale = false;
+    // Last reported state: effective group and modifiers.
+    unsigned int group = 0;
+    unsigned int mods = 0;
+    // Masks of the modifiers GLFW reports, from the map.
+    unsigned int altMask = 0;
+    unsigned int superMask = 0;
+    unsigned int numLockMask = 0;
+};
+
+// The character of a key event on GLFW's display (GLFW's scancode is the X
+// key code), or 0xFFFFFFFF when it produces none.
 uint32_t keyEventCodePointLinux(int scancode, int glfwMods);
 
-// X modifier state and layout group to look a key event up with: the event's
-// modifiers over the keyboard's current group, locks and AltGr.
-unsigned int keyStateLinux(void* x11Display, const KeyModifiersLinux& held);
-
-// Unicode code point of the character that X key code `keycode` produces in
-// modifier state `state` (Control does not turn letters into control codes),
-// or 0xFFFFFFFF when it produces none.
-uint32_t keyCodePointLinux(void* x11Display, int keycode, unsigned int state);
+// Before each poll of window-system events: the keyboard changes reported
+// since the last one apply to the key events of this poll.
+void takeKeyboardChangesLinux();
 
 } // namespace priv
 } // namespace of
