@@ -1,7 +1,10 @@
 #include "ofPngSaver.h"
 
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -95,6 +98,8 @@ private:
     }
 
     void work() {
+        // Below the frame loop and the rasteriser's threads: the loop's frame comes first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             workAdded.wait(lock, [&] { return stop || !waiting.empty(); });
