@@ -4,7 +4,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -323,6 +325,89 @@ TEST_F(ofAppGLFWWindowTest, CloseDisablesEventsOnceAndSetupWorksAgain) {
     w->setup(ofGLFWWindowSettings());
     ASSERT_NE(w->getWindowContext(), nullptr);
     show(*w);
+}
+
+// A window set up again after close starts as a new one: its remembered mode,
+// frame count since resize, held buttons and pixel scale are reset, and its
+// events run again.
+TEST_F(ofAppGLFWWindowTest, SetupAfterCloseWorksLikeANewWindow) {
+    struct Case {
+        const char* name;
+        ofWindowMode mode;
+        int decorated;
+    };
+    const Case cases[] = {{"full screen", OF_FULLSCREEN, 0}, {"windowed", OF_WINDOW, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofGLFWWindowSettings s;
+        s.windowMode = c.mode;
+        auto w = open(s);
+        ASSERT_NE(w->getWindowContext(), nullptr);
+        show(*w);
+        // Held at close: a button, for the drag state.
+        x.button(1, true);
+        ASSERT_TRUE(pump(*w, [&] { return w->events().getMousePressed(OF_MOUSE_BUTTON_LEFT); }));
+        w->close();
+        x.button(1, false);
+        EXPECT_EQ(w->getWindowMode(), OF_WINDOW);
+        EXPECT_FALSE(w->events().getMousePressed(-1));
+
+        w->setup(s);
+        ASSERT_NE(w->getWindowContext(), nullptr);
+        EXPECT_EQ(w->getWindowMode(), c.mode);
+        EXPECT_EQ(w->getPixelScale(), 1);
+        auto* handle = static_cast<GLFWwindow*>(w->getWindowContext());
+        EXPECT_EQ(glfwGetWindowAttrib(handle, GLFW_DECORATED), c.decorated);
+        Recorder r;
+        r.listen(w->events());
+        show(*w);
+        EXPECT_GT(r.draws, 0) << "the events stayed disabled";
+        // Moves, not drags: no button is held in the new window.
+        x.movePointer(xid(*w), 40, 30);
+        ASSERT_TRUE(pump(*w, [&] { return !r.mice.empty() && r.mice.back().x == 40; }));
+        EXPECT_EQ(r.mice.back().type, ofMouseEventArgs::Moved);
+        x.key("a", true);
+        x.key("a", false);
+        ASSERT_TRUE(pump(*w, [&] { return r.keys.size() >= 2; }));
+        EXPECT_EQ(r.keys[0], (KeyRecord{0, 'a', GLFW_KEY_A, 'a'}));
+        w->close();
+    }
+}
+
+// Resized from outside past what the GL implementation can draw, the window
+// skips drawing and swapping with one warning, keeps polling, and draws
+// again once it is smaller.
+TEST_F(ofAppGLFWWindowTest, WindowResizedBeyondWhatCanBeDrawnSkipsFramesUntilSmaller) {
+    auto w = open();
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    ofTestLogCapture log;
+    const std::string id = std::to_string(xid(*w));
+    e2e::Child grow("xdotool", {"windowsize", id, "32767", "32767"});
+    ASSERT_TRUE(grow.wait(waitSeconds));
+    ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 32767; })) << w->getWidth();
+    const int drawsWhenLarge = r.draws;
+    pump(
+        *w, [] { return false; }, 0.5);
+    EXPECT_EQ(r.draws, drawsWhenLarge);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
+    EXPECT_EQ(entries[0].level, OF_LOG_WARNING);
+    EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
+    EXPECT_EQ(entries[0].message.rfind("framebuffer 32767 x 32767 is larger than the renderer can draw", 0),
+              0u)
+        << entries[0].message;
+
+    // Still polling: input arrives while nothing is drawn.
+    x.key("a", true);
+    x.key("a", false);
+    EXPECT_TRUE(pump(*w, [&] { return r.keys.size() >= 2; }));
+
+    e2e::Child shrink("xdotool", {"windowsize", id, "800", "600"});
+    ASSERT_TRUE(shrink.wait(waitSeconds));
+    ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 800 && r.draws > drawsWhenLarge + 2; }));
+    EXPECT_EQ(log.entries().size(), 1u);
 }
 
 TEST_F(ofAppGLFWWindowTest, ClipboardRoundTrips) {
@@ -733,6 +818,10 @@ TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointerAndTheWheel) {
         {OF_ORIENTATION_180, 1024, 768, 2, 0, 0, 1024, 768},
         {OF_ORIENTATION_180, 1024, 768, 2, 10.6, 20.2, 1002, 727},
         {OF_ORIENTATION_90_RIGHT, 768, 1024, 2, 10, 20.3, 728, 20},
+        // Beyond the int range the conversion saturates; NaN gives 0.
+        {OF_ORIENTATION_DEFAULT, 800, 600, 2, 1e12, -1e12, std::numeric_limits<int>::max(),
+         std::numeric_limits<int>::min()},
+        {OF_ORIENTATION_180, 800, 600, 1, -3e9, std::nan(""), std::numeric_limits<int>::max(), 0},
     };
     for (const PointerCase& c : pointers) {
         SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << " scale " << c.scale << " at "

@@ -232,6 +232,13 @@ TEST_F(ofCoreEventsTest, DisableLeavesOnlyResizeButFramesStillCount) {
     EXPECT_EQ(events.getFrameNum(), 1u);
     // State is still kept, only listeners are silent.
     EXPECT_TRUE(events.getKeyPressed('x'));
+
+    // Enabled again, every event reaches its listeners.
+    events.enable();
+    events.notifySetup();
+    events.notifyKeyReleased('x', 0, 0, 'x');
+    EXPECT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.keys.size(), 1u);
 }
 
 TEST_F(ofCoreEventsTest, DrawCountsTheFrameAfterTheEvent) {

@@ -16,6 +16,9 @@ namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
 
+// With a manual background, frames after a resize that are cleared after drawing.
+constexpr int framesClearedAfterResize = 3;
+
 // X11 carries window sizes in 16 bits: a larger size wraps around, and a
 // size of 0 (or a negative one, which GLFW asserts on) ends the process with
 // an X error instead of failing the call.
@@ -71,6 +74,8 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
         return;
     }
     settings = s;
+    // A window closed before is set up as a new one: its events run again.
+    coreEvents.enable();
 
     if (!glfwInit()) {
         setupFailed("couldn't init GLFW");
@@ -89,6 +94,7 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
         return;
     }
     ofLogVerbose() << "GL Version:" << of::priv::getGLVersionString();
+    maxDrawableSize = of::priv::getMaxDrawableSize();
     // Requests for OpenGL 3 and later were refused by createRenderer: this is
     // the fixed-function renderer.
     static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
@@ -253,7 +259,7 @@ void ofAppGLFWWindow::update() {
 
 void ofAppGLFWWindow::draw() {
     // A window whose setup failed has nothing to draw into.
-    if (!currentRenderer || !windowHandle) {
+    if (!currentRenderer || !windowHandle || !isDrawable()) {
         return;
     }
     currentRenderer->startRender();
@@ -264,18 +270,26 @@ void ofAppGLFWWindow::draw() {
     // With a manual background each frame draws over the last, but after a resize the
     // buffers hold undefined pixels: the first three frames, one for each buffer a swap
     // chain may have, are cleared after drawing so what builds up next starts clean.
-    if (!currentRenderer->getBackgroundAuto() && framesSinceResize < 3) {
+    if (!currentRenderer->getBackgroundAuto() && framesSinceResize < framesClearedAfterResize) {
         currentRenderer->clear();
     }
     // Batched shapes must reach the frame before it is shown.
     currentRenderer->flush();
+    // Sized from outside while this frame was drawn: not shown.
+    if (!isDrawable()) {
+        currentRenderer->finishRender();
+        return;
+    }
     if (settings.doubleBuffering) {
         glfwSwapBuffers(windowHandle);
     } else {
         of::priv::flushGL();
     }
     currentRenderer->finishRender();
-    ++framesSinceResize;
+    // Only "fewer than three" is asked: counting further could overflow.
+    if (framesSinceResize < framesClearedAfterResize) {
+        ++framesSinceResize;
+    }
 }
 
 bool ofAppGLFWWindow::getWindowShouldClose() {
@@ -303,6 +317,36 @@ void ofAppGLFWWindow::close() {
     windowHandle = nullptr;
     coreEvents.disable();
     needsShowing = true;
+    // What setup relies on starts as in a new window.
+    currentWindowMode = OF_WINDOW;
+    framesSinceResize = 0;
+    pixelScale = 1;
+    lastButton = 0;
+    buttonHeld = false;
+    heldKeys.clear();
+    heldButtons.clear();
+    coreEvents.pressedKeys.clear();
+    coreEvents.pressedMouseButtons.clear();
+    tooLargeToDraw = false;
+}
+
+// The window system may size the window past what the GL implementation can
+// draw (its largest viewport or renderbuffer), and the buffer swap would then
+// bring the process down: such frames are skipped, with one warning, until
+// the window is smaller again. The size is the server's own, asked for: a
+// resize not yet polled is already what the swap would use.
+bool ofAppGLFWWindow::isDrawable() {
+    int w = 0;
+    int h = 0;
+    glfwGetFramebufferSize(windowHandle, &w, &h);
+    const bool tooLarge = maxDrawableSize > 0 && (w > maxDrawableSize || h > maxDrawableSize);
+    if (tooLarge && !tooLargeToDraw) {
+        ofLogWarning(moduleName) << "framebuffer " << w << " x " << h
+                                 << " is larger than the renderer can draw (" << maxDrawableSize << " x "
+                                 << maxDrawableSize << "): not drawing until it is smaller";
+    }
+    tooLargeToDraw = tooLarge;
+    return !tooLarge;
 }
 
 ofCoreEvents& ofAppGLFWWindow::events() {

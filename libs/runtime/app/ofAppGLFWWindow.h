@@ -104,6 +104,7 @@ private:
     // The button a press of GLFW button `button` reports.
     static int reportedButton(int button, const ofCoreEvents& events);
     void releaseHeldInput();
+    bool isDrawable();
 
     // What a physical key's press reported.
     struct HeldKey {
@@ -129,6 +130,10 @@ private:
     std::map<int, HeldKey> heldKeys;
     std::map<int, int> heldButtons;
     int framesSinceResize = 0;
+    // Pixels the GL implementation can draw in each direction (0: unknown),
+    // and whether the framebuffer is larger now.
+    int maxDrawableSize = 0;
+    bool tooLargeToDraw = false;
     bool needsShowing = true;
 
     GLFWwindow* windowHandle = nullptr;

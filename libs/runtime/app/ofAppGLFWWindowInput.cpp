@@ -12,6 +12,7 @@
 #include "ofAppRunner.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
+#include "ofMath.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, int pixe
     x *= pixelScale;
     y *= pixelScale;
     rotateMouseXY(orientation, w, h, x, y);
-    px = static_cast<int>(x);
-    py = static_cast<int>(y);
+    px = truncateToInt(x);
+    py = truncateToInt(y);
 }
 
 void of::priv::rotateScrollXY(ofOrientation orientation, double& dx, double& dy) {

@@ -133,8 +133,10 @@ public:
         }
     }
 
-    // Stops notifications; nothing in the runtime enables an event again.
+    // Stops notifications until enabled again (a window set up again after
+    // its close does).
     void disable() { enabled.store(false, std::memory_order_release); }
+    void enable() { enabled.store(true, std::memory_order_release); }
     bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
 
     std::size_t size() const { return count.load(std::memory_order_acquire); }

@@ -45,26 +45,42 @@ void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs::Type type, 
 ofCoreEvents::ofCoreEvents() : fps(60.0) {}
 
 void ofCoreEvents::disable() {
-    setup.disable();
-    update.disable();
-    draw.disable();
-    exit.disable();
-    keyPressed.disable();
-    keyReleased.disable();
-    mouseMoved.disable();
-    mouseDragged.disable();
-    mousePressed.disable();
-    mouseReleased.disable();
-    mouseScrolled.disable();
-    mouseEntered.disable();
-    mouseExited.disable();
-    touchDown.disable();
-    touchUp.disable();
-    touchMoved.disable();
-    touchDoubleTap.disable();
-    touchCancelled.disable();
-    messageEvent.disable();
-    dragEvent.disable();
+    setEnabled(false);
+}
+
+void ofCoreEvents::enable() {
+    setEnabled(true);
+}
+
+// Every event but windowResized.
+void ofCoreEvents::setEnabled(bool on) {
+    const auto apply = [on](auto& event) {
+        if (on) {
+            event.enable();
+        } else {
+            event.disable();
+        }
+    };
+    apply(setup);
+    apply(update);
+    apply(draw);
+    apply(exit);
+    apply(keyPressed);
+    apply(keyReleased);
+    apply(mouseMoved);
+    apply(mouseDragged);
+    apply(mousePressed);
+    apply(mouseReleased);
+    apply(mouseScrolled);
+    apply(mouseEntered);
+    apply(mouseExited);
+    apply(touchDown);
+    apply(touchUp);
+    apply(touchMoved);
+    apply(touchDoubleTap);
+    apply(touchCancelled);
+    apply(messageEvent);
+    apply(dragEvent);
 }
 
 bool ofCoreEvents::getKeyPressed(int key) const {

@@ -183,8 +183,10 @@ public:
     ofEvent<ofMessage> messageEvent;
     ofEvent<ofDragInfo> dragEvent;
 
-    // Disables every event but windowResized; there is no way back.
+    // Disables every event but windowResized (a window that closes does);
+    // enable() turns them on again (the window set up again).
     void disable();
+    void enable();
 
     // With -1: whether any key is held.
     bool getKeyPressed(int key = -1) const;
@@ -228,6 +230,7 @@ public:
     std::set<int> pressedKeys;
 
 private:
+    void setEnabled(bool on);
     void notifyKey(ofKeyEventArgs::Type type, int key, int keycode, int scancode, int codepoint);
     // Moved, dragged, pressed and released: previous takes current, current the report.
     void movePointer(int x, int y);

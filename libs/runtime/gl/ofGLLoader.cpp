@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "ofLog.h"
 
 namespace {
@@ -28,6 +30,23 @@ bool of::priv::loadGLEntryPoints() {
 std::string of::priv::getGLVersionString() {
     const GLubyte* version = glGetString(GL_VERSION);
     return version ? reinterpret_cast<const char*>(version) : "";
+}
+
+int of::priv::getMaxDrawableSize() {
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    GLint renderbuffer = 0;
+    // Core only from OpenGL 3.0: an older context may not know it.
+    if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object || GLEW_EXT_framebuffer_object) {
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    }
+    int size = 0;
+    for (GLint v : {viewport[0], viewport[1], renderbuffer}) {
+        if (v > 0) {
+            size = size == 0 ? v : std::min(size, static_cast<int>(v));
+        }
+    }
+    return size;
 }
 
 void of::priv::flushGL() {

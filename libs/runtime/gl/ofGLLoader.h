@@ -15,6 +15,10 @@ bool loadGLEntryPoints();
 // The context's GL_VERSION string, or "" when it has none.
 std::string getGLVersionString();
 
+// The largest framebuffer side the implementation can draw: the smaller of
+// its maximum viewport and renderbuffer sizes, or 0 when it tells neither.
+int getMaxDrawableSize();
+
 // Hands the queued commands to the implementation (single-buffered drawing).
 void flushGL();
 

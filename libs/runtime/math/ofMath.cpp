@@ -129,3 +129,16 @@ int of::priv::truncateToInt(float v) {
     }
     return static_cast<int>(v);
 }
+
+int of::priv::truncateToInt(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483648.0) {
+        return std::numeric_limits<int>::max();
+    }
+    if (v <= -2147483649.0) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(v);
+}

@@ -38,5 +38,6 @@ float randomFromDraw(int draw, float x, float y);
 // Truncates toward zero as a cast does, but stays defined where a cast is not:
 // NaN gives 0 and values beyond the int range saturate.
 int truncateToInt(float v);
+int truncateToInt(double v);
 } // namespace priv
 } // namespace of
