@@ -192,10 +192,15 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Main-thread CPU seconds per frame: one warm-up frame, then frames until
-// `budget` seconds of CPU are spent (at least three).
+// Main-thread CPU seconds per frame: a warm-up of at least three frames and
+// half the budget (the driver takes several frames to settle on a new number
+// of draws), then frames until `budget` seconds of CPU are spent (at least
+// three).
 double cpuPerFrame(Scene& s, Way way, Shape shape, double budget) {
-    frame(s, way, shape);
+    const double warmup = threadSeconds();
+    for (int i = 0; i < 3 || threadSeconds() - warmup < budget / 2; ++i) {
+        frame(s, way, shape);
+    }
     const double start = threadSeconds();
     int frames = 0;
     double spent = 0;
@@ -271,9 +276,15 @@ int main(int argc, char** argv) {
     for (int shape = 0; shape < 2; ++shape) {
         for (const int n : {100, 1000, 10000, 100000}) {
             Scene scene(n);
-            double ms[4];
-            for (int way = 0; way < 4; ++way) {
-                ms[way] = 1e3 * cpuPerFrame(scene, static_cast<Way>(way), static_cast<Shape>(shape), budget);
+            // Each way twice, interleaved, keeping the faster run: llvmpipe
+            // runs the first per-call drawing of a new N up to three times
+            // slower, whichever way comes first.
+            double ms[4] = {1e300, 1e300, 1e300, 1e300};
+            for (int round = 0; round < 2; ++round) {
+                for (int way = 0; way < 4; ++way) {
+                    ms[way] = std::min(ms[way], 1e3 * cpuPerFrame(scene, static_cast<Way>(way),
+                                                                  static_cast<Shape>(shape), budget));
+                }
             }
             std::printf("%-10s %7d %10.3f %10.3f %10.3f %10.3f   %11.2f %12.2f   %12.2f %13.2f\n",
                         shapeNames[shape], n, ms[0], ms[1], ms[2], ms[3], ms[2] / ms[0], ms[3] / ms[0],

@@ -999,3 +999,35 @@ TEST_F(ofAppGLFWWindowTest, ShapeOutsideTheWindowSystemsRangeIsRefused) {
 }
 
 } // namespace
+
+TEST_F(ofAppGLFWWindowTest, MakeCurrentBindsItsContextWhicheverWasCurrent) {
+    ofGLFWWindowSettings s;
+    s.width = 64;
+    s.height = 48;
+    s.visible = false;
+    auto a = open(s);
+    auto b = open(s);
+    ASSERT_TRUE(a->getWindowContext() && b->getWindowContext());
+    for (ofAppGLFWWindow* w : {a.get(), b.get(), b.get(), a.get()}) {
+        w->makeCurrent();
+        EXPECT_EQ(glfwGetCurrentContext(), w->getWindowContext());
+    }
+    glfwMakeContextCurrent(nullptr);
+    b->makeCurrent();
+    EXPECT_EQ(glfwGetCurrentContext(), b->getWindowContext());
+}
+
+TEST_F(ofAppGLFWWindowTest, SizeFollowsSetWindowShapeAndOutsideResizesWithoutAskingEachFrame) {
+    ofGLFWWindowSettings s;
+    s.width = 300;
+    s.height = 200;
+    auto w = open(s);
+    ASSERT_NE(w->getWindowContext(), nullptr);
+    show(*w);
+    w->setWindowShape(320, 240);
+    EXPECT_EQ(w->getWindowSize(), ofVec3f(320, 240, 0));
+    x.resize(xid(*w), 360, 250);
+    EXPECT_TRUE(pump(*w, [&] { return w->getWindowSize() == ofVec3f(360, 250, 0); }));
+    EXPECT_EQ(w->getWidth(), 360);
+    EXPECT_EQ(w->getHeight(), 250);
+}

@@ -388,6 +388,8 @@ void ofAppGLFWWindow::setWindowShape(int w, int h) {
         return;
     }
     glfwSetWindowSize(windowHandle, sw, sh);
+    // Measured once here, so getWindowSize can answer from the last known size.
+    glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
 }
 
 ofVec3f ofAppGLFWWindow::getWindowPosition() {
@@ -406,9 +408,10 @@ ofVec3f ofAppGLFWWindow::getWindowSize() {
             return ofVec3f(static_cast<float>(mode->width * pixelScale),
                            static_cast<float>(mode->height * pixelScale), 0.f);
         }
-    } else if (windowHandle) {
-        glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
     }
+    // The size as last measured or reported by the window system (setup,
+    // setWindowShape, resize_cb): asking it here would be a round trip to the
+    // X server, and the renderer asks every frame.
     return ofVec3f(static_cast<float>(windowWidth * pixelScale),
                    static_cast<float>(windowHeight * pixelScale), 0.f);
 }

@@ -73,12 +73,26 @@ void installSignalHandlers() {
 bool windowRequested = false;
 bool windowOpened = false;
 
+[[gnu::cold, gnu::noinline]] void logNoWindow(const char* caller, const char* outcome) {
+    ofLogError(moduleName) << caller << "(): no window exists yet, " << outcome;
+}
+
 // The current window, or null with an error entry naming the caller and
 // what it does instead ("returning 0", "ignored").
 std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* outcome) {
     std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
     if (!window) {
-        ofLogError(moduleName) << caller << "(): no window exists yet, " << outcome;
+        logNoWindow(caller, outcome);
+    }
+    return window;
+}
+
+// The current window for a query, without copying its handle: the sketch
+// asks for the size per shape.
+ofAppBaseWindow* queriedWindow(const char* caller, const char* outcome) {
+    ofAppBaseWindow* window = mainLoop()->getCurrentWindowPointer();
+    if (!window) {
+        logNoWindow(caller, outcome);
     }
     return window;
 }
@@ -201,12 +215,12 @@ std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
 }
 
 int ofGetWidth() {
-    const auto window = currentWindowFor("ofGetWidth", "returning 0");
+    ofAppBaseWindow* window = queriedWindow("ofGetWidth", "returning 0");
     return window ? window->getWidth() : 0;
 }
 
 int ofGetHeight() {
-    const auto window = currentWindowFor("ofGetHeight", "returning 0");
+    ofAppBaseWindow* window = queriedWindow("ofGetHeight", "returning 0");
     return window ? window->getHeight() : 0;
 }
 

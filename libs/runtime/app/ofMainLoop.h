@@ -40,6 +40,9 @@ public:
     void loopOnce();
 
     std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const;
+    // The same window without a copy of its handle, for a caller that keeps it
+    // no longer than a call that cannot drop it (a size query).
+    ofAppBaseWindow* getCurrentWindowPointer() const { return currentWindow.get(); }
     void setCurrentWindow(ofAppBaseWindow* window);
     // Before any window exists: logs an error and answers an idle event set.
     ofCoreEvents& events();

@@ -16,6 +16,12 @@ const std::string ofGLRenderer::TYPE = "GL";
 
 namespace {
 
+// An int colour value as an 8-bit channel: saturated, as the float
+// conversion of ofColor saturates it (no int loses that through a float).
+unsigned char saturatedChannel(int v) {
+    return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 const char* const moduleName = "ofGLRenderer";
 const char* const styleModuleName = "ofGraphics";
 
@@ -450,15 +456,28 @@ void ofGLRenderer::setColorMaterial() {
 }
 
 void ofGLRenderer::setColor(int r, int g, int b) {
-    currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                           ofColor::limit());
+    currentStyle.color.r = saturatedChannel(r);
+    currentStyle.color.g = saturatedChannel(g);
+    currentStyle.color.b = saturatedChannel(b);
+    currentStyle.color.a = 255;
     setGLColor(r / 255.f, g / 255.f, b / 255.f, 1.f);
     setColorMaterial();
 }
 
 void ofGLRenderer::setColor(int r, int g, int b, int a) {
-    currentStyle.color.set(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                           static_cast<float>(a));
+    // What ofColor::set makes of the ints as floats, without the round trip;
+    // most colours need no saturation.
+    if (((r | g | b | a) & ~0xff) == 0) {
+        currentStyle.color.r = static_cast<unsigned char>(r);
+        currentStyle.color.g = static_cast<unsigned char>(g);
+        currentStyle.color.b = static_cast<unsigned char>(b);
+        currentStyle.color.a = static_cast<unsigned char>(a);
+    } else {
+        currentStyle.color.r = saturatedChannel(r);
+        currentStyle.color.g = saturatedChannel(g);
+        currentStyle.color.b = saturatedChannel(b);
+        currentStyle.color.a = saturatedChannel(a);
+    }
     setGLColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
     setColorMaterial();
 }
@@ -719,8 +738,10 @@ void ofGLRenderer::startSmoothing() const {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive,
-                                bool smooth) const {
+// Inline in the primitives: with batching off this is all a shape costs
+// besides writing its points.
+[[gnu::always_inline]] inline void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points,
+                                                              unsigned int primitive, bool smooth) const {
     if (smooth) {
         startSmoothing();
     }
@@ -729,6 +750,15 @@ void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points, unsigned int
     glDrawArrays(primitive, 0, static_cast<GLsizei>(points.size()));
     if (smooth) {
         glPopAttrib();
+    }
+}
+
+[[gnu::always_inline]] inline void ofGLRenderer::drawShape(const std::vector<ofVec3f>& points,
+                                                           unsigned int primitive, bool smooth) const {
+    if (batching) {
+        appendShape(points, primitive, smooth);
+    } else {
+        drawVertices(points, primitive, smooth);
     }
 }
 
@@ -756,6 +786,15 @@ void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) co
 
 void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                                 float y3, float z3) const {
+    if (batching && currentStyle.filled) {
+        // Straight into the batch: a filled triangle is one triangle of GL_TRIANGLES.
+        BatchVertex* out = appendToBatch(GL_TRIANGLES, 3);
+        const float r = color[0], g = color[1], b = color[2], a = color[3];
+        out[0] = BatchVertex{x1, y1, z1, r, g, b, a};
+        out[1] = BatchVertex{x2, y2, z2, r, g, b, a};
+        out[2] = BatchVertex{x3, y3, z3, r, g, b, a};
+        return;
+    }
     triPoints[0].set(x1, y1, z1);
     triPoints[1].set(x2, y2, z2);
     triPoints[2].set(x3, y3, z3);
@@ -819,17 +858,14 @@ void ofGLRenderer::drawBatch() const {
     colorStale = false;
 }
 
-ofGLRenderer::BatchVertex* ofGLRenderer::appendToBatch(unsigned int primitive, std::size_t count) const {
-    if (primitive != batchPrimitive || batchSize + count > batchCapacity) {
-        flushBatch();
-        batchPrimitive = primitive;
-    }
-    BatchVertex* at = batchVertices.get() + batchSize;
-    batchSize += count;
-    return at;
+// Out of line: the batch is full, or holds the other kind of primitive.
+void ofGLRenderer::startBatchRun(unsigned int primitive) const {
+    flushBatch();
+    batchPrimitive = primitive;
 }
 
-void ofGLRenderer::drawShape(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const {
+void ofGLRenderer::appendShape(const std::vector<ofVec3f>& points, unsigned int primitive,
+                               bool smooth) const {
     const std::size_t n = points.size();
     // The vertices of the triangles or segments the primitive stands for.
     std::size_t count = 0;
@@ -848,7 +884,7 @@ void ofGLRenderer::drawShape(const std::vector<ofVec3f>& points, unsigned int pr
         break;
     }
     // Smoothing pushes and pops GL attributes around its own draw.
-    if (!batching || smooth || count > batchCapacity) {
+    if (smooth || count > batchCapacity) {
         flushBatch();
         drawVertices(points, primitive, smooth);
         return;

@@ -190,6 +190,7 @@ private:
     // Draws the shape now, or appends it to the batch as triangles (filled)
     // or segments (outline): `primitive` is the one it is drawn with unbatched.
     void drawShape(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
+    void appendShape(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
     // Draws and empties the batch if it holds anything, and gives GL the
     // style's colour again if batching left it stale. Cheap when there is
     // nothing to do, which is always the case with batching off.
@@ -199,13 +200,21 @@ private:
         }
     }
     void drawBatch() const;
-    // Room for `count` more vertices drawn as `primitive` (GL_TRIANGLES or
-    // GL_LINES), flushing first if the batch holds the other kind or is full.
     struct BatchVertex {
         float x, y, z;
         float r, g, b, a;
     };
-    BatchVertex* appendToBatch(unsigned int primitive, std::size_t count) const;
+    // Room for `count` more vertices drawn as `primitive` (GL_TRIANGLES or
+    // GL_LINES), flushing first if the batch holds the other kind or is full.
+    BatchVertex* appendToBatch(unsigned int primitive, std::size_t count) const {
+        if (primitive != batchPrimitive || batchSize + count > batchCapacity) {
+            startBatchRun(primitive);
+        }
+        BatchVertex* at = batchVertices.get() + batchSize;
+        batchSize += count;
+        return at;
+    }
+    void startBatchRun(unsigned int primitive) const;
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 

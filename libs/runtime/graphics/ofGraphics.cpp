@@ -17,18 +17,25 @@ constexpr const char* ignored = "ignored";
 // Fewer points than a triangle make no circle at all.
 constexpr int minCircleResolution = 3;
 
+[[gnu::cold, gnu::noinline]] void logNoRenderer(const char* caller, const char* outcome) {
+    ofLogError(moduleName) << caller << ": no current renderer, " << outcome;
+}
+
 // The current renderer, or null with an error entry naming the caller and
-// what it does instead.
-ofBaseRenderer* currentRenderer(const char* caller, const char* outcome) {
+// what it does instead. Inline, with the entry out of line: it is the whole
+// cost of a drawing call besides the renderer's own work.
+inline ofBaseRenderer* currentRenderer(const char* caller, const char* outcome) {
     ofBaseRenderer* renderer = of::priv::currentRenderer();
-    if (!renderer) {
-        ofLogError(moduleName) << caller << ": no current renderer, " << outcome;
+    if (__builtin_expect(renderer == nullptr, 0)) {
+        logNoRenderer(caller, outcome);
     }
     return renderer;
 }
 
-// Runs op on the current renderer; without one it only logs.
-template <typename Op> void withRenderer(const char* caller, const char* outcome, Op&& op) {
+// Runs op on the current renderer; without one it only logs. Inlined, so a
+// drawing call is the renderer's virtual call and no more.
+template <typename Op>
+[[gnu::always_inline]] inline void withRenderer(const char* caller, const char* outcome, Op&& op) {
     if (ofBaseRenderer* renderer = currentRenderer(caller, outcome)) {
         op(*renderer);
     }
@@ -558,7 +565,8 @@ void ofDrawRectangle(const ofRectangle& r) {
 }
 
 void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    ofDrawTriangle(x1, y1, 0.0f, x2, y2, 0.0f, x3, y3, 0.0f);
+    withRenderer("ofDrawTriangle()", nothingDrawn,
+                 [&](ofBaseRenderer& r) { r.drawTriangle(x1, y1, 0.0f, x2, y2, 0.0f, x3, y3, 0.0f); });
 }
 
 void ofDrawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,

@@ -12,9 +12,14 @@ class ofBaseRenderer;
 namespace of {
 namespace priv {
 
+// Read inline: every drawing call starts here.
+extern std::shared_ptr<ofBaseRenderer>* currentRendererHandleValue;
+
 // Null when no window is current. Points into the window, so it follows a
 // renderer the window replaces.
-std::shared_ptr<ofBaseRenderer>* currentRendererHandle();
+inline std::shared_ptr<ofBaseRenderer>* currentRendererHandle() {
+    return currentRendererHandleValue;
+}
 void setCurrentRendererHandle(std::shared_ptr<ofBaseRenderer>* handle);
 
 // The current renderer, or null when no window is current or it has none.
