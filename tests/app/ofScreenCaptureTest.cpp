@@ -22,6 +22,7 @@
 #include "ofBaseApp.h"
 #include "ofBaseTypes.h"
 #include "ofEvents.h"
+#include "ofGraphics.h"
 #include "ofMainLoop.h"
 #include "ofPngSaver.h"
 #include "ofScreenCapture.h"
@@ -157,6 +158,32 @@ TEST_F(ofScreenCaptureTest, SavedScreenIsTheFramesPixelsAlsoAfterAResize) {
     EXPECT_EQ(pixel(0, 0), (std::vector<unsigned char>{255, 0, 0}));
     EXPECT_EQ(pixel(199, 299), (std::vector<unsigned char>{0, 255, 0}));
     EXPECT_EQ(pixel(100, 250), (std::vector<unsigned char>{0, 0, 30}));
+}
+
+TEST_F(ofScreenCaptureTest, BatchedShapesDrawnBeforeTheSaveAreInTheFile) {
+    ofEnableBatching();
+    ASSERT_TRUE(ofIsBatching());
+    const std::string path = folder / "batched.png";
+    bool saved = false;
+    app->onDraw = [&] {
+        if (saved) return;
+        auto& r = *ofGetCurrentRenderer();
+        r.background(0, 0, 0, 255);
+        r.setColor(0, 0, 255, 255);
+        for (int i = 0; i < 10; ++i) {
+            r.drawRectangle(static_cast<float>(10 + 20 * i), 10, 0, 10, 10);
+        }
+        ofSaveScreen(path);
+        saved = true;
+    };
+    ASSERT_TRUE(loopUntil([&] { return saved; }));
+    of::priv::finishPngWrites();
+    const ofTestPng png = ofReadTestPng(path);
+    ASSERT_TRUE(png.ok) << png.error;
+    for (int i = 0; i < 10; ++i) {
+        const std::size_t at = (static_cast<std::size_t>(15) * png.width + 15 + 20 * i) * 3;
+        EXPECT_EQ(png.rgb[at + 2], 255) << "rectangle " << i;
+    }
 }
 
 TEST_F(ofScreenCaptureTest, SavedOutsideDrawIsTheLastFinishedFrame) {

@@ -11,6 +11,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
+#include "ofBaseTypes.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLReadBack.h"
@@ -53,6 +54,10 @@ void capture(ofAppBaseWindow& window, const std::string& path, const char* calle
         return;
     }
     window.makeCurrent();
+    // Shapes still waiting in a batch belong to the frame drawn so far.
+    if (const std::shared_ptr<ofBaseRenderer>& renderer = window.renderer()) {
+        renderer->flush();
+    }
     of::priv::PngImage image;
     image.path = path;
     image.width = fb.width;
