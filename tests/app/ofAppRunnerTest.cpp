@@ -289,3 +289,26 @@ TEST(ofAppRunnerTest, DifferentSignalsSentTogetherEndTheProcessWithTheDefaultAct
     }
     EXPECT_EQ(failures, 0) << "a child survived its signals";
 }
+
+// The window system closes the only window: its application is unbound and
+// released with the run, and nothing is current afterwards, for the runner's
+// accessors as for the drawing front end.
+TEST(ofAppRunnerTest, WindowClosedByTheWindowSystemLeavesNothingCurrent) {
+    expectChildPassed(runInChild([] {
+        ofInit();
+        auto window = addGlobalWindow();
+        ofTestWindow::onPoll() = [&] { window->shouldClose = true; };
+        auto app = std::make_shared<ofRecordingApp>();
+        const std::weak_ptr<ofRecordingApp> watched = app;
+        EXPECT_EQ(ofRunApp(std::move(app)), 0);
+        ofTestWindow::onPoll() = nullptr;
+        EXPECT_TRUE(watched.expired());
+        EXPECT_EQ(ofGetMainLoop()->getCurrentWindow(), nullptr);
+        ofTestLogCapture log;
+        EXPECT_FALSE(ofGetCurrentRenderer());
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+        // Resize events outlive close(): this reaches no released application.
+        window->events().notifyWindowResized(10, 20);
+    }));
+}
