@@ -82,6 +82,8 @@ private:
     void coverMonitor();
     void measureWindow();
     void registerCallbacks();
+    // Whether the framebuffer is one the GL implementation can draw.
+    bool isDrawable();
 
     // Input translation (ofAppGLFWWindowInput.cpp).
     static ofAppGLFWWindow* setCurrent(GLFWwindow* windowP);
@@ -104,7 +106,6 @@ private:
     // The button a press of GLFW button `button` reports.
     static int reportedButton(int button, const ofCoreEvents& events);
     void releaseHeldInput();
-    bool isDrawable();
 
     // What a physical key's press reported.
     struct HeldKey {
