@@ -275,11 +275,6 @@ void ofAppGLFWWindow::draw() {
     }
     // Batched shapes must reach the frame before it is shown.
     currentRenderer->flush();
-    // Sized from outside while this frame was drawn: not shown.
-    if (!isDrawable()) {
-        currentRenderer->finishRender();
-        return;
-    }
     if (settings.doubleBuffering) {
         glfwSwapBuffers(windowHandle);
     } else {
@@ -333,8 +328,9 @@ void ofAppGLFWWindow::close() {
 // The window system may size the window past what the GL implementation can
 // draw (its largest viewport or renderbuffer), and the buffer swap would then
 // bring the process down: such frames are skipped, with one warning, until
-// the window is smaller again. The size is the server's own, asked for: a
-// resize not yet polled is already what the swap would use.
+// the window is smaller again. The size is the server's own, asked for once
+// a frame: a resize not yet polled is already the size the first drawing
+// call sizes the buffers to, and the swap then shows those buffers whole.
 bool ofAppGLFWWindow::isDrawable() {
     int w = 0;
     int h = 0;
