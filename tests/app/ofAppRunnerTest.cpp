@@ -220,6 +220,12 @@ TEST(ofAppRunnerTest, SignalEndsTheRunAfterThePassAndASecondOneKills) {
 // one's handler has put the defaults back, then ends the process with the
 // default action. Repeated, since the race is won or lost in microseconds.
 TEST(ofAppRunnerTest, DifferentSignalsSentTogetherEndTheProcessWithTheDefaultAction) {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer takes every signal itself and hands it to the
+    // handler later, so the kernel's blocking and default actions are not
+    // what the process sees.
+    GTEST_SKIP() << "signal delivery is deferred by the thread sanitizer";
+#endif
     const int signals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
     struct Burst {
         std::vector<int> sent;
