@@ -28,9 +28,14 @@ bool& initialized() {
     return *flag;
 }
 
-// Never destroyed: the main loop outlives static destruction.
-std::shared_ptr<ofMainLoop>& mainLoop() {
-    static auto* handle = new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
+[[gnu::noinline]] std::shared_ptr<ofMainLoop>* createMainLoop() {
+    return new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
+}
+
+// Never destroyed: the main loop outlives static destruction. Inline, with
+// the creation out of line: the size queries start here.
+inline std::shared_ptr<ofMainLoop>& mainLoop() {
+    static auto* handle = createMainLoop();
     return *handle;
 }
 
