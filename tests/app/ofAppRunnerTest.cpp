@@ -15,6 +15,7 @@
 #include "ofMainLoop.h"
 #include "ofMath.h"
 #include "ofRecordingApp.h"
+#include "ofSignalHandler.h"
 #include "ofTestLogChannel.h"
 #include "ofTestWindow.h"
 

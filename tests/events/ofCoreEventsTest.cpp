@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -239,6 +240,27 @@ TEST_F(ofCoreEventsTest, DisableLeavesOnlyResizeButFramesStillCount) {
     events.notifyKeyReleased('x', 0, 0, 'x');
     EXPECT_EQ(rec.calls.size(), 2u);
     EXPECT_EQ(rec.keys.size(), 1u);
+}
+
+// Named one by one here, so an event missing from forEachEvent shows.
+TEST_F(ofCoreEventsTest, ForEachEventVisitsAllTwentyOneAndDisableSkipsOnlyResize) {
+    std::set<const void*> visited;
+    events.forEachEvent([&](auto& event) { visited.insert(&event); });
+    EXPECT_EQ(visited.size(), 21u);
+
+    const auto enabled = [](const auto&... event) { return std::vector<bool>{event.isEnabled()...}; };
+    const auto allButResize = [&] {
+        ofCoreEvents& e = events;
+        return enabled(e.setup, e.update, e.draw, e.exit, e.keyPressed, e.keyReleased, e.mouseMoved,
+                       e.mouseDragged, e.mousePressed, e.mouseReleased, e.mouseScrolled, e.mouseEntered,
+                       e.mouseExited, e.touchDown, e.touchUp, e.touchMoved, e.touchDoubleTap, e.touchCancelled,
+                       e.messageEvent, e.dragEvent);
+    };
+    events.disable();
+    EXPECT_EQ(allButResize(), std::vector<bool>(20, false));
+    EXPECT_TRUE(events.windowResized.isEnabled());
+    events.enable();
+    EXPECT_EQ(allButResize(), std::vector<bool>(20, true));
 }
 
 TEST_F(ofCoreEventsTest, DrawCountsTheFrameAfterTheEvent) {

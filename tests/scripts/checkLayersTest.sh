@@ -42,6 +42,30 @@ printf '#pragma once\n#include "ofOther.h"\n' > "$work/t/libs/runtime/low/ofLow.
 printf '#pragma once\n#include "ofLow.h"\n' > "$work/t/libs/runtime/low/ofOther.h"
 expect "header cycle fails" 1 "include cycle between ofLow.h, ofOther.h"
 
+# No header includes another, but each .cpp includes the other's header.
+tree
+printf '#pragma once\n' > "$work/t/libs/runtime/low/ofOther.h"
+printf '#include "ofLow.h"\n#include "ofOther.h"\n' > "$work/t/libs/runtime/low/ofLow.cpp"
+printf '#include "ofOther.h"\n#include "ofLow.h"\n' > "$work/t/libs/runtime/low/ofOther.cpp"
+expect "file cycle through sources fails" 1 "file cycle between ofLow, ofOther"
+
+# A source including its own header and a lower file's makes no cycle.
+tree
+printf '#include "ofLow.h"\n' > "$work/t/libs/runtime/low/ofLow.cpp"
+printf '#include "ofHigh.h"\n#include "ofLow.h"\n' > "$work/t/libs/runtime/high/ofHigh.cpp"
+expect "own header and a lower one pass" 0 "keep the order low -> high"
+
+# A header cycle is reported once, not again as a file cycle.
+tree
+printf '#pragma once\n#include "ofOther.h"\n' > "$work/t/libs/runtime/low/ofLow.h"
+printf '#pragma once\n#include "ofLow.h"\n' > "$work/t/libs/runtime/low/ofOther.h"
+out=$("$check" "$work/t" 2>&1)
+if grep -q "file cycle" <<<"$out"; then
+  echo "FAIL header cycle reported twice:"; echo "$out"; failures=$((failures + 1))
+else
+  echo "ok   header cycle reported once"
+fi
+
 tree
 printf '#include "ofMissing.h"\n' >> "$work/t/libs/runtime/high/ofHigh.cpp"
 expect "unknown header fails" 1 "includes \"ofMissing.h\", which is no runtime header"

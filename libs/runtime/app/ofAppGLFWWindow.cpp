@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "ofAppRunner.h"
 #include "ofGLLoader.h"
 #include "ofAppGLFWWindowLinux.h"
 #include "ofGLRenderer.h"
@@ -536,7 +535,8 @@ void ofAppGLFWWindow::setFullscreen(bool fullscreen) {
         glfwSetWindowAttrib(windowHandle, GLFW_DECORATED, GLFW_TRUE);
         glfwSetWindowAttrib(windowHandle, GLFW_RESIZABLE, GLFW_TRUE);
         setWindowShape(static_cast<int>(size.x), static_cast<int>(size.y));
-        if (ofGetFrameNum() != 0) {
+        // This window's own frames: before its first one the position is not re-applied.
+        if (coreEvents.getFrameNum() != 0) {
             setWindowPosition(static_cast<int>(pos.x), static_cast<int>(pos.y));
         }
         glfwFocusWindow(windowHandle);

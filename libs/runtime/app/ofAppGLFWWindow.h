@@ -143,3 +143,15 @@ private:
     int pixelScale = 1;
     ofOrientation orientation = OF_ORIENTATION_DEFAULT;
 };
+
+namespace of {
+namespace priv {
+
+// Every window-system callback first hands its window to this hook, then makes the
+// window's context current and reports its events. The main loop installs a hook that
+// makes the window the current one of the process's loop; without one, only the
+// context is made current.
+void setGLFWWindowCurrentHook(void (*hook)(ofAppBaseWindow* window));
+
+} // namespace priv
+} // namespace of

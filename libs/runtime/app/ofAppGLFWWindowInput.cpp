@@ -9,9 +9,7 @@
 
 #include "ofAppGLFWWindow.h"
 #include "ofAppGLFWWindowLinux.h"
-#include "ofAppRunner.h"
 #include "ofLog.h"
-#include "ofMainLoop.h"
 #include "ofMath.h"
 
 namespace {
@@ -19,6 +17,9 @@ namespace {
 const char* const moduleName = "ofAppGLFWWindow";
 
 constexpr unsigned int noCharacter = 0xFFFFFFFFu;
+
+// Installed by the main loop; see setGLFWWindowCurrentHook.
+void (*currentWindowHook)(ofAppBaseWindow* window) = nullptr;
 
 } // namespace
 
@@ -134,10 +135,14 @@ void of::priv::rotateScrollXY(ofOrientation orientation, double& dx, double& dy)
     }
 }
 
+void of::priv::setGLFWWindowCurrentHook(void (*hook)(ofAppBaseWindow* window)) {
+    currentWindowHook = hook;
+}
+
 ofAppGLFWWindow* ofAppGLFWWindow::setCurrent(GLFWwindow* windowP) {
     auto* window = static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(windowP));
-    if (auto mainLoop = ofGetMainLoop()) {
-        mainLoop->setCurrentWindow(window);
+    if (currentWindowHook) {
+        currentWindowHook(window);
     }
     window->makeCurrent();
     return window;

@@ -1,11 +1,7 @@
 #include "ofAppRunner.h"
 
-#include <atomic>
 #include <cmath>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 #include "ofBaseApp.h"
 #include "ofCurrentRenderer.h"
@@ -14,13 +10,13 @@
 #include "ofMainLoop.h"
 #include "ofMath.h"
 #include "ofScreenCapture.h"
+#include "ofSignalHandler.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
 namespace {
 
 const char* const moduleName = "ofAppRunner";
-const char* const signalModuleName = "ofSignalHandler";
 
 // Never freed, so it stays valid while atexit handlers run.
 bool& initialized() {
@@ -28,50 +24,8 @@ bool& initialized() {
     return *flag;
 }
 
-[[gnu::noinline]] std::shared_ptr<ofMainLoop>* createMainLoop() {
-    return new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
-}
-
-// Never destroyed: the main loop outlives static destruction. Inline, with
-// the creation out of line: the size queries start here.
-inline std::shared_ptr<ofMainLoop>& mainLoop() {
-    static auto* handle = createMainLoop();
-    return *handle;
-}
-
-// Written by the signal handler, read on the main thread.
-std::atomic<int> pendingSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-constexpr int handledSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
-
-// Only async-signal-safe work here: note the signal and restore the default
-// actions so a second signal ends the process at once. Logging and the close
-// request happen on the main thread (processPendingSignal). Installed with all
-// five blocked while it runs, so a second one, of any of the five, waits
-// until the defaults are back and then takes the default action.
-void ofSignalHandler(int signal) {
-    const int savedErrno = errno; // the interrupted code may be about to read it
-    pendingSignal.store(signal);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    for (int s : handledSignals) {
-        sigaction(s, &defaultAction, nullptr);
-    }
-    errno = savedErrno;
-}
-
-void installSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = ofSignalHandler;
-    sigemptyset(&action.sa_mask);
-    for (int s : handledSignals) {
-        sigaddset(&action.sa_mask, s);
-    }
-    for (int s : handledSignals) {
-        sigaction(s, &action, nullptr);
-    }
+ofMainLoop& mainLoop() {
+    return *of::priv::processMainLoop();
 }
 
 // Whether ofSetupOpenGL was asked for a window, and whether one opened.
@@ -85,7 +39,7 @@ bool windowOpened = false;
 // The current window, or null with an error entry naming the caller and
 // what it does instead ("returning 0", "ignored").
 std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char* outcome) {
-    std::shared_ptr<ofAppBaseWindow> window = mainLoop()->getCurrentWindow();
+    std::shared_ptr<ofAppBaseWindow> window = mainLoop().getCurrentWindow();
     if (!window) {
         logNoWindow(caller, outcome);
     }
@@ -95,7 +49,7 @@ std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char
 // The current window for a query, without copying its handle: the sketch
 // asks for the size per shape.
 ofAppBaseWindow* queriedWindow(const char* caller, const char* outcome) {
-    ofAppBaseWindow* window = mainLoop()->getCurrentWindowPointer();
+    ofAppBaseWindow* window = mainLoop().getCurrentWindowPointer();
     if (!window) {
         logNoWindow(caller, outcome);
     }
@@ -109,31 +63,13 @@ constexpr float maxFrameRate = 1000.f;
 
 } // namespace
 
-std::string of::priv::signalDescription(int signal) {
-    // sigdescr_np answers null for numbers without a description, unlike
-    // strsignal, and is safe to call from any thread.
-    if (const char* description = sigdescr_np(signal)) {
-        return description;
-    }
-    return "Unknown: " + std::to_string(signal);
-}
-
-void of::priv::processPendingSignal() {
-    const int signal = pendingSignal.exchange(0);
-    if (signal == 0) {
-        return;
-    }
-    ofLogVerbose(signalModuleName) << signalDescription(signal);
-    mainLoop()->shouldClose(signal);
-}
-
 void ofInit() {
     if (initialized()) {
         return;
     }
     initialized() = true;
     std::atexit(ofExitCallback);
-    installSignalHandlers();
+    of::priv::installSignalHandlers();
     ofSeedRandom();
     ofResetElapsedTimeCounter();
     of::priv::setWorkingDirectoryToDefault();
@@ -149,7 +85,7 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
     settings.position = ofVec2f(0.f, 0.f);
     settings.hasPosition = false;
     ofInit();
-    const std::shared_ptr<ofAppBaseWindow> window = mainLoop()->createWindow(settings);
+    const std::shared_ptr<ofAppBaseWindow> window = mainLoop().createWindow(settings);
     windowRequested = true;
     // A window whose setup failed has no native window behind it.
     windowOpened = windowOpened || (window && window->getWindowContext());
@@ -167,8 +103,8 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
     if (!app) {
         ofLogWarning(moduleName) << "ofRunApp(): empty application, the window runs without one";
     }
-    mainLoop()->run(app);
-    const int status = mainLoop()->loop();
+    mainLoop().run(app);
+    const int status = mainLoop().loop();
     // The main loop has let go of it already, so the application ends here,
     // before the shutdown hooks.
     app.reset();
@@ -185,7 +121,7 @@ void ofExitCallback() {
     if (!initialized()) {
         return;
     }
-    mainLoop()->exit();
+    mainLoop().exit();
     // Every frame asked for reaches the disk before the process ends.
     of::priv::finishSavingFrames();
     ofURLFileLoaderShutdown();
@@ -196,11 +132,11 @@ void ofExitCallback() {
 }
 
 std::shared_ptr<ofMainLoop> ofGetMainLoop() {
-    return mainLoop();
+    return of::priv::processMainLoop();
 }
 
 ofCoreEvents& ofEvents() {
-    return mainLoop()->events();
+    return mainLoop().events();
 }
 
 std::uint64_t ofGetFrameNum() {
@@ -420,6 +356,6 @@ void ofShowCursor() {
 
 void ofExit(int status) {
     if (currentWindowFor("ofExit", "ignored")) {
-        mainLoop()->shouldClose(status);
+        mainLoop().shouldClose(status);
     }
 }

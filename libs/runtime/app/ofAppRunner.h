@@ -111,17 +111,3 @@ void ofURLFileLoaderShutdown();
 void ofSoundShutdown();
 void ofCloseFreeImage();
 void ofTrueTypeShutdown();
-
-namespace of {
-namespace priv {
-
-// Called by the main loop on the main thread once per pass: if a signal
-// arrived since the last call, logs it and asks the main loop to close with
-// the signal number as status.
-void processPendingSignal();
-
-// The log text for a signal: the system's description, or "Unknown: <n>".
-std::string signalDescription(int signal);
-
-} // namespace priv
-} // namespace of

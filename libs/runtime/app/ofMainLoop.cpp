@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "ofAppGLFWWindow.h"
-#include "ofAppRunner.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
 #include "ofPngSaver.h"
+#include "ofSignalHandler.h"
 
 namespace {
 
@@ -62,6 +62,12 @@ void bindApp(ofCoreEvents& e, ofBaseApp* app, bool add) {
 
 } // namespace
 
+std::shared_ptr<ofMainLoop>* of::priv::createProcessMainLoop() {
+    // A callback for a window that this loop does not hold changes nothing.
+    setGLFWWindowCurrentHook([](ofAppBaseWindow* window) { processMainLoop()->setCurrentWindow(window); });
+    return new std::shared_ptr<ofMainLoop>(std::make_shared<ofMainLoop>());
+}
+
 ofMainLoop::ofMainLoop() = default;
 
 ofMainLoop::~ofMainLoop() {
@@ -85,7 +91,7 @@ void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& windo
     // Only the process's loop speaks for the free functions, as ofGetCurrentRenderer
     // always did. It is never destroyed and holds its current window, so the handle
     // cannot outlive the window it points into.
-    if (ofGetMainLoop().get() == this) {
+    if (of::priv::processMainLoop().get() == this) {
         of::priv::setCurrentRendererHandle(window ? &window->renderer() : nullptr);
     }
 }
@@ -154,7 +160,7 @@ int ofMainLoop::loop() {
         externalLoop();
         return exitStatus;
     }
-    of::priv::processPendingSignal();
+    closeOnPendingSignal();
     while (!closeRequested && !windowApps.empty()) {
         loopOnce();
     }
@@ -190,8 +196,15 @@ void ofMainLoop::loopOnce() {
         pollEventsCallback();
     }
     // A signal that arrived during this pass ends the run after it.
-    of::priv::processPendingSignal();
+    closeOnPendingSignal();
     of::priv::reportPngWriteErrors();
+}
+
+// A signal ends the process's run, with the signal number as its status.
+void ofMainLoop::closeOnPendingSignal() {
+    if (const int signal = of::priv::takePendingSignal()) {
+        of::priv::processMainLoop()->shouldClose(signal);
+    }
 }
 
 // A window the window system closed: its application stops listening to it

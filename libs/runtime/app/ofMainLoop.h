@@ -64,6 +64,7 @@ private:
     // renderer handle always belongs to the current window.
     void makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window);
     void dropWindow(WindowMap::iterator entry);
+    void closeOnPendingSignal();
     void keyPressed(ofKeyEventArgs& key);
     static void logEmptyWindow(const char* operation);
 
@@ -80,3 +81,21 @@ private:
     // Set while shouldClose tells the windows, whose exit listeners may ask again.
     bool closing = false;
 };
+
+namespace of {
+namespace priv {
+
+// Makes the process's main loop; processMainLoop calls it once.
+std::shared_ptr<ofMainLoop>* createProcessMainLoop();
+
+// The process's main loop, created on first use and never destroyed (it outlives
+// static destruction); ofGetMainLoop hands it out. Only this loop points the front end
+// at its current window's renderer, and window-system callbacks make their window
+// current in it. Inline, with the creation out of line: the size queries start here.
+inline const std::shared_ptr<ofMainLoop>& processMainLoop() {
+    static std::shared_ptr<ofMainLoop>* const handle = createProcessMainLoop();
+    return *handle;
+}
+
+} // namespace priv
+} // namespace of

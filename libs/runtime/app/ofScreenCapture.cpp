@@ -10,7 +10,6 @@
 
 #include "ofAppBaseWindow.h"
 #include "ofAppGLFWWindow.h"
-#include "ofAppRunner.h"
 #include "ofBaseTypes.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
@@ -69,7 +68,7 @@ void capture(ofAppBaseWindow& window, const std::string& path, const char* calle
 }
 
 std::shared_ptr<ofAppBaseWindow> currentWindow(const char* caller) {
-    std::shared_ptr<ofAppBaseWindow> window = ofGetMainLoop()->getCurrentWindow();
+    std::shared_ptr<ofAppBaseWindow> window = of::priv::processMainLoop()->getCurrentWindow();
     if (!window) {
         ofLogError(kModule) << caller << "(): no window exists yet, nothing saved";
     }

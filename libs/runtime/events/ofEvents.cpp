@@ -52,35 +52,18 @@ void ofCoreEvents::enable() {
     setEnabled(true);
 }
 
-// Every event but windowResized.
+// Every event but windowResized: a closed window still reports its size.
 void ofCoreEvents::setEnabled(bool on) {
-    const auto apply = [on](auto& event) {
+    forEachEvent([&](auto& event) {
+        if (static_cast<const void*>(&event) == &windowResized) {
+            return;
+        }
         if (on) {
             event.enable();
         } else {
             event.disable();
         }
-    };
-    apply(setup);
-    apply(update);
-    apply(draw);
-    apply(exit);
-    apply(keyPressed);
-    apply(keyReleased);
-    apply(mouseMoved);
-    apply(mouseDragged);
-    apply(mousePressed);
-    apply(mouseReleased);
-    apply(mouseScrolled);
-    apply(mouseEntered);
-    apply(mouseExited);
-    apply(touchDown);
-    apply(touchUp);
-    apply(touchMoved);
-    apply(touchDoubleTap);
-    apply(touchCancelled);
-    apply(messageEvent);
-    apply(dragEvent);
+    });
 }
 
 bool ofCoreEvents::getKeyPressed(int key) const {

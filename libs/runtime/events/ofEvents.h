@@ -183,6 +183,32 @@ public:
     ofEvent<ofMessage> messageEvent;
     ofEvent<ofDragInfo> dragEvent;
 
+    // Calls visit(event) on each of the 21 events above, in their order; visit
+    // takes any ofEvent (a generic lambda).
+    template <typename Visit> void forEachEvent(Visit&& visit) {
+        visit(setup);
+        visit(update);
+        visit(draw);
+        visit(exit);
+        visit(windowResized);
+        visit(keyPressed);
+        visit(keyReleased);
+        visit(mouseMoved);
+        visit(mouseDragged);
+        visit(mousePressed);
+        visit(mouseReleased);
+        visit(mouseScrolled);
+        visit(mouseEntered);
+        visit(mouseExited);
+        visit(touchDown);
+        visit(touchUp);
+        visit(touchMoved);
+        visit(touchDoubleTap);
+        visit(touchCancelled);
+        visit(messageEvent);
+        visit(dragEvent);
+    }
+
     // Disables every event but windowResized (a window that closes does);
     // enable() turns them on again (the window set up again).
     void disable();
