@@ -253,8 +253,8 @@ TEST_F(ofCoreEventsTest, ForEachEventVisitsAllTwentyOneAndDisableSkipsOnlyResize
         ofCoreEvents& e = events;
         return enabled(e.setup, e.update, e.draw, e.exit, e.keyPressed, e.keyReleased, e.mouseMoved,
                        e.mouseDragged, e.mousePressed, e.mouseReleased, e.mouseScrolled, e.mouseEntered,
-                       e.mouseExited, e.touchDown, e.touchUp, e.touchMoved, e.touchDoubleTap, e.touchCancelled,
-                       e.messageEvent, e.dragEvent);
+                       e.mouseExited, e.touchDown, e.touchUp, e.touchMoved, e.touchDoubleTap,
+                       e.touchCancelled, e.messageEvent, e.dragEvent);
     };
     events.disable();
     EXPECT_EQ(allButResize(), std::vector<bool>(20, false));

@@ -21,6 +21,17 @@ std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
     return window;
 }
 
+// Calls visit(entry) for each entry in address order. Each next entry is looked up
+// after the visit, so a visit whose callbacks add or drop windows leaves no dangling
+// iterator.
+template <typename Map, typename Visit> void visitInOrder(Map& map, Visit&& visit) {
+    for (auto it = map.begin(); it != map.end();) {
+        const typename Map::key_type key = it->first;
+        visit(it);
+        it = map.upper_bound(key);
+    }
+}
+
 template <typename T> struct Identity { using type = T; };
 
 // The method is not deduced: the event's argument type picks the adapter
@@ -174,24 +185,18 @@ int ofMainLoop::loop() {
 }
 
 void ofMainLoop::loopOnce() {
-    // Each next entry is looked up after the previous one is done, so
-    // callbacks that add or drop windows leave no dangling iterator.
-    auto it = windowApps.begin();
-    while (it != windowApps.end()) {
-        std::shared_ptr<ofAppBaseWindow> window = it->first;
+    visitInOrder(windowApps, [this](WindowMap::iterator entry) {
+        // Copied: update and draw listeners may drop the entry.
+        const std::shared_ptr<ofAppBaseWindow> window = entry->first;
         if (window->getWindowShouldClose()) {
-            dropWindow(it);
+            dropWindow(entry);
         } else {
             makeWindowCurrent(window);
             window->makeCurrent();
             window->update();
             window->draw();
         }
-        if (windowApps.empty()) {
-            break;
-        }
-        it = windowApps.upper_bound(window);
-    }
+    });
     if (pollEventsCallback) {
         pollEventsCallback();
     }
@@ -266,8 +271,8 @@ void ofMainLoop::shouldClose(int status) {
     // A throwing exit listener does not keep the later windows open; the
     // first exception goes on once every window has been told.
     std::exception_ptr failure;
-    for (auto it = windowApps.begin(); it != windowApps.end();) {
-        std::shared_ptr<ofAppBaseWindow> window = it->first;
+    visitInOrder(windowApps, [&failure](WindowMap::iterator entry) {
+        const std::shared_ptr<ofAppBaseWindow> window = entry->first;
         try {
             window->setWindowShouldClose();
         } catch (...) {
@@ -275,8 +280,7 @@ void ofMainLoop::shouldClose(int status) {
                 failure = std::current_exception();
             }
         }
-        it = windowApps.upper_bound(window);
-    }
+    });
     if (failure) {
         std::rethrow_exception(failure);
     }
