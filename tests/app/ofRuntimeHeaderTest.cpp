@@ -15,10 +15,10 @@ public:
         }
     }
     void log(ofLogLevel level, const std::string& module, const char*, ...) override {
-        log(level, module, "");
+        log(level, module, std::string());
     }
     void log(ofLogLevel level, const std::string& module, const char*, va_list) override {
-        log(level, module, "");
+        log(level, module, std::string());
     }
     std::vector<std::string> modules;
 };
