@@ -1017,6 +1017,34 @@ TEST_F(ofAppGLFWWindowTest, MakeCurrentBindsItsContextWhicheverWasCurrent) {
     EXPECT_EQ(glfwGetCurrentContext(), b->getWindowContext());
 }
 
+// Input for a window that is not current makes it the main loop's current one before its
+// events run, so the accessors in its listeners speak of it.
+TEST_F(ofAppGLFWWindowTest, InputMakesItsWindowTheMainLoopsCurrentOne) {
+    ofGLFWWindowSettings s;
+    s.width = 300;
+    s.height = 200;
+    s.hasPosition = true;
+    s.position = ofVec2f(0, 0);
+    auto a = open(s);
+    s.position = ofVec2f(500, 0);
+    auto b = open(s);
+    ASSERT_TRUE(a->getWindowContext() && b->getWindowContext());
+    show(*a);
+    show(*b);
+    ASSERT_TRUE(pump(*b, [&] { return ofGetMainLoop()->getCurrentWindow() == b; }));
+
+    struct Reader {
+        int mouseX = -1;
+        void moved(ofMouseEventArgs&) { mouseX = ofGetMouseX(); }
+    } reader;
+    a->events().mouseMoved.add(&reader, &Reader::moved, OF_EVENT_PRIORITY_APP);
+    x.movePointer(xid(*a), 40, 30);
+    ASSERT_TRUE(pump(*b, [&] { return reader.mouseX == 40; })) << "last read " << reader.mouseX;
+    EXPECT_EQ(ofGetMainLoop()->getCurrentWindow(), a);
+    EXPECT_EQ(glfwGetCurrentContext(), a->getWindowContext());
+    a->events().mouseMoved.remove(&reader, &Reader::moved, OF_EVENT_PRIORITY_APP);
+}
+
 TEST_F(ofAppGLFWWindowTest, SizeFollowsSetWindowShapeAndOutsideResizesWithoutAskingEachFrame) {
     ofGLFWWindowSettings s;
     s.width = 300;
