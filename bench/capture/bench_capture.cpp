@@ -84,12 +84,14 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     loop->run(app);
     AfterDraw after{extra};
     window->events().draw.add(&after, &AfterDraw::onDraw, OF_EVENT_PRIORITY_AFTER_APP);
-    for (int i = 0; i < warmup; ++i) loop->loopOnce();
+    for (int i = 0; i < warmup; ++i)
+        loop->loopOnce();
     Result r;
     const double wall = clockSeconds(CLOCK_MONOTONIC);
     const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (int i = 0; i < frames; ++i) loop->loopOnce();
+    for (int i = 0; i < frames; ++i)
+        loop->loopOnce();
     r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
     r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
     r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
@@ -141,14 +143,16 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
     }
-    const auto folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("bench-capture-%%%%");
+    const auto folder =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("bench-capture-%%%%");
     boost::filesystem::create_directories(folder);
 
     const auto nothing = [] {};
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
     const Result plain = inChild([&] { return runLoop(warmup, frames, true, nothing, nothing); });
     const Result readBack = inChild([&] {
-        return runLoop(warmup, frames, true, nothing, [&] { of::priv::readFramebufferRgb(width, height, pixels); });
+        return runLoop(warmup, frames, true, nothing,
+                       [&] { of::priv::readFramebufferRgb(width, height, pixels); });
     });
     const Result saving = inChild([&] {
         ofSetDataPathRoot(folder.string());
@@ -158,18 +162,24 @@ int main(int argc, char** argv) {
     // 1 000 characters: 20 lines of 50.
     std::string text;
     for (int line = 0; line < 20; ++line) {
-        for (int c = 0; c < 50; ++c) text += static_cast<char>('!' + (line * 50 + c) % 94);
+        for (int c = 0; c < 50; ++c)
+            text += static_cast<char>('!' + (line * 50 + c) % 94);
         if (line < 19) text += '\n';
     }
     const Result rectangles = inChild([&] {
-        return runLoop(warmup, frames, false, [] {
-            for (int i = 0; i < 1000; ++i) {
-                ofDrawRectangle(static_cast<float>(20 + i % 50 * 8), static_cast<float>(20 + i / 50 * 13), 8, 13);
-            }
-        }, nothing);
+        return runLoop(
+            warmup, frames, false,
+            [] {
+                for (int i = 0; i < 1000; ++i) {
+                    ofDrawRectangle(static_cast<float>(20 + i % 50 * 8), static_cast<float>(20 + i / 50 * 13),
+                                    8, 13);
+                }
+            },
+            nothing);
     });
     const Result bitmapText = inChild([&] {
-        return runLoop(warmup, frames, false, [&] { ofDrawBitmapString(text, 20, 31); }, nothing);
+        return runLoop(
+            warmup, frames, false, [&] { ofDrawBitmapString(text, 20, 31); }, nothing);
     });
     boost::system::error_code ignored;
     boost::filesystem::remove_all(folder, ignored);

@@ -39,7 +39,8 @@ TEST(ofScreenCaptureShutdownTest, CaptureWithoutAWindowIsAnErrorAndSavesNothing)
     EXPECT_FALSE(ofIsSavingFrames());
     EXPECT_EQ(of::priv::pendingPngWrites(), 0u);
     EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"[ error ] ofScreenCapture: ofSaveScreen(): no window exists yet, nothing saved",
-                                        "[ error ] ofScreenCapture: ofSaveFrame(): no window exists yet, nothing saved",
-                                        "[ error ] ofScreenCapture: ofBeginSaveFrames(): no window exists yet, nothing saved"}));
+              (std::vector<std::string>{
+                  "[ error ] ofScreenCapture: ofSaveScreen(): no window exists yet, nothing saved",
+                  "[ error ] ofScreenCapture: ofSaveFrame(): no window exists yet, nothing saved",
+                  "[ error ] ofScreenCapture: ofBeginSaveFrames(): no window exists yet, nothing saved"}));
 }

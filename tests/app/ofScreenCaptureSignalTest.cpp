@@ -30,7 +30,8 @@ TEST(ofScreenCaptureSignalTest, EveryFrameAskedForBeforeSigtermIsWrittenWhole) {
     ASSERT_TRUE(server.ok()) << "could not start Xvfb";
     ofTestFolder folder;
     e2e::Child child(CAPTURE_PROBE_PATH, {folder.path()});
-    ASSERT_TRUE(e2e::waitUntil([&] { return askedPaths(child.out()).size() >= 20 || !child.running(); }, 120));
+    ASSERT_TRUE(
+        e2e::waitUntil([&] { return askedPaths(child.out()).size() >= 20 || !child.running(); }, 120));
     ASSERT_TRUE(child.running()) << child.err();
     child.signal(SIGTERM);
     const std::vector<std::string> beforeSignal = askedPaths(child.out());

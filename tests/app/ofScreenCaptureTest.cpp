@@ -228,7 +228,7 @@ TEST_F(ofScreenCaptureTest, UnwritablePathIsOneErrorAndTheLoopGoesOn) {
     ASSERT_TRUE(loopUntil([&] { return frame >= 10; }));
     of::priv::finishPngWrites();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofPngSaver: could not write \"" + bad +
-                                                      "\": No such file or directory"}));
+                                                     "\": No such file or directory"}));
     EXPECT_TRUE(ofReadTestPng(folder / "good.png").ok);
 }
 
@@ -278,8 +278,8 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
     }
     EXPECT_FALSE(boost::filesystem::exists(folder / "sequence/frame_00030.png"));
     for (std::size_t i = 1; i < lefts.size(); ++i) {
-        EXPECT_EQ(lefts[i] - lefts[i - 1], 4) << "between frames " << i - 1 << " and " << i << ": "
-                                              << ::testing::PrintToString(lefts);
+        EXPECT_EQ(lefts[i] - lefts[i - 1], 4)
+            << "between frames " << i - 1 << " and " << i << ": " << ::testing::PrintToString(lefts);
     }
     ASSERT_EQ(frameTimes.size(), 30u);
     for (std::size_t i = 1; i < frameTimes.size(); ++i) {

@@ -76,15 +76,17 @@ protected:
         long wrong = 0;
         for (int py = 0; py < height; ++py) {
             for (int px = 0; px < width; ++px) {
-                const std::size_t i = (static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4;
+                const std::size_t i =
+                    (static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4;
                 const ofTestPixel actual{frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
                 const ofTestPixel wanted =
                     expected[static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)]
                         ? lit
                         : ofTestPixel{0, 0, 0, 255};
                 if (actual != wanted && ++wrong <= 5) {
-                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << testing::PrintToString(actual)
-                                  << ", expected " << testing::PrintToString(wanted);
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") is "
+                                  << testing::PrintToString(actual) << ", expected "
+                                  << testing::PrintToString(wanted);
                 }
             }
         }
@@ -131,9 +133,14 @@ TEST_F(ofBitmapFontTest, TextLightsExactlyItsGlyphs) {
         {"ascii", "Hello, world!", row(U"Hello, world!")},
         {"utf-8", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xD0\x96", row(U"été € Ж")},
         {"new line", "ab\ncd\n\nx", row(U"ab") + row(U"cd", 1) + row(U"x", 3)},
-        {"tab", "a\tb\n12345678\tc\n1234567\td", row(U"a") + row(U"b", 0, 8) + row(U"12345678", 1) +
-                                                       row(U"c", 1, 16) + row(U"1234567", 2) + row(U"d", 2, 8)},
-        {"invalid bytes", "a\xFF" "b\xC0\xAF" "c\xE2\x82", row(U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD")},
+        {"tab", "a\tb\n12345678\tc\n1234567\td",
+         row(U"a") + row(U"b", 0, 8) + row(U"12345678", 1) + row(U"c", 1, 16) + row(U"1234567", 2) +
+             row(U"d", 2, 8)},
+        {"invalid bytes",
+         "a\xFF"
+         "b\xC0\xAF"
+         "c\xE2\x82",
+         row(U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD")},
         {"surrogate", "\xED\xA0\x80!", row(U"\uFFFD\uFFFD\uFFFD!")},
         {"missing glyph", "x\xF0\x9F\x98\x80y", row(U"x\U0001F600y")},
     };

@@ -25,7 +25,8 @@ ofTestPng ofReadTestPng(const std::string& path) {
 }
 
 ofTestFolder::ofTestFolder() {
-    const auto made = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("of-test-%%%%-%%%%");
+    const auto made =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("of-test-%%%%-%%%%");
     boost::filesystem::create_directories(made);
     folder = made.string();
 }

@@ -93,7 +93,7 @@ TEST(ofPngSaverTest, QueuedWritesAllLandAndEachFailureIsLoggedOnce) {
         EXPECT_EQ(back.rgb[0], i);
     }
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofPngSaver: could not write \"" + bad +
-                                                      "\": No such file or directory"}));
+                                                     "\": No such file or directory"}));
     // Reported once: a later report has nothing more to say.
     of::priv::reportPngWriteErrors();
     EXPECT_EQ(log.size(), 1u);

@@ -75,7 +75,8 @@ void ofBitmapFont::makeAtlas() {
         for (int y = 0; y < kGlyphHeight; ++y) {
             for (int x = 0; x < kGlyphWidth; ++x) {
                 if (rows[y] & (0x80 >> x)) {
-                    alpha[static_cast<std::size_t>(top + y) * kAtlasWidth + static_cast<std::size_t>(left + x)] = 255;
+                    alpha[static_cast<std::size_t>(top + y) * kAtlasWidth +
+                          static_cast<std::size_t>(left + x)] = 255;
                 }
             }
         }

@@ -181,7 +181,8 @@ std::size_t of::priv::pendingPngWrites() {
 bool of::priv::writePng(const PngImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
-        error = "no pixels to write (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
+        error =
+            "no pixels to write (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
         return false;
     }
     FILE* file = std::fopen(image.path.c_str(), "wb");
@@ -196,8 +197,8 @@ bool of::priv::writePng(const PngImage& image, std::string& error) {
     png.format = PNG_FORMAT_RGB;
     // Bigger files, a fraction of the time: the frames are to be written while the loop runs.
     png.flags = PNG_IMAGE_FLAG_FAST;
-    const bool encoded = png_image_write_to_stdio(&png, file, 0, image.pixels.data(),
-                                                  image.width * 3, nullptr) != 0;
+    const bool encoded =
+        png_image_write_to_stdio(&png, file, 0, image.pixels.data(), image.width * 3, nullptr) != 0;
     if (!encoded) {
         error = png.message[0] ? png.message : "the PNG encoder failed";
     }
