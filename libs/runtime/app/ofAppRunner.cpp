@@ -48,9 +48,9 @@ std::shared_ptr<ofAppBaseWindow> currentWindowFor(const char* caller, const char
 
 // The current window for a query, without copying its handle: the sketch
 // asks for the size per shape.
-ofAppBaseWindow* queriedWindow(const char* caller, const char* outcome) {
-    ofAppBaseWindow* window = mainLoop().getCurrentWindowPointer();
-    if (!window) {
+inline ofAppBaseWindow* queriedWindow(const char* caller, const char* outcome) {
+    ofAppBaseWindow* window = of::priv::currentWindowValue;
+    if (__builtin_expect(window == nullptr, 0)) {
         logNoWindow(caller, outcome);
     }
     return window;

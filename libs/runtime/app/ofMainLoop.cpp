@@ -97,6 +97,8 @@ ofMainLoop::~ofMainLoop() {
     }
 }
 
+ofAppBaseWindow* of::priv::currentWindowValue = nullptr;
+
 void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window) {
     currentWindow = window;
     // Only the process's loop speaks for the free functions, as ofGetCurrentRenderer
@@ -104,6 +106,7 @@ void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& windo
     // cannot outlive the window it points into.
     if (of::priv::processMainLoop().get() == this) {
         of::priv::setCurrentRendererHandle(window ? &window->renderer() : nullptr);
+        of::priv::currentWindowValue = window.get();
     }
 }
 

@@ -97,5 +97,10 @@ inline const std::shared_ptr<ofMainLoop>& processMainLoop() {
     return *handle;
 }
 
+// The process's main loop's current window, or null: what the size queries
+// read without reaching the loop. Kept by makeWindowCurrent; the loop holds
+// the window while it is current.
+extern ofAppBaseWindow* currentWindowValue;
+
 } // namespace priv
 } // namespace of

@@ -31,6 +31,7 @@
 // style's colour again and the colour array is off.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -186,6 +187,8 @@ private:
     void matrixStackDepth(int& depth, int& maxDepth) const;
     // The style's colour to GL now, or with batching at the next draw.
     void setGLColor(float r, float g, float b, float a);
+    // setColor(r, g, b, a) for a colour other than the last or out of range.
+    [[gnu::noinline]] void setColorAnew(int r, int g, int b, int a);
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
     // Draws the shape now, or appends it to the batch as triangles (filled)
     // or segments (outline): `primitive` is the one it is drawn with unbatched.
@@ -252,6 +255,11 @@ private:
     bool batching = false;
     // The style's colour as glColor4f takes it; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};
+    // The in-range ints setColor(r, g, b, a) made `color` from, as the
+    // style's four channels; no colour packs to noColorKey, which any other
+    // colour change sets.
+    static constexpr std::uint64_t noColorKey = ~std::uint64_t{0};
+    std::uint64_t colorKey = noColorKey;
     // GL's current colour is not `color`: batching deferred it, or a drawn
     // colour array left it undefined.
     mutable bool colorStale = false;
