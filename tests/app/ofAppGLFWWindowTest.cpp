@@ -410,6 +410,37 @@ TEST_F(ofAppGLFWWindowTest, WindowResizedBeyondWhatCanBeDrawnSkipsFramesUntilSma
     EXPECT_EQ(log.entries().size(), 1u);
 }
 
+// ofGetWidth/ofGetHeight read the size the window keeps, which must follow
+// every change: a shape set by the sketch, the orientation, a resize from
+// outside, a close.
+TEST_F(ofAppGLFWWindowTest, SizeQueriesFollowShapeOrientationResizeAndClose) {
+    auto w = open();
+    show(*w);
+    ASSERT_EQ(ofGetMainLoop()->getCurrentWindow(), w);
+    auto expectSize = [&](int width, int height, const char* after) {
+        EXPECT_EQ(w->getWidth(), width) << after;
+        EXPECT_EQ(w->getHeight(), height) << after;
+        EXPECT_EQ(ofGetWidth(), width) << after;
+        EXPECT_EQ(ofGetHeight(), height) << after;
+    };
+    expectSize(1024, 768, "opening");
+    w->setWindowShape(640, 480);
+    ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 640; })) << w->getWidth();
+    expectSize(640, 480, "setWindowShape");
+    w->setOrientation(OF_ORIENTATION_90_LEFT);
+    expectSize(480, 640, "turning");
+    w->setOrientation(OF_ORIENTATION_DEFAULT);
+    expectSize(640, 480, "turning back");
+
+    e2e::Child grow("xdotool", {"windowsize", std::to_string(xid(*w)), "700", "500"});
+    ASSERT_TRUE(grow.wait(waitSeconds));
+    ASSERT_TRUE(pump(*w, [&] { return w->getWidth() == 700; })) << w->getWidth();
+    expectSize(700, 500, "resize from outside");
+
+    w->close();
+    expectSize(w->getWidth(), w->getHeight(), "close");
+}
+
 TEST_F(ofAppGLFWWindowTest, ClipboardRoundTrips) {
     auto w = open();
     EXPECT_EQ(w->getClipboardString(), "");

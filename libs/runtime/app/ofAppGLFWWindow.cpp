@@ -88,6 +88,7 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     glfwSetWindowUserPointer(windowHandle, this);
     currentWindowMode = settings.windowMode;
     measureWindow();
+    updateKnownSize();
 
     if (!of::priv::loadGLEntryPoints()) {
         return;
@@ -315,6 +316,7 @@ void ofAppGLFWWindow::close() {
     currentWindowMode = OF_WINDOW;
     framesSinceResize = 0;
     pixelScale = 1;
+    updateKnownSize();
     lastButton = 0;
     buttonHeld = false;
     heldKeys.clear();
@@ -385,6 +387,7 @@ void ofAppGLFWWindow::setWindowShape(int w, int h) {
     glfwSetWindowSize(windowHandle, sw, sh);
     // Measured once here, so getWindowSize can answer from the last known size.
     glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
+    updateKnownSize();
 }
 
 ofVec3f ofAppGLFWWindow::getWindowPosition() {
@@ -452,6 +455,7 @@ ofVec3f ofAppGLFWWindow::getScreenSize() {
 
 void ofAppGLFWWindow::setOrientation(ofOrientation o) {
     orientation = o;
+    updateKnownSize();
 }
 
 ofOrientation ofAppGLFWWindow::getOrientation() {
@@ -478,6 +482,15 @@ int ofAppGLFWWindow::getHeight() {
     return windowWidth * pixelScale;
 }
 
+void ofAppGLFWWindow::updateKnownSize() {
+    // The screen's size in game mode is the monitor's, asked each time.
+    knownSize.known = currentWindowMode != OF_GAME_MODE;
+    if (knownSize.known) {
+        knownSize.width = ofAppGLFWWindow::getWidth();
+        knownSize.height = ofAppGLFWWindow::getHeight();
+    }
+}
+
 void ofAppGLFWWindow::setWindowTitle(std::string title) {
     if (windowHandle) {
         glfwSetWindowTitle(windowHandle, title.c_str());
@@ -492,6 +505,7 @@ void ofAppGLFWWindow::setFullscreen(bool fullscreen) {
     const ofWindowMode newMode = fullscreen ? OF_FULLSCREEN : OF_WINDOW;
     const bool unchanged = newMode == currentWindowMode;
     currentWindowMode = newMode;
+    updateKnownSize();
     if (unchanged || !windowHandle) {
         return;
     }

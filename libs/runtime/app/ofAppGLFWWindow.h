@@ -81,6 +81,8 @@ private:
     bool createNativeWindow();
     void coverMonitor();
     void measureWindow();
+    // knownSize after a change of size, scale, orientation or mode.
+    void updateKnownSize();
     void registerCallbacks();
     // Whether the framebuffer is one the GL implementation can draw.
     bool isDrawable();

@@ -296,6 +296,7 @@ void ofAppGLFWWindow::resize_cb(GLFWwindow* windowP, int w, int h) {
     ofAppGLFWWindow* window = setCurrent(windowP);
     window->windowWidth = w;
     window->windowHeight = h;
+    window->updateKnownSize();
     window->coreEvents.notifyWindowResized(w * window->pixelScale, h * window->pixelScale);
     window->framesSinceResize = 0;
 }

@@ -155,12 +155,12 @@ std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
     return noRenderer;
 }
 
-int ofGetWidth() {
+int of::priv::askWidth() {
     ofAppBaseWindow* window = queriedWindow("ofGetWidth", "returning 0");
     return window ? window->getWidth() : 0;
 }
 
-int ofGetHeight() {
+int of::priv::askHeight() {
     ofAppBaseWindow* window = queriedWindow("ofGetHeight", "returning 0");
     return window ? window->getHeight() : 0;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "ofAppBaseWindow.h"
 #include "ofWindowSettings.h"
 
 class ofBaseApp;
@@ -50,6 +51,8 @@ ofCoreEvents& ofEvents();
 // Frames drawn so far by the current window.
 std::uint64_t ofGetFrameNum();
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer();
+// Inline: sketches ask per shape. A window that keeps its size known is
+// read directly; any other, or none (an error entry), is asked out of line.
 int ofGetWidth();
 int ofGetHeight();
 float ofRandomWidth();
@@ -111,3 +114,28 @@ void ofURLFileLoaderShutdown();
 void ofSoundShutdown();
 void ofCloseFreeImage();
 void ofTrueTypeShutdown();
+
+namespace of {
+namespace priv {
+// The current window, or null; ofMainLoop.h declares it too, beside what keeps it.
+extern ofAppBaseWindow* currentWindowValue;
+int askWidth();
+int askHeight();
+} // namespace priv
+} // namespace of
+
+inline int ofGetWidth() {
+    const ofAppBaseWindow* window = of::priv::currentWindowValue;
+    if (__builtin_expect(window != nullptr && window->getKnownSize().known, 1)) {
+        return window->getKnownSize().width;
+    }
+    return of::priv::askWidth();
+}
+
+inline int ofGetHeight() {
+    const ofAppBaseWindow* window = of::priv::currentWindowValue;
+    if (__builtin_expect(window != nullptr && window->getKnownSize().known, 1)) {
+        return window->getKnownSize().height;
+    }
+    return of::priv::askHeight();
+}

@@ -46,6 +46,16 @@ public:
     virtual int getWidth() { return 0; }
     virtual int getHeight() { return 0; }
 
+    // What getWidth() and getHeight() answer, for a window that keeps it up
+    // to date after every change so ofGetWidth/ofGetHeight read it without a
+    // call; a window that leaves `known` false is asked each time.
+    struct ofKnownSize {
+        int width = 0;
+        int height = 0;
+        bool known = false;
+    };
+    const ofKnownSize& getKnownSize() const { return knownSize; }
+
     virtual void setWindowTitle(std::string title);
 
     virtual ofWindowMode getWindowMode() { return OF_WINDOW; }
@@ -66,6 +76,9 @@ public:
     virtual void* getWindowContext() { return nullptr; }
     virtual void* getNSGLContext() { return nullptr; }
     virtual void* getCocoaWindow() { return nullptr; }
+
+protected:
+    ofKnownSize knownSize;
 };
 
 // A window with an OpenGL context. The generic setup recovers the most
