@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -23,17 +24,21 @@ unsigned char saturatedChannel(int v) {
     return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-// In-range channels packed as an ofColor holds them in memory.
-std::uint32_t packedChannels(int r, int g, int b, int a) {
-    static_assert(sizeof(ofColor) == sizeof(std::uint32_t), "four 8-bit channels");
-    const std::uint32_t ur = static_cast<std::uint32_t>(r), ug = static_cast<std::uint32_t>(g),
-                        ub = static_cast<std::uint32_t>(b), ua = static_cast<std::uint32_t>(a);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return ur | ug << 8 | ub << 16 | ua << 24;
-#else
-    return ur << 24 | ug << 16 | ub << 8 | ua;
-#endif
-}
+// c / 255.f for every 8-bit channel c, as glColor4f takes it: a lookup
+// instead of a conversion and a division per colour.
+struct ChannelFloats {
+    float value[256];
+    constexpr ChannelFloats() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c / 255.f;
+        }
+    }
+    float operator[](unsigned c) const { return value[c]; }
+};
+constexpr ChannelFloats channelFloats;
+
+// Main thread only, like every drawing call.
+ofVec3f triangleVertices[3];
 
 const char* const moduleName = "ofGLRenderer";
 const char* const styleModuleName = "ofGraphics";
@@ -478,28 +483,49 @@ void ofGLRenderer::setColor(int r, int g, int b) {
 }
 
 void ofGLRenderer::setColor(int r, int g, int b, int a) {
-    // Most colours need no saturation, and most are the one set last.
+    // Most colours need no saturation.
     if (__builtin_expect(((r | g | b | a) & ~0xff) != 0, 0)) {
-        return setColorAnew(r, g, b, a);
+        return setSaturatedColor(r, g, b, a);
     }
-    const std::uint32_t key = packedChannels(r, g, b, a);
-    if (__builtin_expect(key != colorKey || batching || lightingEnabled, 0)) {
-        return setColorAnew(r, g, b, a);
+    const unsigned ur = static_cast<unsigned>(r), ug = static_cast<unsigned>(g), ub = static_cast<unsigned>(b),
+                   ua = static_cast<unsigned>(a);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // One store of the four channels as ofColor lays them out.
+    static_assert(sizeof(ofColor) == sizeof(std::uint32_t), "four 8-bit channels");
+    const std::uint32_t channels = ur | ug << 8 | ub << 16 | ua << 24;
+    std::memcpy(static_cast<void*>(&currentStyle.color), &channels, sizeof(channels));
+#else
+    currentStyle.color.r = static_cast<unsigned char>(ur);
+    currentStyle.color.g = static_cast<unsigned char>(ug);
+    currentStyle.color.b = static_cast<unsigned char>(ub);
+    currentStyle.color.a = static_cast<unsigned char>(ua);
+#endif
+    color[0] = channelFloats[ur];
+    color[1] = channelFloats[ug];
+    color[2] = channelFloats[ub];
+    color[3] = channelFloats[ua];
+    if (__builtin_expect(batching || lightingEnabled, 0)) {
+        return giveGLColor();
     }
-    std::memcpy(static_cast<void*>(&currentStyle.color), &key, sizeof(key));
-    // `color` holds it already.
     glColor4f(color[0], color[1], color[2], color[3]);
 }
 
-void ofGLRenderer::setColorAnew(int r, int g, int b, int a) {
+void ofGLRenderer::setSaturatedColor(int r, int g, int b, int a) {
     // What ofColor::set makes of the ints as floats, without the round trip.
     currentStyle.color.r = saturatedChannel(r);
     currentStyle.color.g = saturatedChannel(g);
     currentStyle.color.b = saturatedChannel(b);
     currentStyle.color.a = saturatedChannel(a);
     setGLColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-    if (((r | g | b | a) & ~0xff) == 0) {
-        colorKey = packedChannels(r, g, b, a);
+    setColorMaterial();
+}
+
+void ofGLRenderer::giveGLColor() {
+    if (batching) {
+        // Given to GL with the vertices, or at the next flush.
+        colorStale = true;
+    } else {
+        glColor4f(color[0], color[1], color[2], color[3]);
     }
     setColorMaterial();
 }
@@ -509,9 +535,7 @@ void ofGLRenderer::setGLColor(float r, float g, float b, float a) {
     color[1] = g;
     color[2] = b;
     color[3] = a;
-    colorKey = noColorKey;
     if (batching) {
-        // Given to GL with the vertices, or at the next flush.
         colorStale = true;
     } else {
         glColor4f(r, g, b, a);
@@ -809,17 +833,21 @@ void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) co
 
 void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                                 float y3, float z3) const {
-    if (__builtin_expect(!batching && currentStyle.filled, 1)) {
-        // The common case spelled out: three points, never smoothed.
-        ofVec3f* points = triPoints.data();
-        points[0].set(x1, y1, z1);
-        points[1].set(x2, y2, z2);
-        points[2].set(x3, y3, z3);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
-        return;
+    if (__builtin_expect(batching || !currentStyle.filled, 0)) {
+        return drawTriangleOtherwise(x1, y1, z1, x2, y2, z2, x3, y3, z3);
     }
+    // The common case spelled out: three points, never smoothed, at a fixed
+    // address (GL reads them during the draw only).
+    triangleVertices[0].set(x1, y1, z1);
+    triangleVertices[1].set(x2, y2, z2);
+    triangleVertices[2].set(x3, y3, z3);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), triangleVertices);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+}
+
+void ofGLRenderer::drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                                         float y3, float z3) const {
     if (batching && currentStyle.filled) {
         // Straight into the batch: a filled triangle is one triangle of GL_TRIANGLES.
         BatchVertex* out = appendToBatch(GL_TRIANGLES, 3);
@@ -832,7 +860,8 @@ void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2
     triPoints[0].set(x1, y1, z1);
     triPoints[1].set(x2, y2, z2);
     triPoints[2].set(x3, y3, z3);
-    drawShape(triPoints, GL_LINE_LOOP, currentStyle.lineSmoothing);
+    drawShape(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+              currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 void ofGLRenderer::drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const {

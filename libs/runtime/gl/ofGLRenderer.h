@@ -31,7 +31,6 @@
 // style's colour again and the colour array is off.
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -187,8 +186,13 @@ private:
     void matrixStackDepth(int& depth, int& maxDepth) const;
     // The style's colour to GL now, or with batching at the next draw.
     void setGLColor(float r, float g, float b, float a);
-    // setColor(r, g, b, a) for a colour other than the last or out of range.
-    [[gnu::noinline]] void setColorAnew(int r, int g, int b, int a);
+    // drawTriangle batched or outlined.
+    [[gnu::noinline]] void drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2,
+                                                 float x3, float y3, float z3) const;
+    // setColor(r, g, b, a) for channels out of range.
+    [[gnu::noinline]] void setSaturatedColor(int r, int g, int b, int a);
+    // `color` to GL (at the next draw when batching), as setGLColor gives it.
+    [[gnu::noinline]] void giveGLColor();
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
     // Draws the shape now, or appends it to the batch as triangles (filled)
     // or segments (outline): `primitive` is the one it is drawn with unbatched.
@@ -255,11 +259,6 @@ private:
     bool batching = false;
     // The style's colour as glColor4f takes it; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};
-    // The in-range ints setColor(r, g, b, a) made `color` from, as the
-    // style's four channels; no colour packs to noColorKey, which any other
-    // colour change sets.
-    static constexpr std::uint64_t noColorKey = ~std::uint64_t{0};
-    std::uint64_t colorKey = noColorKey;
     // GL's current colour is not `color`: batching deferred it, or a drawn
     // colour array left it undefined.
     mutable bool colorStale = false;
