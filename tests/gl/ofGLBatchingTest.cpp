@@ -192,6 +192,23 @@ TEST_F(ofGLBatchingFlushTest, PendingShapesReachTheFrameAtEachFlushPoint) {
     }
 }
 
+// Shapes batched after batching is turned on carry the colour set before it.
+TEST_F(ofGLBatchingFlushTest, ColourSetBeforeBatchingIsTheBatchedShapesColour) {
+    ofBackground(0, 255);
+    ofSetColor(200, 100, 50, 255);
+    ofEnableBatching();
+    ofDrawTriangle(100, 100, 300, 100, 100, 300);
+    ofFlush();
+    EXPECT_EQ(readPixel(150, 150), (ofTestPixel{200, 100, 50, 255}));
+    ofDisableBatching();
+    // And the colour set while batching stays GL's after it.
+    ofEnableBatching();
+    ofSetColor(20, 40, 60, 255);
+    ofDisableBatching();
+    ofDrawTriangle(100, 100, 300, 100, 100, 300);
+    EXPECT_EQ(readPixel(150, 150), (ofTestPixel{20, 40, 60, 255}));
+}
+
 TEST_F(ofGLBatchingFlushTest, WindowSettingTurnsBatchingOnAndTheFrameIsFlushedBeforeItIsShown) {
     ofGLFWWindowSettings settings;
     settings.width = 64;

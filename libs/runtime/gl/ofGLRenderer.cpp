@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "ofAppBaseWindow.h"
@@ -39,6 +37,14 @@ constexpr ChannelFloats channelFloats;
 
 // Main thread only, like every drawing call.
 ofVec3f triangleVertices[3];
+
+// For the per-shape calls: a few plain stores of their arguments cost less
+// than the packing GCC would do to merge them.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PLAIN_STORES __attribute__((optimize("no-store-merging", "no-tree-slp-vectorize")))
+#else
+#define PLAIN_STORES
+#endif
 
 const char* const moduleName = "ofGLRenderer";
 const char* const styleModuleName = "ofGraphics";
@@ -482,35 +488,23 @@ void ofGLRenderer::setColor(int r, int g, int b) {
     setColorMaterial();
 }
 
-void ofGLRenderer::setColor(int r, int g, int b, int a) {
-    // Most colours need no saturation.
-    if (__builtin_expect(((r | g | b | a) & ~0xff) != 0, 0)) {
-        return setSaturatedColor(r, g, b, a);
+PLAIN_STORES void ofGLRenderer::setColor(int r, int g, int b, int a) {
+    // Most colours need no saturation, and with batching off nothing reads
+    // `color` until batching is turned on.
+    if (__builtin_expect(((r | g | b | a) & ~0xff) != 0 || batching || lightingEnabled, 0)) {
+        return setColorOtherwise(r, g, b, a);
     }
     const unsigned ur = static_cast<unsigned>(r), ug = static_cast<unsigned>(g), ub = static_cast<unsigned>(b),
                    ua = static_cast<unsigned>(a);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // One store of the four channels as ofColor lays them out.
-    static_assert(sizeof(ofColor) == sizeof(std::uint32_t), "four 8-bit channels");
-    const std::uint32_t channels = ur | ug << 8 | ub << 16 | ua << 24;
-    std::memcpy(static_cast<void*>(&currentStyle.color), &channels, sizeof(channels));
-#else
     currentStyle.color.r = static_cast<unsigned char>(ur);
     currentStyle.color.g = static_cast<unsigned char>(ug);
     currentStyle.color.b = static_cast<unsigned char>(ub);
     currentStyle.color.a = static_cast<unsigned char>(ua);
-#endif
-    color[0] = channelFloats[ur];
-    color[1] = channelFloats[ug];
-    color[2] = channelFloats[ub];
-    color[3] = channelFloats[ua];
-    if (__builtin_expect(batching || lightingEnabled, 0)) {
-        return giveGLColor();
-    }
-    glColor4f(color[0], color[1], color[2], color[3]);
+    colorInStyle = true;
+    glColor4f(channelFloats[ur], channelFloats[ug], channelFloats[ub], channelFloats[ua]);
 }
 
-void ofGLRenderer::setSaturatedColor(int r, int g, int b, int a) {
+void ofGLRenderer::setColorOtherwise(int r, int g, int b, int a) {
     // What ofColor::set makes of the ints as floats, without the round trip.
     currentStyle.color.r = saturatedChannel(r);
     currentStyle.color.g = saturatedChannel(g);
@@ -520,17 +514,8 @@ void ofGLRenderer::setSaturatedColor(int r, int g, int b, int a) {
     setColorMaterial();
 }
 
-void ofGLRenderer::giveGLColor() {
-    if (batching) {
-        // Given to GL with the vertices, or at the next flush.
-        colorStale = true;
-    } else {
-        glColor4f(color[0], color[1], color[2], color[3]);
-    }
-    setColorMaterial();
-}
-
 void ofGLRenderer::setGLColor(float r, float g, float b, float a) {
+    colorInStyle = false;
     color[0] = r;
     color[1] = g;
     color[2] = b;
@@ -831,8 +816,8 @@ void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) co
               currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
-void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
-                                float y3, float z3) const {
+PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2,
+                                             float x3, float y3, float z3) const {
     if (__builtin_expect(batching || !currentStyle.filled, 0)) {
         return drawTriangleOtherwise(x1, y1, z1, x2, y2, z2, x3, y3, z3);
     }
@@ -900,6 +885,14 @@ void ofGLRenderer::setBatching(bool on) {
     }
     if (!batchVertices) {
         batchVertices = std::make_unique<BatchVertex[]>(batchCapacity);
+    }
+    if (colorInStyle) {
+        // Set while batching was off: batched vertices carry it.
+        color[0] = channelFloats[currentStyle.color.r];
+        color[1] = channelFloats[currentStyle.color.g];
+        color[2] = channelFloats[currentStyle.color.b];
+        color[3] = channelFloats[currentStyle.color.a];
+        colorInStyle = false;
     }
     batching = true;
 }

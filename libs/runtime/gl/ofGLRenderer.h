@@ -189,10 +189,8 @@ private:
     // drawTriangle batched or outlined.
     [[gnu::noinline]] void drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2,
                                                  float x3, float y3, float z3) const;
-    // setColor(r, g, b, a) for channels out of range.
-    [[gnu::noinline]] void setSaturatedColor(int r, int g, int b, int a);
-    // `color` to GL (at the next draw when batching), as setGLColor gives it.
-    [[gnu::noinline]] void giveGLColor();
+    // setColor(r, g, b, a) for channels out of range, while batching or with lighting.
+    [[gnu::noinline]] void setColorOtherwise(int r, int g, int b, int a);
     void drawVertices(const std::vector<ofVec3f>& points, unsigned int primitive, bool smooth) const;
     // Draws the shape now, or appends it to the batch as triangles (filled)
     // or segments (outline): `primitive` is the one it is drawn with unbatched.
@@ -259,6 +257,9 @@ private:
     bool batching = false;
     // The style's colour as glColor4f takes it; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};
+    // `color` is the style's channels over 255, not yet written: setColor
+    // leaves that to setBatching, which is the first to read it.
+    bool colorInStyle = false;
     // GL's current colour is not `color`: batching deferred it, or a drawn
     // colour array left it undefined.
     mutable bool colorStale = false;
