@@ -335,7 +335,7 @@ void ofAppGLFWWindow::close() {
 bool ofAppGLFWWindow::isDrawable() {
     int w = 0;
     int h = 0;
-    glfwGetFramebufferSize(windowHandle, &w, &h);
+    of::priv::framebufferSizeLinux(windowHandle, w, h);
     const bool tooLarge = maxDrawableSize > 0 && (w > maxDrawableSize || h > maxDrawableSize);
     if (tooLarge && !tooLargeToDraw) {
         ofLogWarning(moduleName) << "framebuffer " << w << " x " << h

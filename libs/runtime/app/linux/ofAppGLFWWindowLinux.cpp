@@ -13,6 +13,7 @@
 // NOTE: GLFW's native X11 accessor, declared by hand: glfw3native.h would need
 // the XRandR headers and bring Xlib's macros into every file that includes it.
 extern "C" Display* glfwGetX11Display(void);
+extern "C" Window glfwGetX11Window(GLFWwindow* window);
 
 // NOTE: Xlib's own keysym-to-Unicode table (the one its UTF-8 lookup uses). It is
 // exported but not declared in a public header; weak so a libX11 without it
@@ -229,3 +230,21 @@ void takeKeyboardChangesLinux() {
 
 } // namespace priv
 } // namespace of
+
+void of::priv::framebufferSizeLinux(GLFWwindow* window, int& width, int& height) {
+    Display* display = glfwGetX11Display();
+    const Window handle = display ? glfwGetX11Window(window) : 0;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (handle != 0 && XGetGeometry(display, handle, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return;
+    }
+    glfwGetFramebufferSize(window, &width, &height);
+}

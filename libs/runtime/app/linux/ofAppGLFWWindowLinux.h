@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct GLFWwindow;
+
 namespace of {
 namespace priv {
 
@@ -77,6 +79,10 @@ uint32_t keyEventCodePointLinux(int scancode, int glfwMods);
 // Before each poll of window-system events: the keyboard changes reported
 // since the last one apply to the key events of this poll.
 void takeKeyboardChangesLinux();
+
+// The framebuffer size of a GLFW window as the X server has it now, in one
+// request where glfwGetFramebufferSize makes two (attributes and geometry).
+void framebufferSizeLinux(GLFWwindow* window, int& width, int& height);
 
 } // namespace priv
 } // namespace of
