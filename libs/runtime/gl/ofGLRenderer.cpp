@@ -135,6 +135,19 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
     width = drawableSize(width);
     height = drawableSize(height);
 
+    // The same screen as last frame: its matrices are known to be finite.
+    ScreenPerspective& last = lastScreenPerspective;
+    if (last.valid && last.width == width && last.height == height && last.fov == fov &&
+        last.nearDist == nearDist && last.farDist == farDist) {
+        matrixMode(OF_MATRIX_PROJECTION);
+        loadMatrix(last.projection);
+        matrixMode(OF_MATRIX_MODELVIEW);
+        loadViewMatrix(last.view);
+        return;
+    }
+    const float requestedNear = nearDist;
+    const float requestedFar = farDist;
+
     const float eyeX = width / 2;
     const float eyeY = height / 2;
     const float halfFov = static_cast<float>(of::priv::pi * fov / 360.0);
@@ -157,6 +170,7 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
                                << ", far " << farDist << "; screen left unchanged";
         return;
     }
+    last = ScreenPerspective{true, width, height, fov, requestedNear, requestedFar, persp, lookAt};
 
     matrixMode(OF_MATRIX_PROJECTION);
     loadMatrix(persp);

@@ -254,6 +254,15 @@ private:
     unsigned int defaultFramebufferId;
     unsigned int currentFramebufferId;
 
+    // The last finite screen setupScreenPerspective made, by its arguments
+    // (the size as drawn): most frames ask for the same one.
+    struct ScreenPerspective {
+        bool valid;
+        float width, height, fov, nearDist, farDist;
+        ofMatrix4x4 projection, view;
+    };
+    ScreenPerspective lastScreenPerspective{};
+
     bool batching = false;
     // The style's colour as glColor4f takes it; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};

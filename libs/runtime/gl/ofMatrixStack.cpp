@@ -347,8 +347,9 @@ void ofMatrixStack::updatedRelatedMatrices() {
 void ofMatrixStack::clearStacks() {
     // Items go to the log one after the other; the logger decides what separates them.
     auto clear = [](auto& stack, const char* what) {
-        const int count = static_cast<int>(stack.size());
-        if (count > 0) ofLogWarning(moduleName) << "clearStacks(): found " << count << what;
+        // Most frames find them empty, and an empty deque's clear still walks it.
+        if (stack.empty()) return;
+        ofLogWarning(moduleName) << "clearStacks(): found " << static_cast<int>(stack.size()) << what;
         stack.clear();
     };
     clear(modelViewMatrixStack, "extra modelview matrices on the stack, did you forget to pop somewhere?");
