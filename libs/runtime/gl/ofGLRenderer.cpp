@@ -508,8 +508,8 @@ PLAIN_STORES void ofGLRenderer::setColor(int r, int g, int b, int a) {
     if (__builtin_expect(((r | g | b | a) & ~0xff) != 0 || batching || lightingEnabled, 0)) {
         return setColorOtherwise(r, g, b, a);
     }
-    const unsigned ur = static_cast<unsigned>(r), ug = static_cast<unsigned>(g), ub = static_cast<unsigned>(b),
-                   ua = static_cast<unsigned>(a);
+    const unsigned ur = static_cast<unsigned>(r), ug = static_cast<unsigned>(g),
+                   ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
     currentStyle.color.r = static_cast<unsigned char>(ur);
     currentStyle.color.g = static_cast<unsigned char>(ug);
     currentStyle.color.b = static_cast<unsigned char>(ub);
