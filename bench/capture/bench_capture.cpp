@@ -25,6 +25,7 @@
 #include "ofApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
+#include "ofBenchChild.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLReadBack.h"
@@ -102,25 +103,6 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     return r;
 }
 
-template <typename Body> Result inChild(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return Result{};
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result r = body();
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    Result r;
-    if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Result{};
-    close(fds[0]);
-    if (pid > 0) waitpid(pid, nullptr, 0);
-    return r;
-}
-
 double wallMs(const Result& r) {
     return 1e3 * r.seconds / r.frames;
 }
@@ -149,12 +131,12 @@ int main(int argc, char** argv) {
 
     const auto nothing = [] {};
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    const Result plain = inChild([&] { return runLoop(warmup, frames, true, nothing, nothing); });
-    const Result readBack = inChild([&] {
+    const Result plain = ofBenchInChild([&] { return runLoop(warmup, frames, true, nothing, nothing); });
+    const Result readBack = ofBenchInChild([&] {
         return runLoop(warmup, frames, true, nothing,
                        [&] { of::priv::readFramebufferRgb(width, height, pixels); });
     });
-    const Result saving = inChild([&] {
+    const Result saving = ofBenchInChild([&] {
         ofSetDataPathRoot(folder.string());
         return runLoop(warmup, frames, true, nothing, [] { ofSaveFrame(); });
     });
@@ -166,7 +148,7 @@ int main(int argc, char** argv) {
             text += static_cast<char>('!' + (line * 50 + c) % 94);
         if (line < 19) text += '\n';
     }
-    const Result rectangles = inChild([&] {
+    const Result rectangles = ofBenchInChild([&] {
         return runLoop(
             warmup, frames, false,
             [] {
@@ -177,7 +159,7 @@ int main(int argc, char** argv) {
             },
             nothing);
     });
-    const Result bitmapText = inChild([&] {
+    const Result bitmapText = ofBenchInChild([&] {
         return runLoop(
             warmup, frames, false, [&] { ofDrawBitmapString(text, 20, 31); }, nothing);
     });

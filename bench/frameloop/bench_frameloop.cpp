@@ -21,6 +21,7 @@
 #include "ofApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
+#include "ofBenchChild.h"
 #include "ofMainLoop.h"
 
 namespace {
@@ -146,26 +147,6 @@ Result runSketch(int warmup, int frames) {
     return measure(warmup, frames, [&] { loop->loopOnce(); });
 }
 
-// Runs `body` in a child process and hands its result back through a pipe.
-template <typename Body> Result inChild(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return Result{};
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result r = body();
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    Result r;
-    if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Result{};
-    close(fds[0]);
-    if (pid > 0) waitpid(pid, nullptr, 0);
-    return r;
-}
-
 void printRow(const char* name, const Result& r) {
     std::printf("%-22s %9.1f %14.3f %14.3f %12.1f\n", name, r.frames / r.seconds,
                 1e3 * r.mainThreadCpu / r.frames, 1e3 * r.processCpu / r.frames, r.peakRssKiB / 1024.0);
@@ -181,8 +162,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
     }
 
-    const Result plain = inChild([&] { return runPlain(warmup, frames); });
-    const Result sketch = inChild([&] { return runSketch(warmup, frames); });
+    const Result plain = ofBenchInChild([&] { return runPlain(warmup, frames); });
+    const Result sketch = ofBenchInChild([&] { return runSketch(warmup, frames); });
     if (!plain.ok || !sketch.ok) {
         std::fprintf(stderr, "bench_frameloop: could not open a window (plain %s, sketch %s)\n",
                      plain.ok ? "ok" : "failed", sketch.ok ? "ok" : "failed");
