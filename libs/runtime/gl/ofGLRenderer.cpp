@@ -412,11 +412,11 @@ void ofGLRenderer::multMatrix(const ofMatrix4x4& m) {
 }
 
 void ofGLRenderer::multMatrix(const float* m) {
-    flushBatch();
     if (!m) {
         ofLogWarning(moduleName) << "multMatrix(): null matrix, ignored";
         return;
     }
+    flushBatch();
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
         ofMatrix4x4 current;
         glGetFloatv(GL_PROJECTION_MATRIX, current.getPtr());
@@ -494,12 +494,7 @@ void ofGLRenderer::setColorMaterial() {
 }
 
 void ofGLRenderer::setColor(int r, int g, int b) {
-    currentStyle.color.r = saturatedChannel(r);
-    currentStyle.color.g = saturatedChannel(g);
-    currentStyle.color.b = saturatedChannel(b);
-    currentStyle.color.a = 255;
-    setGLColor(r / 255.f, g / 255.f, b / 255.f, 1.f);
-    setColorMaterial();
+    ofGLRenderer::setColor(r, g, b, 255);
 }
 
 PLAIN_STORES void ofGLRenderer::setColor(int r, int g, int b, int a) {
