@@ -116,18 +116,8 @@ int ofNextPow2(int a) {
 }
 
 int of::priv::truncateToInt(float v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    // 2^31 is exact in float; every float below it in magnitude converts safely.
-    const float limit = 2147483648.f;
-    if (v >= limit) {
-        return std::numeric_limits<int>::max();
-    }
-    if (v < -limit) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(v);
+    // Every float is exact as a double.
+    return truncateToInt(static_cast<double>(v));
 }
 
 int of::priv::truncateToInt(double v) {
