@@ -296,10 +296,8 @@ void ofGLRenderer::popView() {
 void ofGLRenderer::pushMatrix() {
     // GL would drop the push silently and the matching pop would undo an
     // earlier one.
-    GLint depth = 0;
     GLint maxDepth = 0;
-    matrixStackDepth(depth, maxDepth);
-    if (depth >= maxDepth) {
+    if (matrixStackDepth(&maxDepth) >= maxDepth) {
         ofLogWarning(styleModuleName) << "ofPushMatrix(): maximum number of matrix pushes " << maxDepth
                                       << " reached, did you forget to pop somewhere?";
         return;
@@ -308,10 +306,7 @@ void ofGLRenderer::pushMatrix() {
 }
 
 void ofGLRenderer::popMatrix() {
-    GLint depth = 0;
-    GLint maxDepth = 0;
-    matrixStackDepth(depth, maxDepth);
-    if (depth <= 1) {
+    if (matrixStackDepth(nullptr) <= 1) {
         ofLogWarning(styleModuleName) << "ofPopMatrix(): no matrix pushed, nothing to pop";
         return;
     }
@@ -319,7 +314,7 @@ void ofGLRenderer::popMatrix() {
     glPopMatrix();
 }
 
-void ofGLRenderer::matrixStackDepth(int& depth, int& maxDepth) const {
+int ofGLRenderer::matrixStackDepth(int* maxDepth) const {
     GLenum depthName = GL_MODELVIEW_STACK_DEPTH;
     GLenum maxName = GL_MAX_MODELVIEW_STACK_DEPTH;
     if (matrixStack.getCurrentMatrixMode() == OF_MATRIX_PROJECTION) {
@@ -329,8 +324,12 @@ void ofGLRenderer::matrixStackDepth(int& depth, int& maxDepth) const {
         depthName = GL_TEXTURE_STACK_DEPTH;
         maxName = GL_MAX_TEXTURE_STACK_DEPTH;
     }
+    GLint depth = 0;
     glGetIntegerv(depthName, &depth);
-    glGetIntegerv(maxName, &maxDepth);
+    if (maxDepth) {
+        glGetIntegerv(maxName, maxDepth);
+    }
+    return depth;
 }
 
 void ofGLRenderer::translate(float x, float y, float z) {

@@ -182,8 +182,9 @@ private:
     // Smoothed outlines; the caller ends them with glPopAttrib().
     void startSmoothing() const;
     void setColorMaterial();
-    // GL's depth of the current mode's matrix stack (1 with nothing pushed) and its limit.
-    void matrixStackDepth(int& depth, int& maxDepth) const;
+    // GL's depth of the current mode's matrix stack (1 with nothing pushed),
+    // and its limit into maxDepth unless that is null.
+    int matrixStackDepth(int* maxDepth) const;
     // The style's colour to GL now, or with batching at the next draw.
     void setGLColor(float r, float g, float b, float a);
     // drawTriangle batched or outlined.
