@@ -26,6 +26,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofBenchChild.h"
+#include "ofBenchClock.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLReadBack.h"
@@ -46,12 +47,6 @@ struct Result {
     int frames = 0;
     bool ok = false;
 };
-
-double clockSeconds(clockid_t id) {
-    timespec t{};
-    clock_gettime(id, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Adds `extra` after the sketch's own drawing, at the end of every frame's draw.
 struct AfterDraw {
@@ -88,14 +83,14 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     for (int i = 0; i < warmup; ++i)
         loop->loopOnce();
     Result r;
-    const double wall = clockSeconds(CLOCK_MONOTONIC);
-    const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall = ofBenchClockSeconds(CLOCK_MONOTONIC);
+    const double thread = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < frames; ++i)
         loop->loopOnce();
-    r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
-    r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    r.seconds = ofBenchClockSeconds(CLOCK_MONOTONIC) - wall;
+    r.mainThreadCpu = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    r.processCpu = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     r.frames = frames;
     r.ok = true;
     // The files still being written are not the loop's time.

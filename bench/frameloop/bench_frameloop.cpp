@@ -22,6 +22,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofBenchChild.h"
+#include "ofBenchClock.h"
 #include "ofMainLoop.h"
 
 namespace {
@@ -41,12 +42,6 @@ struct Result {
     bool ok = false;
 };
 
-double clockSeconds(clockid_t id) {
-    timespec t{};
-    clock_gettime(id, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The same starting triangles for both programs.
 void makeTriangles(MovingTriangle* triangles) {
     std::mt19937 gen(20261222);
@@ -61,14 +56,14 @@ template <typename Frame> Result measure(int warmup, int frames, Frame frame) {
         frame();
     Result r;
     const unsigned long long allocationsBefore = static_cast<unsigned long long>(ofAllocationCount());
-    const double wall = clockSeconds(CLOCK_MONOTONIC);
-    const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall = ofBenchClockSeconds(CLOCK_MONOTONIC);
+    const double thread = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < frames; ++i)
         frame();
-    r.seconds = clockSeconds(CLOCK_MONOTONIC) - wall;
-    r.mainThreadCpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    r.processCpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    r.seconds = ofBenchClockSeconds(CLOCK_MONOTONIC) - wall;
+    r.mainThreadCpu = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    r.processCpu = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     r.allocations = static_cast<unsigned long long>(ofAllocationCount()) - allocationsBefore;
     r.frames = frames;
     rusage usage{};

@@ -27,6 +27,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
+#include "ofBenchClock.h"
 #include "ofEvents.h"
 #include "ofMainLoop.h"
 
@@ -38,14 +39,8 @@ constexpr int markerX = 77;
 constexpr int markerY = 55;
 constexpr double timeoutSeconds = 600;
 
-double clockSeconds(clockid_t id) {
-    timespec t{};
-    clock_gettime(id, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double now() {
-    return clockSeconds(CLOCK_MONOTONIC);
+    return ofBenchClockSeconds(CLOCK_MONOTONIC);
 }
 
 struct Request {
@@ -193,9 +188,9 @@ private:
     void pass() {
         window->update();
         window->draw();
-        const double before = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double before = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
         ofAppGLFWWindow::pollEvents();
-        pollCpu += clockSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        pollCpu += ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
     }
 
     void pumpFor(double seconds) {
