@@ -29,12 +29,10 @@ public:
     ofGLWindowSettings(const ofGLWindowSettings&) = default;
     ofGLWindowSettings& operator=(const ofGLWindowSettings&) = default;
 
-    // Keeps the GL version when `settings` is really a GL settings record.
+    // Keeps the GL fields when `settings` is really a GL settings record.
     ofGLWindowSettings(const ofWindowSettings& settings) : ofWindowSettings(settings) {
         if (const auto* gl = dynamic_cast<const ofGLWindowSettings*>(&settings)) {
-            glVersionMajor = gl->glVersionMajor;
-            glVersionMinor = gl->glVersionMinor;
-            batching = gl->batching;
+            *this = *gl;
         }
     }
 
