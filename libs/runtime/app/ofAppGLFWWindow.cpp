@@ -318,7 +318,6 @@ void ofAppGLFWWindow::close() {
     pixelScale = 1;
     updateKnownSize();
     lastButton = 0;
-    buttonHeld = false;
     heldKeys.clear();
     heldButtons.clear();
     coreEvents.pressedKeys.clear();

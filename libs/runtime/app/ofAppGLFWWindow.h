@@ -128,8 +128,8 @@ private:
     int windowHeight = 0;
 
     int lastButton = 0;
-    bool buttonHeld = false;
-    // Held keys by scancode, held buttons by GLFW number with what they reported.
+    // Held keys by scancode, held buttons by GLFW number with what they reported;
+    // the pointer drags while any button is held.
     std::map<int, HeldKey> heldKeys;
     std::map<int, int> heldButtons;
     int framesSinceResize = 0;

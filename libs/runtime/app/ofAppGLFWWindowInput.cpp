@@ -162,7 +162,6 @@ void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int)
         // whatever the modifiers do in between.
         const int reported = reportedButton(button, events);
         window->heldButtons[button] = reported;
-        window->buttonHeld = true;
         window->lastButton = reported;
         events.notifyMousePressed(x, y, reported);
     } else if (action == GLFW_RELEASE) {
@@ -173,7 +172,6 @@ void ofAppGLFWWindow::mouse_cb(GLFWwindow* windowP, int button, int action, int)
         }
         const int reported = held->second;
         window->heldButtons.erase(held);
-        window->buttonHeld = !window->heldButtons.empty();
         window->lastButton = reported;
         events.notifyMouseReleased(x, y, reported);
     }
@@ -205,7 +203,7 @@ void ofAppGLFWWindow::motion_cb(GLFWwindow* windowP, double x, double y) {
     int py = 0;
     of::priv::pointerToPixels(window->orientation, window->getWidth(), window->getHeight(),
                               window->pixelScale, x, y, px, py);
-    if (window->buttonHeld) {
+    if (!window->heldButtons.empty()) {
         window->coreEvents.notifyMouseDragged(px, py, window->lastButton);
     } else {
         window->coreEvents.notifyMouseMoved(px, py);
@@ -278,7 +276,6 @@ void ofAppGLFWWindow::releaseHeldInput() {
     const auto buttons = std::move(heldButtons);
     heldKeys.clear();
     heldButtons.clear();
-    buttonHeld = false;
     for (const auto& [scancode, k] : keys) {
         coreEvents.notifyKeyReleased(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
     }
