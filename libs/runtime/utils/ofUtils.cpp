@@ -3,8 +3,8 @@
 #include <ctime>
 
 namespace {
-unsigned long long startTimeSeconds = 0;
-unsigned long long startTimeNanos = 0;
+// What elapsed time counts from, on the runtime clock.
+std::uint64_t startTime = 0;
 
 using of::priv::nanosPerSecond;
 // Runtime clock state, in nanoseconds of the monotonic clock.
@@ -72,16 +72,12 @@ void ofGetMonotonicTime(unsigned long long& seconds, unsigned long long& nanosec
 }
 
 void ofResetElapsedTimeCounter() {
-    of::priv::getRuntimeTime(startTimeSeconds, startTimeNanos);
+    startTime = runtimeNanos();
 }
 
 std::uint64_t ofGetElapsedTimeMicros() {
-    unsigned long long seconds = 0;
-    unsigned long long nanos = 0;
-    of::priv::getRuntimeTime(seconds, nanos);
-    const unsigned long long now = seconds * nanosPerSecond + nanos;
-    const unsigned long long start = startTimeSeconds * nanosPerSecond + startTimeNanos;
-    return now > start ? (now - start) / 1000ULL : 0;
+    const std::uint64_t now = runtimeNanos();
+    return now > startTime ? (now - startTime) / 1000ULL : 0;
 }
 
 std::uint64_t ofGetElapsedTimeMillis() {
