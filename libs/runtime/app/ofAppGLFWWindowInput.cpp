@@ -16,8 +16,6 @@ namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
 
-constexpr unsigned int noCharacter = 0xFFFFFFFFu;
-
 // Installed by the main loop; see setGLFWWindowCurrentHook.
 void (*currentWindowHook)(ofAppBaseWindow* window) = nullptr;
 
@@ -77,7 +75,8 @@ int of::priv::systemKeyCode(int key, int scancode, unsigned int codepoint) {
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
         return OF_KEY_F1 + (key - GLFW_KEY_F1);
     }
-    if (codepoint == noCharacter || codepoint > 0x10FFFFu) {
+    // No character: beyond Unicode, as the X11 side's 0xFFFFFFFF for none is too.
+    if (codepoint > 0x10FFFFu) {
         return OF_KEY_WITHOUT_CHARACTER + std::max(0, scancode);
     }
     return static_cast<int>(codepoint);
