@@ -84,9 +84,11 @@ public:
 
 private:
     // Enough workers to keep up with a frame loop that records, and some left for it.
+    // Counted once: asking the system for its cores reads a file, and this is asked per frame.
     static std::size_t workerCount() {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return std::clamp<std::size_t>(cores / 2, 1, 4);
+        static const std::size_t count =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+        return count;
     }
 
     std::size_t capacity() const { return 2 * workerCount(); }
