@@ -8,7 +8,6 @@
 // then encoding and writing on the worker threads). Text: 1 000 characters in one
 // ofDrawBitmapString call against 1 000 ofDrawRectangle calls of a character cell each.
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -40,11 +39,7 @@ namespace {
 constexpr int width = 1024;
 constexpr int height = 768;
 
-struct Result {
-    double seconds = 0;
-    double mainThreadCpu = 0;
-    double processCpu = 0;
-    int frames = 0;
+struct Result : ofBenchTimes {
     bool ok = false;
 };
 
@@ -83,15 +78,7 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     for (int i = 0; i < warmup; ++i)
         loop->loopOnce();
     Result r;
-    const double wall = ofBenchClockSeconds(CLOCK_MONOTONIC);
-    const double thread = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (int i = 0; i < frames; ++i)
-        loop->loopOnce();
-    r.seconds = ofBenchClockSeconds(CLOCK_MONOTONIC) - wall;
-    r.mainThreadCpu = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    r.processCpu = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
-    r.frames = frames;
+    static_cast<ofBenchTimes&>(r) = ofBenchTimeFrames(frames, [&] { loop->loopOnce(); });
     r.ok = true;
     // The files still being written are not the loop's time.
     of::priv::finishPngWrites();

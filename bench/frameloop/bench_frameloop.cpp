@@ -7,7 +7,6 @@
 #include <GLFW/glfw3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,13 +31,9 @@ constexpr int height = 768;
 constexpr float pointerX = 512;
 constexpr float pointerY = 384;
 
-struct Result {
-    double seconds = 0;
-    double mainThreadCpu = 0;
-    double processCpu = 0;
+struct Result : ofBenchTimes {
     long peakRssKiB = 0;
     unsigned long long allocations = 0;
-    int frames = 0;
     bool ok = false;
 };
 
@@ -56,16 +51,8 @@ template <typename Frame> Result measure(int warmup, int frames, Frame frame) {
         frame();
     Result r;
     const unsigned long long allocationsBefore = static_cast<unsigned long long>(ofAllocationCount());
-    const double wall = ofBenchClockSeconds(CLOCK_MONOTONIC);
-    const double thread = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (int i = 0; i < frames; ++i)
-        frame();
-    r.seconds = ofBenchClockSeconds(CLOCK_MONOTONIC) - wall;
-    r.mainThreadCpu = ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
-    r.processCpu = ofBenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    static_cast<ofBenchTimes&>(r) = ofBenchTimeFrames(frames, frame);
     r.allocations = static_cast<unsigned long long>(ofAllocationCount()) - allocationsBefore;
-    r.frames = frames;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     r.peakRssKiB = usage.ru_maxrss;
