@@ -3,7 +3,6 @@
 // build tree), started on an X server of the test's own, looked at and ended with a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "e2eSupport.h"
+#include "ofTestPng.h"
 
 namespace fs = std::filesystem;
 
@@ -49,21 +49,6 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "new-sketch-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 enum class PackageFrom { InstallPrefix, BuildTree };
 
 const char* nameOf(PackageFrom from) {
@@ -76,7 +61,7 @@ void PrintTo(PackageFrom from, std::ostream* os) {
 
 class NewSketchTest : public ::testing::TestWithParam<PackageFrom> {
 protected:
-    void SetUp() override { ASSERT_FALSE(temp.path.empty()) << "no temporary folder"; }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(temp)) << "no temporary folder"; }
 
     Finished newSketch(const fs::path& where) { return runTool(NEW_SKETCH_PATH, {where.string()}); }
 
@@ -85,7 +70,7 @@ protected:
         if (GetParam() == PackageFrom::BuildTree) {
             return RUNTIME_BUILD_DIR;
         }
-        const std::string prefix = (temp.path / "prefix").string();
+        const std::string prefix = (temp / "prefix").string();
         const Finished installed = runTool(CMAKE_PATH, {"--install", RUNTIME_BUILD_DIR, "--prefix", prefix});
         EXPECT_EQ(installed.status, 0) << installed.output;
         EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/doc/runtime/LICENSE"));
@@ -95,12 +80,13 @@ protected:
         return installed.status == 0 ? prefix : std::string();
     }
 
-    TempFolder temp;
+    ofTestFolder tempFolder;
+    const fs::path temp{tempFolder.path()};
 };
 
 TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
     // A space in the folder's name: the target name is sanitised, the paths stay quoted.
-    const fs::path sketch = temp.path / "my sketch";
+    const fs::path sketch = temp / "my sketch";
     const Finished made = newSketch(sketch);
     ASSERT_EQ(made.status, 0) << made.output;
     for (const char* file : {"CMakeLists.txt", "src/main.cpp", "src/ofApp.h", "src/ofApp.cpp"}) {
@@ -128,7 +114,7 @@ TEST_P(NewSketchTest, SketchBuildsAgainstThePackageRunsAndFindsItsDataFolder) {
     ASSERT_FALSE(prefix.empty());
 
     // The build tree lies apart from the sketch's folder.
-    const fs::path build = temp.path / "elsewhere" / "build";
+    const fs::path build = temp / "elsewhere" / "build";
     const Finished configured = runTool(
         CMAKE_PATH, {"-S", sketch.string(), "-B", build.string(), "-G", CMAKE_GENERATOR_NAME,
                      "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_BUILD_TYPE=" SKETCH_BUILD_TYPE,
@@ -196,7 +182,7 @@ TEST_P(NewSketchTest, PackageAcceptsItsOwnMinorVersionOnly) {
     } cases[] = {{"", true}, {"0.1", true}, {"0.1.0", true}, {"0", false}, {"0.2", false}, {"1", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
-        const fs::path project = temp.path / ("version-" + std::string(c.asked));
+        const fs::path project = temp / ("version-" + std::string(c.asked));
         fs::create_directories(project);
         writeText(project / "CMakeLists.txt",
                   "cmake_minimum_required(VERSION 3.25)\nproject(versioned LANGUAGES CXX)\n"
@@ -217,14 +203,15 @@ INSTANTIATE_TEST_SUITE_P(Package, NewSketchTest,
 
 class NewSketchInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(temp.path.empty()) << "no temporary folder"; }
-    TempFolder temp;
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(temp)) << "no temporary folder"; }
+    ofTestFolder tempFolder;
+    const fs::path temp{tempFolder.path()};
 };
 
 TEST_F(NewSketchInputTest, RefusesWhatItCannotMakeAndWritesNothing) {
-    fs::create_directories(temp.path / "taken");
-    writeText(temp.path / "taken/keep.txt", "mine\n");
-    writeText(temp.path / "file", "a file\n");
+    fs::create_directories(temp / "taken");
+    writeText(temp / "taken/keep.txt", "mine\n");
+    writeText(temp / "file", "a file\n");
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -233,20 +220,20 @@ TEST_F(NewSketchInputTest, RefusesWhatItCannotMakeAndWritesNothing) {
         {{}, "usage: new-sketch PATH"},
         {{""}, "usage: new-sketch PATH"},
         {{"a", "b"}, "usage: new-sketch PATH"},
-        {{(temp.path / "taken").string()}, "is not empty"},
-        {{(temp.path / "file").string()}, "is not a folder"},
-        {{(temp.path / "quo\"te").string()}, "may not contain"},
-        {{(temp.path / "semi;colon").string()}, "may not contain"},
+        {{(temp / "taken").string()}, "is not empty"},
+        {{(temp / "file").string()}, "is not a folder"},
+        {{(temp / "quo\"te").string()}, "may not contain"},
+        {{(temp / "semi;colon").string()}, "may not contain"},
     };
     for (const Case& c : cases) {
         const Finished result = runTool(NEW_SKETCH_PATH, c.args);
         EXPECT_NE(result.status, 0) << c.says;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
     }
-    EXPECT_EQ(readText(temp.path / "taken/keep.txt"), "mine\n");
-    EXPECT_FALSE(fs::exists(temp.path / "taken/CMakeLists.txt"));
-    EXPECT_FALSE(fs::exists(temp.path / "quo\"te"));
-    EXPECT_FALSE(fs::exists(temp.path / "semi;colon"));
+    EXPECT_EQ(readText(temp / "taken/keep.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(temp / "taken/CMakeLists.txt"));
+    EXPECT_FALSE(fs::exists(temp / "quo\"te"));
+    EXPECT_FALSE(fs::exists(temp / "semi;colon"));
 }
 
 TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {
@@ -257,7 +244,7 @@ TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {
         {"trailing/", "trailing"},
     };
     for (const auto& [folder, target] : cases) {
-        const fs::path where = temp.path / folder;
+        const fs::path where = temp / folder;
         const Finished made = runTool(NEW_SKETCH_PATH, {where.string()});
         ASSERT_EQ(made.status, 0) << made.output;
         const std::string cmakeLists = readText(where / "CMakeLists.txt");
@@ -266,9 +253,9 @@ TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {
         EXPECT_NE(cmakeLists.find("project(" + target + ")"), std::string::npos) << folder;
     }
     // An empty folder that already exists is fine.
-    fs::create_directories(temp.path / "empty");
-    EXPECT_EQ(runTool(NEW_SKETCH_PATH, {(temp.path / "empty").string()}).status, 0);
-    EXPECT_TRUE(fs::is_regular_file(temp.path / "empty/src/ofApp.cpp"));
+    fs::create_directories(temp / "empty");
+    EXPECT_EQ(runTool(NEW_SKETCH_PATH, {(temp / "empty").string()}).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(temp / "empty/src/ofApp.cpp"));
 }
 
 } // namespace
