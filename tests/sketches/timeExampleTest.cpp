@@ -15,7 +15,6 @@ const ofColor stepHand(120, 200, 255);
 const ofColor fpsBar(80, 220, 120);
 const ofColor frameTimeBar(230, 90, 200);
 const ofColor mark(255, 255, 255);
-constexpr double pi = 3.14159265358979323846;
 
 // Angle of a hand from its dial's middle, 0 up and clockwise, from where its pixels lie; -1
 // when there are none.
@@ -32,13 +31,8 @@ double handDegrees(const e2e::Image& img, float cx, float cy, const ofColor& c) 
         }
     }
     if (n < 100) return -1;
-    const double d = std::atan2(sx, -sy) * 180 / pi;
+    const double d = std::atan2(sx, -sy) * 180 / example::pi;
     return d < 0 ? d + 360 : d;
-}
-
-double angleBetween(double a, double b) {
-    const double d = std::fmod(std::abs(a - b), 360.0);
-    return d > 180 ? 360 - d : d;
 }
 
 class TimeExampleTest : public example::ExampleTest {
@@ -55,9 +49,9 @@ TEST_F(TimeExampleTest, TheHandTurnsWithElapsedTimeAndTheSecondHandStepsBySixDeg
     ASSERT_GE(a0, 0) << "no hand drawn";
     const e2e::Image later = grabWhen([&](const e2e::Image& i) {
         const double a = handDegrees(i, ofApp::dialX, ofApp::dialY, smoothHand);
-        return a >= 0 && angleBetween(a, a0) > 10;
+        return a >= 0 && example::angleBetween(a, a0) > 10;
     });
-    EXPECT_GT(angleBetween(handDegrees(later, ofApp::dialX, ofApp::dialY, smoothHand), a0), 10)
+    EXPECT_GT(example::angleBetween(handDegrees(later, ofApp::dialX, ofApp::dialY, smoothHand), a0), 10)
         << "the hand stood still";
 
     for (const e2e::Image* img : {&first, &later}) {

@@ -13,7 +13,6 @@ const ofColor background(20, 20, 20);
 const ofColor sun(255, 200, 40);
 const ofColor planet(60, 140, 255);
 const ofColor moon(220, 220, 220);
-constexpr double pi = 3.14159265358979323846;
 
 // Colour at the middle of pixel (x, y) of the nested squares: square i is turned by
 // (i + 1) steps and scaled by the step scale to the power i + 1 about the nest's centre, a
@@ -23,7 +22,7 @@ bool nestColor(int x, int y, ofColor& color) {
     const double px = x + 0.5 - ofApp::nestCentreX;
     const double py = y + 0.5 - ofApp::nestCentreY;
     for (int i = 0; i < ofApp::numSquares; ++i) {
-        const double angle = ofApp::stepDegrees * (i + 1) * pi / 180;
+        const double angle = ofApp::stepDegrees * (i + 1) * example::pi / 180;
         const double scale = std::pow(ofApp::stepScale, i + 1);
         // Back into the square's own space.
         const double lx = (std::cos(angle) * px + std::sin(angle) * py) / scale;
@@ -60,13 +59,8 @@ Blob blobOf(const e2e::Image& img, const ofColor& c) {
 }
 
 double degreesOf(double dx, double dy) {
-    const double d = std::atan2(dy, dx) * 180 / pi;
+    const double d = std::atan2(dy, dx) * 180 / example::pi;
     return d < 0 ? d + 360 : d;
-}
-
-double angleBetween(double a, double b) {
-    const double d = std::fmod(std::abs(a - b), 360.0);
-    return d > 180 ? 360 - d : d;
 }
 
 class TransformsExampleTest : public example::ExampleTest {};
@@ -108,8 +102,8 @@ TEST_F(TransformsExampleTest, MoonTurnsAboutThePlanetAsThePlanetTurnsAboutTheSun
     ASSERT_EQ(first.width, 640);
     EXPECT_TRUE(example::colorAt(first, int(ofApp::sunX), int(ofApp::sunY), sun));
 
-    const double area = pi * ofApp::planetRadius * ofApp::planetRadius;
-    const double moonArea = pi * ofApp::moonRadius * ofApp::moonRadius;
+    const double area = example::pi * ofApp::planetRadius * ofApp::planetRadius;
+    const double moonArea = example::pi * ofApp::moonRadius * ofApp::moonRadius;
     const auto check = [&](const e2e::Image& img) {
         const Blob p = blobOf(img, planet);
         const Blob m = blobOf(img, moon);
@@ -122,7 +116,7 @@ TEST_F(TransformsExampleTest, MoonTurnsAboutThePlanetAsThePlanetTurnsAboutTheSun
         // the moon by 120 more about the planet, on top of the planet's own turn.
         const double planetAngle = degreesOf(p.x - ofApp::sunX, p.y - ofApp::sunY);
         const double moonAngle = degreesOf(m.x - p.x, m.y - p.y);
-        EXPECT_LT(angleBetween(moonAngle, 5 * planetAngle), 6) << planetAngle << " " << moonAngle;
+        EXPECT_LT(example::angleBetween(moonAngle, 5 * planetAngle), 6) << planetAngle << " " << moonAngle;
     };
     check(first);
 

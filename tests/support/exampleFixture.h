@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@ namespace example {
 constexpr double startSeconds = 90;
 constexpr double endSeconds = 60;
 constexpr double frameSeconds = 30;
+
+constexpr double pi = 3.14159265358979323846;
+
+// The smaller angle between two directions in degrees, 0 to 180.
+inline double angleBetween(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return d > 180 ? 360 - d : d;
+}
 
 // The pixel at (x, y) is the expected colour, channel by channel within `tolerance`.
 inline bool sameColor(const e2e::Image& img, int x, int y, const ofColor& expected, int tolerance = 0) {
