@@ -17,7 +17,6 @@
 //   bench_shapes --profile WAY SHAPE N [--frames F] [--warmup W]
 //                                                    one case for scripts/profile-frame
 #include <GL/glew.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseTypes.h"
+#include "ofBenchClock.h"
 #include "ofGraphics.h"
 #include "ofMainLoop.h"
 #include "ofProfileFrames.h"
@@ -187,9 +187,7 @@ void frame(Scene& s, Way way, Shape shape) {
 }
 
 double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    return ofBenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Main-thread CPU seconds per frame: a warm-up of at least three frames and
