@@ -20,6 +20,8 @@ void ofApp::setup() {
 }
 
 void ofApp::update() {
+    const float w = static_cast<float>(ofGetWidth());
+    const float h = static_cast<float>(ofGetHeight());
     for (MovingTriangle& t : triangles) {
         t.x1 += t.vx1;
         t.y1 += t.vy1;
@@ -27,8 +29,6 @@ void ofApp::update() {
         t.y2 += t.vy2;
 
         // Strict tests, no clamping: only the sign of the velocity flips.
-        const float w = static_cast<float>(ofGetWidth());
-        const float h = static_cast<float>(ofGetHeight());
         if (t.x1 < 0 || t.x1 > w) t.vx1 = -t.vx1;
         if (t.y1 < 0 || t.y1 > h) t.vy1 = -t.vy1;
         if (t.x2 < 0 || t.x2 > w) t.vx2 = -t.vx2;

@@ -68,6 +68,43 @@ TEST_F(ofGraphicsGLTest, OutlineStyleDrawsTheTriangleEdgesOnly) {
     EXPECT_EQ(readPixel(150, 150), (ofTestPixel{0, 0, 0, 255}));
 }
 
+// A renderer that draws as GL does but counts what the front end hands it.
+class ofCountingGLRenderer : public ofGLRenderer {
+public:
+    using ofGLRenderer::ofGLRenderer;
+    using ofGLRenderer::setColor;
+    void setColor(int r, int g, int b, int a) override {
+        ++colours;
+        ofGLRenderer::setColor(r, g, b, a);
+    }
+    void drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
+                      float z3) const override {
+        ++triangles;
+        ofGLRenderer::drawTriangle(x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int colours = 0;
+    mutable int triangles = 0;
+};
+
+// The front end's shortcut into the GL renderer must not pass a subclass's own functions by.
+TEST_F(ofGraphicsGLTest, SubclassOfTheGLRendererGetsEveryColourAndTriangle) {
+    auto counting = std::make_shared<ofCountingGLRenderer>(window.get());
+    window->renderer() = counting;
+    counting->setup();
+    counting->startRender();
+    counting->setupScreen();
+    counting->colours = 0; // setup sets the style's colour
+    for (int i = 0; i < 3; ++i) {
+        ofSetColor(255, 127, 0, 255);
+        ofDrawTriangle(0, 0, 100, 0, 0, 100);
+    }
+    EXPECT_EQ(counting->colours, 3);
+    EXPECT_EQ(counting->triangles, 3);
+    EXPECT_EQ(readPixel(10, 10), (ofTestPixel{255, 127, 0, 255}));
+    counting->finishRender();
+    window->renderer() = renderer;
+}
+
 namespace {
 
 const ofTestPixel black{0, 0, 0, 255};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "ofAppBaseWindow.h"
 #include "ofLog.h"
@@ -37,6 +38,15 @@ constexpr ChannelFloats channelFloats;
 
 // Main thread only, like every drawing call.
 ofVec3f triangleVertices[3];
+
+// A filled triangle whose corners are x, y, z in a row, which GL reads during
+// the draw only.
+static_assert(sizeof(ofVec3f) == 3 * sizeof(float), "corners are read as x, y, z in a row");
+void fillTriangle(const float* corners) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), corners);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+}
 
 // For the per-shape calls: a few plain stores of their arguments cost less
 // than the packing GCC would do to merge them.
@@ -82,11 +92,15 @@ ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
       currentFramebufferId(0) {
     path.setMode(ofPath::POLYLINES);
     path.setUseShapeColor(false);
+    directDraw.styleColor = &currentStyle.color;
+    directDraw.applyColor = glColor4f;
+    directDraw.fillTriangle = fillTriangle;
 }
 
 ofGLRenderer::~ofGLRenderer() = default;
 
 void ofGLRenderer::setup() {
+    refreshDirectDraw();
     setupGraphicDefaults();
     viewport(0, 0, -1, -1, true);
     setupScreenPerspective(-1, -1, 60, 0, 0);
@@ -100,6 +114,9 @@ void ofGLRenderer::setupGraphicDefaults() {
     setStyle(ofStyle());
     path.setMode(ofPath::POLYLINES);
     path.setUseShapeColor(false);
+    directDraw.styleColor = &currentStyle.color;
+    directDraw.applyColor = glColor4f;
+    directDraw.fillTriangle = fillTriangle;
 }
 
 void ofGLRenderer::startRender() {
@@ -496,20 +513,10 @@ void ofGLRenderer::setColor(int r, int g, int b) {
     ofGLRenderer::setColor(r, g, b, 255);
 }
 
-PLAIN_STORES void ofGLRenderer::setColor(int r, int g, int b, int a) {
-    // Most colours need no saturation, and with batching off nothing reads
-    // `color` until batching is turned on.
-    if (__builtin_expect(((r | g | b | a) & ~0xff) != 0 || batching || lightingEnabled, 0)) {
-        return setColorOtherwise(r, g, b, a);
+void ofGLRenderer::setColor(int r, int g, int b, int a) {
+    if (!directDraw.setColor(r, g, b, a)) {
+        setColorOtherwise(r, g, b, a);
     }
-    const unsigned ur = static_cast<unsigned>(r), ug = static_cast<unsigned>(g),
-                   ub = static_cast<unsigned>(b), ua = static_cast<unsigned>(a);
-    currentStyle.color.r = static_cast<unsigned char>(ur);
-    currentStyle.color.g = static_cast<unsigned char>(ug);
-    currentStyle.color.b = static_cast<unsigned char>(ub);
-    currentStyle.color.a = static_cast<unsigned char>(ua);
-    colorInStyle = true;
-    glColor4f(channelFloats[ur], channelFloats[ug], channelFloats[ub], channelFloats[ua]);
 }
 
 void ofGLRenderer::setColorOtherwise(int r, int g, int b, int a) {
@@ -523,7 +530,7 @@ void ofGLRenderer::setColorOtherwise(int r, int g, int b, int a) {
 }
 
 void ofGLRenderer::setGLColor(float r, float g, float b, float a) {
-    colorInStyle = false;
+    directDraw.colorInStyle = false;
     color[0] = r;
     color[1] = g;
     color[2] = b;
@@ -625,6 +632,7 @@ ofRectMode ofGLRenderer::getRectMode() {
 void ofGLRenderer::setFillMode(ofFillFlag fill) {
     flushBatch();
     currentStyle.filled = (fill == OF_FILLED);
+    refreshDirectDraw();
     if (currentStyle.filled) {
         path.setFilled(true);
         path.setStrokeWidth(0);
@@ -829,14 +837,10 @@ PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float
     if (__builtin_expect(batching || !currentStyle.filled, 0)) {
         return drawTriangleOtherwise(x1, y1, z1, x2, y2, z2, x3, y3, z3);
     }
-    // The common case spelled out: three points, never smoothed, at a fixed
-    // address (GL reads them during the draw only).
     triangleVertices[0].set(x1, y1, z1);
     triangleVertices[1].set(x2, y2, z2);
     triangleVertices[2].set(x3, y3, z3);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), triangleVertices);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+    fillTriangle(&triangleVertices[0].x);
 }
 
 void ofGLRenderer::drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
@@ -889,20 +893,29 @@ void ofGLRenderer::setBatching(bool on) {
     if (!on) {
         flushBatch();
         batching = false;
+        refreshDirectDraw();
         return;
     }
     if (!batchVertices) {
         batchVertices = std::make_unique<BatchVertex[]>(batchCapacity);
     }
-    if (colorInStyle) {
+    if (directDraw.colorInStyle) {
         // Set while batching was off: batched vertices carry it.
         color[0] = channelFloats[currentStyle.color.r];
         color[1] = channelFloats[currentStyle.color.g];
         color[2] = channelFloats[currentStyle.color.b];
         color[3] = channelFloats[currentStyle.color.a];
-        colorInStyle = false;
+        directDraw.colorInStyle = false;
     }
     batching = true;
+    refreshDirectDraw();
+}
+
+void ofGLRenderer::refreshDirectDraw() {
+    // A subclass may draw otherwise: it gets every call through its own functions.
+    const bool plain = typeid(*this) == typeid(ofGLRenderer) && !batching;
+    directDraw.colors = plain && !lightingEnabled;
+    directDraw.triangles = plain && currentStyle.filled;
 }
 
 void ofGLRenderer::drawBatch() const {

@@ -187,6 +187,9 @@ private:
     int matrixStackDepth(int* maxDepth) const;
     // The style's colour to GL now, or with batching at the next draw.
     void setGLColor(float r, float g, float b, float a);
+    // Turns the front end's shortcuts on while a colour or a filled triangle
+    // needs no more than they do (not batching, not lighting, filled).
+    void refreshDirectDraw();
     // drawTriangle batched or outlined.
     [[gnu::noinline]] void drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2,
                                                  float x3, float y3, float z3) const;
@@ -267,9 +270,8 @@ private:
     bool batching = false;
     // The style's colour as glColor4f takes it; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};
-    // `color` is the style's channels over 255, not yet written: setColor
-    // leaves that to setBatching, which is the first to read it.
-    bool colorInStyle = false;
+    // directDraw.colorInStyle: `color` is the style's channels over 255, not
+    // yet written: setColor leaves that to setBatching, the first to read it.
     // GL's current colour is not `color`: batching deferred it, or a drawn
     // colour array left it undefined.
     mutable bool colorStale = false;

@@ -435,15 +435,15 @@ void ofDisableDepthTest() {
 
 // Colour
 
-void ofSetColor(int r, int g, int b) {
+void of::priv::setColorThroughRenderer(int r, int g, int b) {
     withRenderer("ofSetColor()", ignored, [&](ofBaseRenderer& renderer) { renderer.setColor(r, g, b); });
 }
 
-void ofSetColor(int r, int g, int b, int a) {
+void of::priv::setColorThroughRenderer(int r, int g, int b, int a) {
     withRenderer("ofSetColor()", ignored, [&](ofBaseRenderer& renderer) { renderer.setColor(r, g, b, a); });
 }
 
-void ofSetColor(const ofColor& color) {
+void of::priv::setColorThroughRenderer(const ofColor& color) {
     withRenderer("ofSetColor()", ignored, [&](ofBaseRenderer& r) { r.setColor(color); });
 }
 
@@ -564,7 +564,7 @@ void ofDrawRectangle(const ofRectangle& r) {
     ofDrawRectangle(r.x, r.y, 0.0f, r.width, r.height);
 }
 
-void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+void of::priv::drawTriangleThroughRenderer(float x1, float y1, float x2, float y2, float x3, float y3) {
     withRenderer("ofDrawTriangle()", nothingDrawn,
                  [&](ofBaseRenderer& r) { r.drawTriangle(x1, y1, 0.0f, x2, y2, 0.0f, x3, y3, 0.0f); });
 }

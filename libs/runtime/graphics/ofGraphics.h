@@ -28,7 +28,9 @@
 
 #include <string>
 
+#include "ofBaseTypes.h"
 #include "ofColor.h"
+#include "ofCurrentRenderer.h"
 #include "ofGraphicsBaseTypes.h"
 #include "ofGraphicsConstants.h"
 #include "ofMatrix4x4.h"
@@ -120,9 +122,10 @@ void ofDisableDepthTest();
 
 // Colour of what is drawn next; alpha 255 unless given.
 
-void ofSetColor(int r, int g, int b);
-void ofSetColor(int r, int g, int b, int a);
-void ofSetColor(const ofColor& color);
+// Inline (see the end of this file): these run once per shape in most sketches.
+inline void ofSetColor(int r, int g, int b);
+inline void ofSetColor(int r, int g, int b, int a);
+inline void ofSetColor(const ofColor& color);
 void ofSetColor(const ofColor& color, int a);
 void ofSetColor(int gray);
 // 0xRRGGBB, opaque.
@@ -169,7 +172,7 @@ void ofDrawRectangle(const ofVec3f& p, float w, float h);
 void ofDrawRectangle(const ofRectangle& r);
 
 // Corners in the order given.
-void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+inline void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void ofDrawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);
 void ofDrawTriangle(const ofVec3f& p1, const ofVec3f& p2, const ofVec3f& p3);
 
@@ -205,3 +208,45 @@ void ofDisableBatching();
 bool ofIsBatching();
 // Draws whatever batched drawing is pending; nothing otherwise.
 void ofFlush();
+
+// Inline bodies. Where the current renderer offers its direct shortcut, a
+// colour or a triangle is handed over without a call through the renderer
+// interface; otherwise the renderer's own function is called, as for every
+// other drawing call (an error entry without a renderer).
+
+namespace of {
+namespace priv {
+void setColorThroughRenderer(int r, int g, int b);
+void setColorThroughRenderer(int r, int g, int b, int a);
+void setColorThroughRenderer(const ofColor& color);
+void drawTriangleThroughRenderer(float x1, float y1, float x2, float y2, float x3, float y3);
+} // namespace priv
+} // namespace of
+
+inline void ofSetColor(int r, int g, int b) {
+    ofBaseRenderer* renderer = of::priv::currentRenderer();
+    if (!renderer || !renderer->directDraw.setColor(r, g, b, 255)) {
+        of::priv::setColorThroughRenderer(r, g, b);
+    }
+}
+
+inline void ofSetColor(int r, int g, int b, int a) {
+    ofBaseRenderer* renderer = of::priv::currentRenderer();
+    if (!renderer || !renderer->directDraw.setColor(r, g, b, a)) {
+        of::priv::setColorThroughRenderer(r, g, b, a);
+    }
+}
+
+inline void ofSetColor(const ofColor& color) {
+    ofBaseRenderer* renderer = of::priv::currentRenderer();
+    if (!renderer || !renderer->directDraw.setColor(color.r, color.g, color.b, color.a)) {
+        of::priv::setColorThroughRenderer(color);
+    }
+}
+
+inline void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    ofBaseRenderer* renderer = of::priv::currentRenderer();
+    if (!renderer || !renderer->directDraw.drawTriangle(x1, y1, x2, y2, x3, y3)) {
+        of::priv::drawTriangleThroughRenderer(x1, y1, x2, y2, x3, y3);
+    }
+}

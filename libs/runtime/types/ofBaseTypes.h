@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ofColor.h"
 #include "ofGraphicsConstants.h"
 #include "ofVec2f.h"
 #include "ofVec3f.h"
@@ -61,9 +62,71 @@ enum ofPrimitiveMode : int {
     OF_PRIMITIVE_PATCHES = 11
 };
 
+namespace of {
+namespace priv {
+
+// What a renderer lets the drawing front end do itself, inline, for its two
+// commonest calls, so that they cost a few stores and the renderer's own GL
+// call instead of two calls through the interface. A renderer that offers
+// nothing leaves both flags false and gets every call through its virtual
+// functions; one that offers them keeps the flags true only while these
+// steps are all the call would do.
+struct DirectDraw {
+    // A colour with every channel in 0..255 is stored in styleColor, marks
+    // colorInStyle and goes to applyColor as channel / 255.
+    bool colors = false;
+    // A filled triangle on z = 0 has its corners stored in `triangle`, then
+    // fillTriangle draws them.
+    bool triangles = false;
+    // Set by every colour taken this way; the renderer keeps it otherwise.
+    bool colorInStyle = false;
+    ofColor* styleColor = nullptr;
+    void (*applyColor)(float r, float g, float b, float a) = nullptr;
+    void (*fillTriangle)(const float* corners) = nullptr;
+    // x, y, z of the three corners; only x and y are ever written, the z stay 0.
+    float triangle[9] = {};
+
+    // Whether the colour was taken; if not, the renderer's setColor must be called.
+    [[gnu::always_inline]] bool setColor(int r, int g, int b, int a) {
+        if (!colors || ((r | g | b | a) & ~0xff) != 0) {
+            return false;
+        }
+        styleColor->r = static_cast<unsigned char>(r);
+        styleColor->g = static_cast<unsigned char>(g);
+        styleColor->b = static_cast<unsigned char>(b);
+        styleColor->a = static_cast<unsigned char>(a);
+        colorInStyle = true;
+        applyColor(static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
+                   static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f);
+        return true;
+    }
+
+    // Whether the triangle was drawn; if not, the renderer's drawTriangle must be called.
+    [[gnu::always_inline]] bool drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+        if (!triangles) {
+            return false;
+        }
+        triangle[0] = x1;
+        triangle[1] = y1;
+        triangle[3] = x2;
+        triangle[4] = y2;
+        triangle[6] = x3;
+        triangle[7] = y3;
+        fillTriangle(triangle);
+        return true;
+    }
+};
+
+} // namespace priv
+} // namespace of
+
 class ofBaseRenderer {
 public:
     virtual ~ofBaseRenderer() {}
+
+    // The front end's inline shortcut into this renderer (see above); off
+    // unless the renderer turns it on.
+    of::priv::DirectDraw directDraw;
 
     // Renderers are told apart by this string ("GL", "collection", ...).
     virtual const std::string& getType() = 0;
