@@ -604,6 +604,82 @@ TEST_F(ofGLRendererTest, ScreenWithoutAFiniteProjectionIsLeftUnchanged) {
     }
 }
 
+TEST_F(ofGLRendererTest, RepeatedScreenLoadsTheSameGLStateWhateverTheLastFrameChanged) {
+    struct GLScreen {
+        std::array<float, 16> projection, modelView;
+        std::array<GLint, 4> viewport;
+        GLint mode;
+        bool operator==(const GLScreen& o) const {
+            return projection == o.projection && modelView == o.modelView && viewport == o.viewport &&
+                   mode == o.mode;
+        }
+    };
+    const auto frame = [&] {
+        renderer->finishRender();
+        renderer->startRender();
+        renderer->setupScreen();
+        GLScreen screen{
+            glMatrix(GL_PROJECTION_MATRIX), glMatrix(GL_MODELVIEW_MATRIX), {}, glInt(GL_MATRIX_MODE)};
+        glGetIntegerv(GL_VIEWPORT, screen.viewport.data());
+        return screen;
+    };
+    const GLScreen first = frame();
+    ofMatrix4x4 shifted;
+    shifted.makeTranslationMatrix(30, 40, 0);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}},
+        {"own GL matrices and viewport",
+         [] {
+             glMatrixMode(GL_PROJECTION);
+             glLoadIdentity();
+             glMatrixMode(GL_MODELVIEW);
+             glLoadIdentity();
+             glTranslatef(5, 5, 0);
+             glViewport(0, 0, 10, 10);
+         }},
+        {"another perspective", [&] { renderer->setupScreenPerspective(-1, -1, 90, 1, 100); }},
+        {"ortho screen", [&] { renderer->setupScreenOrtho(); }},
+        {"renderer matrices",
+         [&] {
+             renderer->matrixMode(OF_MATRIX_PROJECTION);
+             renderer->multMatrix(shifted);
+             renderer->matrixMode(OF_MATRIX_MODELVIEW);
+             renderer->loadViewMatrix(shifted);
+             renderer->translate(1, 2, 3);
+         }},
+        {"projection mode left selected", [&] { renderer->matrixMode(OF_MATRIX_PROJECTION); }},
+        {"a smaller viewport", [&] { renderer->viewport(10, 10, 200, 100, true); }},
+        {"orientation turned and back",
+         [&] {
+             renderer->setOrientation(OF_ORIENTATION_90_RIGHT, true);
+             frame();
+             renderer->setOrientation(OF_ORIENTATION_DEFAULT, true);
+         }},
+        {"window resized and back",
+         [&] {
+             window->resize(640, 480);
+             frame();
+             window->resize(width, height);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_TRUE(frame() == first);
+        // Twice, as a sketch's frames repeat it.
+        EXPECT_TRUE(frame() == first);
+    }
+    // Not the same screen while the window is smaller.
+    window->resize(640, 480);
+    EXPECT_FALSE(frame() == first);
+    window->resize(width, height);
+    EXPECT_TRUE(frame() == first);
+}
+
 TEST_F(ofGLRendererTest, ViewportsConvertBetweenTopLeftAndGL) {
     renderer->viewport(10, 20, 100, 50, true);
     std::array<GLint, 4> gl{};

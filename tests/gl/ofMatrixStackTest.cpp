@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -154,6 +155,105 @@ TEST_F(ofMatrixStackTest, OrientationMatrixForEachOrientationAndSurface) {
         EXPECT_EQ(s.getHandedness(), row.vFlip ? OF_LEFT_HANDED : OF_RIGHT_HANDED);
         EXPECT_EQ(s.customMatrixNeedsFlip(), row.vFlip != row.fbo);
         EXPECT_EQ(s.getProjectionMatrix(), s.getOrientationMatrix());
+    }
+}
+
+TEST_F(ofMatrixStackTest, OneStackFollowsEverySurfaceAndOrientationChange) {
+    // The same stack taken through each set-up in turn, each twice, must hold what a new stack
+    // set up that way holds.
+    struct Row {
+        const char* name;
+        ofOrientation orientation;
+        bool vFlip;
+        bool fbo;
+        bool hardware;
+    };
+    const Row rows[] = {
+        {"window default", OF_ORIENTATION_DEFAULT, true, false, false},
+        {"window right", OF_ORIENTATION_90_RIGHT, true, false, false},
+        {"hardware right", OF_ORIENTATION_90_RIGHT, true, false, true},
+        {"fbo right", OF_ORIENTATION_90_RIGHT, true, true, false},
+        {"window right again", OF_ORIENTATION_90_RIGHT, true, false, false},
+        {"window right unflipped", OF_ORIENTATION_90_RIGHT, false, false, false},
+        {"window default again", OF_ORIENTATION_DEFAULT, true, false, false},
+        {"fbo default", OF_ORIENTATION_DEFAULT, true, true, false},
+    };
+    const ofFbo fbo(320, 240);
+    ofMatrix4x4 projection;
+    projection.makePerspectiveMatrix(60, 4.f / 3.f, 10, 1000);
+    const ofMatrix4x4 modelView = ofMatrix4x4::newTranslationMatrix(5, 6, 7);
+    const auto setUp = [&](ofMatrixStack& s, const Row& row) {
+        if (row.fbo) {
+            s.setRenderSurface(fbo);
+        } else {
+            s.setRenderSurface(window);
+        }
+        s.setOrientation(row.orientation, row.vFlip);
+        s.matrixMode(OF_MATRIX_PROJECTION);
+        s.loadMatrix(projection.getPtr());
+        s.matrixMode(OF_MATRIX_MODELVIEW);
+        s.loadMatrix(modelView.getPtr());
+    };
+    ofMatrixStack walked(&window);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.hardwareOrientation = row.hardware;
+        ofMatrixStack fresh(&window);
+        setUp(fresh, row);
+        for (int pass = 0; pass < 2; ++pass) {
+            setUp(walked, row);
+            EXPECT_EQ(walked.getOrientationMatrix(), fresh.getOrientationMatrix());
+            EXPECT_EQ(walked.getOrientationMatrixInverse(), fresh.getOrientationMatrixInverse());
+            EXPECT_EQ(walked.getProjectionMatrix(), fresh.getProjectionMatrix());
+            EXPECT_EQ(walked.getModelViewProjectionMatrix(), fresh.getModelViewProjectionMatrix());
+        }
+    }
+}
+
+TEST_F(ofMatrixStackTest, ReloadingTheHeldMatrixStillCatchesUpOnChangesMadeInAnUnknownMode) {
+    stack.setRenderSurface(window);
+    ofMatrix4x4 projection;
+    projection.makeOrthoMatrix(0, 1024, 0, 768, -1, 1);
+    const ofMatrix4x4 unknownScale = ofMatrix4x4::newScaleMatrix(2, 3, 4);
+    struct Row {
+        const char* name;
+        ofMatrixMode changed; // the matrix the unknown mode acts on
+        std::function<void(ofMatrixStack&)> catchUp;
+    };
+    const Row rows[] = {
+        {"projection, then the same projection loaded", OF_MATRIX_PROJECTION,
+         [](ofMatrixStack& s) {
+             s.matrixMode(OF_MATRIX_PROJECTION);
+             const ofMatrix4x4 held = s.getProjectionMatrixNoOrientation();
+             s.loadMatrix(held.getPtr());
+         }},
+        {"projection, then the same orientation set", OF_MATRIX_PROJECTION,
+         [](ofMatrixStack& s) { s.setOrientation(OF_ORIENTATION_DEFAULT, true); }},
+        {"model-view, then the same model-view loaded", OF_MATRIX_MODELVIEW,
+         [](ofMatrixStack& s) {
+             s.matrixMode(OF_MATRIX_MODELVIEW);
+             const ofMatrix4x4 held = s.getModelViewMatrix();
+             s.loadMatrix(held.getPtr());
+         }},
+        {"model-view, then the same view matrix loaded", OF_MATRIX_MODELVIEW,
+         [](ofMatrixStack& s) {
+             const ofMatrix4x4 held = s.getModelViewMatrix();
+             s.loadViewMatrix(held);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ofMatrixStack s(&window);
+        s.setRenderSurface(window);
+        s.matrixMode(OF_MATRIX_PROJECTION);
+        s.loadMatrix(projection.getPtr());
+        s.matrixMode(row.changed);
+        s.matrixMode(static_cast<ofMatrixMode>(7));
+        s.multMatrix(unknownScale.getPtr());
+        row.catchUp(s);
+        EXPECT_EQ(s.getProjectionMatrix(), s.getProjectionMatrixNoOrientation() * kMirrorY);
+        EXPECT_EQ(s.getModelViewProjectionMatrix(), s.getModelViewMatrix() * s.getProjectionMatrix());
+        EXPECT_NE(s.getModelViewProjectionMatrix(), projection * kMirrorY);
     }
 }
 

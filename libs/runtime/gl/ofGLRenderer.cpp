@@ -229,22 +229,25 @@ void ofGLRenderer::viewport(ofRectangle viewport) {
 void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
     flushBatch();
     matrixStack.viewport(x, y, width, height, vflip);
-    const ofRectangle native = matrixStack.getNativeViewport();
+    const ofRectangle& native = matrixStack.getNativeViewport();
     glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
                of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
 }
 
-ofRectangle ofGLRenderer::getNativeViewport() const {
+void ofGLRenderer::readNativeViewport() const {
     GLint v[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, v);
-    const ofRectangle native(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                             static_cast<float>(v[3]));
-    matrixStack.nativeViewport(native);
-    return native;
+    matrixStack.nativeViewport(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                               static_cast<float>(v[3]));
+}
+
+ofRectangle ofGLRenderer::getNativeViewport() const {
+    readNativeViewport();
+    return matrixStack.getNativeViewport();
 }
 
 ofRectangle ofGLRenderer::getCurrentViewport() const {
-    getNativeViewport();
+    readNativeViewport();
     return matrixStack.getCurrentViewport();
 }
 

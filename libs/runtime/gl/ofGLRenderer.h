@@ -224,6 +224,8 @@ private:
         return at;
     }
     void startBatchRun(unsigned int primitive) const;
+    // GL's viewport into the matrix stack, so the stack follows a viewport set by other GL code.
+    void readNativeViewport() const;
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 

@@ -5,6 +5,7 @@
 #include "ofLog.h"
 #include "ofMath.h"
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -58,6 +59,9 @@ ofMatrixStack& ofMatrixStack::operator=(const ofMatrixStack& other) {
     projectionMatrixStack = other.projectionMatrixStack;
     textureMatrixStack = other.textureMatrixStack;
     orientationStack = other.orientationStack;
+    orientationInputs = other.orientationInputs;
+    orientedProjectionCurrent = other.orientedProjectionCurrent;
+    modelViewProjectionCurrent = other.modelViewProjectionCurrent;
     return *this;
 }
 
@@ -78,64 +82,82 @@ bool ofMatrixStack::doesHardwareOrientation() const {
 }
 
 bool ofMatrixStack::swapsAxes() const {
-    return rotatesInSoftware() &&
-           (orientation == OF_ORIENTATION_90_LEFT || orientation == OF_ORIENTATION_90_RIGHT);
+    // The orientation first: asking the window is a virtual call.
+    return (orientation == OF_ORIENTATION_90_LEFT || orientation == OF_ORIENTATION_90_RIGHT) &&
+           rotatesInSoftware();
 }
+
+namespace {
+
+// Degrees about z that a software-rotated surface turns by.
+float softwareRotation(ofOrientation orientation) {
+    switch (orientation) {
+    case OF_ORIENTATION_90_RIGHT:
+        return 90.f;
+    case OF_ORIENTATION_90_LEFT:
+        return -90.f;
+    case OF_ORIENTATION_180:
+        return 180.f;
+    default:
+        return 0.f;
+    }
+}
+
+} // namespace
 
 void ofMatrixStack::setOrientation(ofOrientation newOrientation, bool vFlip) {
     vFlipped = vFlip;
     orientation = newOrientation;
     handedness = vFlip ? OF_LEFT_HANDED : OF_RIGHT_HANDED;
 
-    orientationMatrix.makeIdentityMatrix();
+    const bool flip = customMatrixNeedsFlip();
+    float angle = softwareRotation(orientation);
+    if (angle != 0.f && !rotatesInSoftware()) angle = 0.f;
 
-    if (customMatrixNeedsFlip()) {
-        // Mirror y after the projection: negate the second column.
-        for (int row = 0; row < 4; ++row)
-            orientationMatrix(row, 1) = -orientationMatrix(row, 1);
-    }
-
-    if (rotatesInSoftware()) {
-        float angle = 0.f;
-        switch (orientation) {
-        case OF_ORIENTATION_90_RIGHT:
-            angle = 90.f;
-            break;
-        case OF_ORIENTATION_90_LEFT:
-            angle = -90.f;
-            break;
-        case OF_ORIENTATION_180:
-            angle = 180.f;
-            break;
-        default:
-            break;
+    const OrientationInputs& made = orientationInputs;
+    if (!made.made || made.flip != flip || made.angle != angle) {
+        orientationMatrix.makeIdentityMatrix();
+        if (flip) {
+            // Mirror y after the projection: negate the second column.
+            for (int row = 0; row < 4; ++row)
+                orientationMatrix(row, 1) = -orientationMatrix(row, 1);
         }
         if (angle != 0.f) {
             ofMatrix4x4 rotation;
             rotation.makeRotationMatrix(angle, 0.f, 0.f, 1.f);
             orientationMatrix.postMult(rotation);
         }
+        orientationMatrixInverse = orientationMatrix.getInverse();
+        orientationInputs = OrientationInputs{true, flip, angle};
+        orientedProjectionCurrent = false;
     }
-
-    orientationMatrixInverse = orientationMatrix.getInverse();
-    orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
-    modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+    if (!orientedProjectionCurrent || !modelViewProjectionCurrent) {
+        updateOrientedProjection();
+    }
 }
 
 bool ofMatrixStack::customMatrixNeedsFlip() const {
     return vFlipped != (currentFbo != nullptr);
 }
 
+ofMatrixStack::SurfaceSize ofMatrixStack::getRenderSurfaceSize() const {
+    if (currentFbo) {
+        return {of::priv::truncateToInt(currentFbo->getWidth()),
+                of::priv::truncateToInt(currentFbo->getHeight())};
+    }
+    if (currentWindow) {
+        const ofVec3f size = readable(currentWindow)->getWindowSize();
+        return {of::priv::truncateToInt(size.x), of::priv::truncateToInt(size.y)};
+    }
+    return {0, 0};
+}
+
 int ofMatrixStack::getRenderSurfaceWidth() const {
-    if (currentFbo) return of::priv::truncateToInt(currentFbo->getWidth());
-    if (currentWindow) return of::priv::truncateToInt(readable(currentWindow)->getWindowSize().x);
-    return 0;
+    return getRenderSurfaceSize().width;
 }
 
 int ofMatrixStack::getRenderSurfaceHeight() const {
-    if (currentFbo) return of::priv::truncateToInt(currentFbo->getHeight());
-    if (currentWindow) return of::priv::truncateToInt(readable(currentWindow)->getWindowSize().y);
-    return 0;
+    return getRenderSurfaceSize().height;
 }
 
 ofRectangle ofMatrixStack::getFullSurfaceViewport() const {
@@ -152,14 +174,18 @@ void ofMatrixStack::viewport(float x, float y, float width, float height, bool v
         std::swap(x, y);
         std::swap(width, height);
     }
-    if (width < 0 || height < 0) {
-        width = float(getRenderSurfaceWidth());
-        height = float(getRenderSurfaceHeight());
-        vFlip = vFlipped;
-    }
-    if (vFlip) {
-        // Top-left origin to OpenGL's bottom-left one.
-        y = float(getRenderSurfaceHeight()) - (y + height);
+    const bool fullSurface = width < 0 || height < 0;
+    if (fullSurface) vFlip = vFlipped;
+    if (fullSurface || vFlip) {
+        const SurfaceSize surface = getRenderSurfaceSize();
+        if (fullSurface) {
+            width = float(surface.width);
+            height = float(surface.height);
+        }
+        if (vFlip) {
+            // Top-left origin to OpenGL's bottom-left one.
+            y = float(surface.height) - (y + height);
+        }
     }
     currentViewport.set(x, y, width, height);
 }
@@ -299,6 +325,15 @@ void ofMatrixStack::loadMatrix(const float* m) {
         ofLogWarning(moduleName) << "loadMatrix(): null matrix, ignored";
         return;
     }
+    // The same matrix again (a frame setting up the same screen) changes
+    // nothing once the products it feeds are up to date: bit for bit, so
+    // that -0 or a NaN are loaded like any other change.
+    if (std::memcmp(currentMatrix->getPtr(), m, sizeof(float) * 16) == 0) {
+        const bool upToDate = currentMatrixMode == OF_MATRIX_PROJECTION
+                                  ? orientedProjectionCurrent && modelViewProjectionCurrent
+                                  : currentMatrixMode != OF_MATRIX_MODELVIEW || modelViewProjectionCurrent;
+        if (upToDate) return;
+    }
     currentMatrix->set(m);
     updatedRelatedMatrices();
 }
@@ -330,16 +365,34 @@ void ofMatrixStack::multViewMatrix(const ofMatrix4x4& matrix) {
     matrixMode(remembered);
 }
 
+void ofMatrixStack::updateOrientedProjection() {
+    orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
+    orientedProjectionCurrent = true;
+    updateModelViewProjection();
+}
+
+void ofMatrixStack::updateModelViewProjection() {
+    modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+    modelViewProjectionCurrent = true;
+}
+
 void ofMatrixStack::updatedRelatedMatrices() {
     switch (currentMatrixMode) {
     case OF_MATRIX_PROJECTION:
-        orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
-        modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+        updateOrientedProjection();
         break;
     case OF_MATRIX_MODELVIEW:
-        modelViewProjectionMatrix.makeFromMultiplicationOf(modelViewMatrix, orientedProjectionMatrix);
+        updateModelViewProjection();
         break;
     default:
+        // An unknown mode acting on the projection or model-view leaves the
+        // products behind until a later update.
+        if (currentMatrix == &projectionMatrix) {
+            orientedProjectionCurrent = false;
+            modelViewProjectionCurrent = false;
+        } else if (currentMatrix == &modelViewMatrix) {
+            modelViewProjectionCurrent = false;
+        }
         break;
     }
 }

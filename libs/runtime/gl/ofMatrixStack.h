@@ -41,9 +41,12 @@ public:
     void viewport(float x, float y, float width, float height, bool vFlip);
     // The native viewport in the drawing convention.
     ofRectangle getCurrentViewport() const;
-    ofRectangle getNativeViewport() const { return currentViewport; }
+    const ofRectangle& getNativeViewport() const { return currentViewport; }
     // Stores a viewport already in OpenGL's convention, as read back from GL.
     void nativeViewport(const ofRectangle& rect) { currentViewport = rect; }
+    void nativeViewport(float x, float y, float width, float height) {
+        currentViewport.set(x, y, width, height);
+    }
     ofRectangle getFullSurfaceViewport() const;
     void pushView();
     void popView();
@@ -80,8 +83,15 @@ private:
     bool doesHardwareOrientation() const;
     bool rotatesInSoftware() const { return !doesHardwareOrientation(); }
     bool swapsAxes() const;
+    // The render surface's size from one query of the window.
+    struct SurfaceSize {
+        int width, height;
+    };
+    SurfaceSize getRenderSurfaceSize() const;
     std::deque<ofMatrix4x4>* currentStack();
     void updatedRelatedMatrices();
+    void updateOrientedProjection();
+    void updateModelViewProjection();
 
     bool vFlipped;
     ofOrientation orientation;
@@ -109,4 +119,18 @@ private:
     std::deque<ofMatrix4x4> projectionMatrixStack;
     std::deque<ofMatrix4x4> textureMatrixStack;
     std::deque<std::pair<ofOrientation, bool>> orientationStack;
+
+    // What orientationMatrix (and its inverse) were last made from; a frame
+    // that sets the same surface up again makes them again only when this differs.
+    struct OrientationInputs {
+        bool made;
+        bool flip;
+        float angle;
+    };
+    OrientationInputs orientationInputs{false, false, 0.f};
+    // Whether each derived matrix is the product of its inputs as they are:
+    // changes made in an unknown mode skip the update and leave them behind.
+    // Loading a matrix equal to the one held then recomputes nothing.
+    bool orientedProjectionCurrent = true;
+    bool modelViewProjectionCurrent = true;
 };

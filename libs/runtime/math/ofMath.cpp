@@ -115,20 +115,10 @@ int ofNextPow2(int a) {
     return pow2;
 }
 
-int of::priv::truncateToInt(float v) {
-    // Every float is exact as a double.
-    return truncateToInt(static_cast<double>(v));
-}
-
-int of::priv::truncateToInt(double v) {
+// NaN or beyond the int range.
+int of::priv::truncateOutOfRange(double v) {
     if (std::isnan(v)) {
         return 0;
     }
-    if (v >= 2147483648.0) {
-        return std::numeric_limits<int>::max();
-    }
-    if (v <= -2147483649.0) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(v);
+    return v > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }

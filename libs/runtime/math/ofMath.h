@@ -37,7 +37,17 @@ float randomFromDraw(int draw, float x, float y);
 
 // Truncates toward zero as a cast does, but stays defined where a cast is not:
 // NaN gives 0 and values beyond the int range saturate.
-int truncateToInt(float v);
-int truncateToInt(double v);
+// Inline for the values in range, which the renderer truncates several times a frame.
+int truncateOutOfRange(double v);
+inline int truncateToInt(double v) {
+    if (v > -2147483649.0 && v < 2147483648.0) {
+        return static_cast<int>(v);
+    }
+    return truncateOutOfRange(v);
+}
+// Every float is exact as a double.
+inline int truncateToInt(float v) {
+    return truncateToInt(static_cast<double>(v));
+}
 } // namespace priv
 } // namespace of

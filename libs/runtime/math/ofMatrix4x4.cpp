@@ -1,6 +1,7 @@
 #include "ofMatrix4x4.h"
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <utility>
@@ -16,9 +17,8 @@ ofMatrix4x4::ofMatrix4x4(float a00, float a01, float a02, float a03, float a10, 
 }
 
 void ofMatrix4x4::set(const float* ptr) {
-    float* dst = getPtr();
-    for (int i = 0; i < 16; ++i)
-        dst[i] = ptr[i];
+    // One block move; ptr may point into this matrix.
+    std::memmove(getPtr(), ptr, sizeof(float) * 16);
 }
 
 void ofMatrix4x4::set(float a00, float a01, float a02, float a03, float a10, float a11, float a12, float a13,
