@@ -84,6 +84,7 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     if (!createRenderer() || !createNativeWindow()) {
         return;
     }
+    of::priv::followFramebufferSizeLinux(windowHandle);
     needsShowing = settings.visible;
     glfwSetWindowUserPointer(windowHandle, this);
     currentWindowMode = settings.windowMode;
@@ -308,6 +309,7 @@ void ofAppGLFWWindow::close() {
         return;
     }
     glfwHideWindow(windowHandle);
+    of::priv::forgetFramebufferSizeLinux(windowHandle);
     glfwDestroyWindow(windowHandle);
     windowHandle = nullptr;
     coreEvents.disable();
@@ -328,9 +330,10 @@ void ofAppGLFWWindow::close() {
 // The window system may size the window past what the GL implementation can
 // draw (its largest viewport or renderbuffer), and the buffer swap would then
 // bring the process down: such frames are skipped, with one warning, until
-// the window is smaller again. The size is the server's own, asked for once
-// a frame: a resize not yet polled is already the size the first drawing
-// call sizes the buffers to, and the swap then shows those buffers whole.
+// the window is smaller again. The size is the server's own, as it last
+// reported it, taken in right before each frame: a resize not yet polled is
+// already the size the first drawing call sizes the buffers to, and the swap
+// then shows those buffers whole.
 bool ofAppGLFWWindow::isDrawable() {
     int w = 0;
     int h = 0;
@@ -386,6 +389,9 @@ void ofAppGLFWWindow::setWindowShape(int w, int h) {
     glfwSetWindowSize(windowHandle, sw, sh);
     // Measured once here, so getWindowSize can answer from the last known size.
     glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
+    // The server has resized the window by now, but may not have reported it
+    // to the drawing guard before the next frame.
+    of::priv::framebufferResizeRequestedLinux(windowHandle);
     updateKnownSize();
 }
 

@@ -1,9 +1,11 @@
 // X11 side of the GLFW window: the character a key event produces, derived from
 // the key event itself (GLFW's scancode is the X key code) instead of waiting for
-// a character callback that an input method may delay and Control suppresses.
+// a character callback that an input method may delay and Control suppresses;
+// and the window's size, followed from the server's reports of its changes.
 #include "ofAppGLFWWindowLinux.h"
 
 #include <GLFW/glfw3.h>
+#include <poll.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -54,6 +56,20 @@ uint32_t keysymToCodePoint(KeySym ks) {
     }
     // Dead keys, function keys and modifiers have no character of their own.
     return ucs == 0 ? noCharacter : ucs;
+}
+
+// Whether XPending could find anything on a connection: events in Xlib's
+// queue, or bytes (or a hang-up, which XPending then reports) on its socket.
+// Asking this costs no call into Xlib, where XPending locks the display and
+// reads the socket. Events that a reply to our own request brought along may
+// also wait in xcb's queue, out of sight of both: after a request of its own
+// the caller drains once whatever this says.
+bool mayHaveEvents(Display* display) {
+    if (XQLength(display) > 0) {
+        return true;
+    }
+    pollfd socket{ConnectionNumber(display), POLLIN, 0};
+    return poll(&socket, 1, 0) > 0;
 }
 
 } // namespace
@@ -109,6 +125,7 @@ bool KeyboardMapLinux::open(const std::string& displayName) {
         mods = state.mods;
     }
     fetchMap();
+    mustDrain = true;
     return true;
 }
 
@@ -149,9 +166,10 @@ bool KeyboardMapLinux::fetchMap() {
 // Reads what the server has sent on this connection without waiting for it.
 void KeyboardMapLinux::takeServerChanges() {
     auto* display = static_cast<Display*>(connection);
-    if (!display) {
+    if (!display || (!mustDrain && !mayHaveEvents(display))) {
         return;
     }
+    mustDrain = false;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -174,6 +192,7 @@ void KeyboardMapLinux::takeServerChanges() {
     }
     if (stale) {
         fetchMap();
+        mustDrain = true;
     }
 }
 
@@ -199,6 +218,131 @@ uint32_t KeyboardMapLinux::codePoint(int keycode, const KeyModifiersLinux& held)
         return noCharacter;
     }
     return keysymToCodePoint(keysym);
+}
+
+WindowSizesLinux::~WindowSizesLinux() {
+    if (connection) {
+        XCloseDisplay(static_cast<Display*>(connection));
+    }
+}
+
+bool WindowSizesLinux::open(const std::string& displayName) {
+    if (connection) {
+        return true;
+    }
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) {
+        ofLogWarning(moduleName) << "couldn't open a connection to display \"" << displayName
+                                 << "\" to follow window sizes: asking the server for them every frame";
+        return false;
+    }
+    connection = display;
+    return true;
+}
+
+WindowSizesLinux::Followed* WindowSizesLinux::find(unsigned long window) {
+    for (Followed& f : windows) {
+        if (f.window == window) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+bool WindowSizesLinux::size(unsigned long window, int& width, int& height) const {
+    for (const Followed& f : windows) {
+        if (f.window == window) {
+            width = f.width;
+            height = f.height;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowSizesLinux::follow(unsigned long window) {
+    auto* display = static_cast<Display*>(connection);
+    if (!display || window == 0) {
+        return false;
+    }
+    forget(window);
+    // Told first, asked second: a change between the two is reported after
+    // the answer, so none is missed.
+    Followed followed{window, NextRequest(display), 0, 0, false};
+    XSelectInput(display, window, StructureNotifyMask);
+    if (!askSize(followed)) {
+        return false;
+    }
+    windows.push_back(followed);
+    return true;
+}
+
+void WindowSizesLinux::forget(unsigned long window) {
+    for (auto it = windows.begin(); it != windows.end(); ++it) {
+        if (it->window == window) {
+            windows.erase(it);
+            return;
+        }
+    }
+}
+
+void WindowSizesLinux::askAgain(unsigned long window) {
+    if (Followed* f = find(window)) {
+        f->ask = true;
+    }
+}
+
+bool WindowSizesLinux::askSize(Followed& followed) {
+    auto* display = static_cast<Display*>(connection);
+    ++queries;
+    followed.ask = false;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    const bool answered = XGetGeometry(display, followed.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
+    if (answered) {
+        followed.width = static_cast<int>(w);
+        followed.height = static_cast<int>(h);
+    }
+    // The reports that came before the answer are older than it, the last
+    // of them the same size: taken in now, so none of them is left to undo
+    // the answer later.
+    mustDrain = true;
+    return answered;
+}
+
+void WindowSizesLinux::takeServerChanges() {
+    auto* display = static_cast<Display*>(connection);
+    if (!display) {
+        return;
+    }
+    for (Followed& f : windows) {
+        if (f.ask) {
+            askSize(f);
+        }
+    }
+    if (!mustDrain && !mayHaveEvents(display)) {
+        return;
+    }
+    mustDrain = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        // A window manager's own notices (send_event) tell of moves of its
+        // frame; every change of the window's size is told by the server.
+        if (event.type != ConfigureNotify || event.xconfigure.send_event) {
+            continue;
+        }
+        Followed* f = find(event.xconfigure.window);
+        if (f && event.xconfigure.serial >= f->firstSerial) {
+            f->width = event.xconfigure.width;
+            f->height = event.xconfigure.height;
+        }
+    }
 }
 
 namespace {
@@ -228,10 +372,46 @@ void takeKeyboardChangesLinux() {
     processKeyboardMap()->takeServerChanges();
 }
 
+namespace {
+
+// The sizes of the process's windows, on a connection of their own so that
+// taking in their reports never takes the keyboard's, or GLFW's, events.
+// Never destroyed, for the same reason as the keyboard map.
+WindowSizesLinux* processWindowSizes() {
+    static WindowSizesLinux* sizes = new WindowSizesLinux();
+    static bool tried = false;
+    if (!tried) {
+        if (Display* display = glfwGetX11Display()) {
+            tried = true;
+            sizes->open(DisplayString(display));
+        }
+    }
+    return sizes;
+}
+
+} // namespace
+
+void followFramebufferSizeLinux(GLFWwindow* window) {
+    processWindowSizes()->follow(glfwGetX11Window(window));
+}
+
+void forgetFramebufferSizeLinux(GLFWwindow* window) {
+    processWindowSizes()->forget(glfwGetX11Window(window));
+}
+
+void framebufferResizeRequestedLinux(GLFWwindow* window) {
+    processWindowSizes()->askAgain(glfwGetX11Window(window));
+}
+
 } // namespace priv
 } // namespace of
 
 void of::priv::framebufferSizeLinux(GLFWwindow* window, int& width, int& height) {
+    WindowSizesLinux* sizes = processWindowSizes();
+    sizes->takeServerChanges();
+    if (sizes->size(glfwGetX11Window(window), width, height)) {
+        return;
+    }
     Display* display = glfwGetX11Display();
     const Window handle = display ? glfwGetX11Window(window) : 0;
     Window root = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
 // The X11 side of the GLFW window, private to the runtime: what GLFW does not
-// tell about a key event. No X11 type appears here.
+// tell about a key event, and the window's size without a round trip per
+// frame. No X11 type appears here.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -63,6 +65,9 @@ private:
     int eventBase = 0;
     int fetches = 0;
     bool stale = false;
+    // Set after a request of our own: its reply may have brought events
+    // along into Xlib, where no check of the socket sees them.
+    bool mustDrain = true;
     // Last reported state: effective group and modifiers.
     unsigned int group = 0;
     unsigned int mods = 0;
@@ -70,6 +75,60 @@ private:
     unsigned int altMask = 0;
     unsigned int superMask = 0;
     unsigned int numLockMask = 0;
+};
+
+// The sizes of X windows as the server has them, kept over a connection of
+// its own that the server tells of every change (ConfigureNotify), so that
+// asking costs no round trip: each window's size is asked once, when it
+// starts being followed. Windows are X window ids.
+class WindowSizesLinux {
+public:
+    WindowSizesLinux() = default;
+    ~WindowSizesLinux();
+    WindowSizesLinux(const WindowSizesLinux&) = delete;
+    WindowSizesLinux& operator=(const WindowSizesLinux&) = delete;
+
+    // Connects to the display (an X display name); false, with a warning,
+    // when that fails: no window can then be followed.
+    bool open(const std::string& displayName);
+    bool isOpen() const { return connection != nullptr; }
+
+    // Starts following a window (again, if it was), asking its size now;
+    // false when it cannot be followed.
+    bool follow(unsigned long window);
+    // Forgets a window, before it is destroyed.
+    void forget(unsigned long window);
+    // The server asks the size of a followed window again at the next
+    // takeServerChanges: after a resize this process asked for on another
+    // connection, which the server may not have reported here yet.
+    void askAgain(unsigned long window);
+
+    // Takes in the changes the server has reported, without waiting for any.
+    void takeServerChanges();
+
+    // The size of a followed window as last reported; false for any other.
+    bool size(unsigned long window, int& width, int& height) const;
+
+    // How often a size was asked of the server.
+    int sizeQueries() const { return queries; }
+
+private:
+    struct Followed {
+        unsigned long window;
+        // Reports older than the request that started following the window
+        // are of an earlier window that had the same id.
+        unsigned long firstSerial;
+        int width;
+        int height;
+        bool ask;
+    };
+    Followed* find(unsigned long window);
+    bool askSize(Followed& followed);
+
+    void* connection = nullptr;
+    std::vector<Followed> windows;
+    int queries = 0;
+    bool mustDrain = false;
 };
 
 // The character of a key event on GLFW's display (GLFW's scancode is the X
@@ -80,9 +139,17 @@ uint32_t keyEventCodePointLinux(int scancode, int glfwMods);
 // since the last one apply to the key events of this poll.
 void takeKeyboardChangesLinux();
 
-// The framebuffer size of a GLFW window as the X server has it now, in one
-// request where glfwGetFramebufferSize makes two (attributes and geometry).
+// The framebuffer size of a GLFW window as the X server has it now: from the
+// server's reports of changes, taken in first, for a window set up with
+// followFramebufferSizeLinux; otherwise asked of the server, in one request
+// where glfwGetFramebufferSize makes two (attributes and geometry).
 void framebufferSizeLinux(GLFWwindow* window, int& width, int& height);
+
+// A GLFW window's framebuffer size is followed from its creation to its
+// destruction, and asked again after a resize of its own.
+void followFramebufferSizeLinux(GLFWwindow* window);
+void forgetFramebufferSizeLinux(GLFWwindow* window);
+void framebufferResizeRequestedLinux(GLFWwindow* window);
 
 } // namespace priv
 } // namespace of
