@@ -410,6 +410,83 @@ TEST_F(ofAppGLFWWindowTest, WindowResizedBeyondWhatCanBeDrawnSkipsFramesUntilSma
     EXPECT_EQ(log.entries().size(), 1u);
 }
 
+// Grown past what can be drawn between two frames, from outside while the
+// sketch sleeps or by the sketch itself, a window skips its very next frame,
+// before any poll, while another window draws on; once smaller it draws
+// again. So too after a close and setup again, and with a window manager,
+// which reparents the windows it manages.
+TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWindowOnly) {
+    ofGLFWWindowSettings s;
+    s.width = 300;
+    s.height = 200;
+    auto a = open(s);
+    ofGLFWWindowSettings beside = s;
+    beside.position = ofVec2f(500, 0);
+    beside.hasPosition = true;
+    auto b = open(beside);
+    show(*a);
+    show(*b);
+    Recorder ra;
+    Recorder rb;
+    ra.listen(a->events());
+    rb.listen(b->events());
+    const auto frame = [](ofAppGLFWWindow& w) {
+        w.makeCurrent();
+        w.update();
+        w.draw();
+    };
+    const auto fromOutside = [&](int width, int height) {
+        x.resize(xid(*a), width, height);
+        e2e::sleepSeconds(0.2);
+    };
+    const auto bySketch = [&](int width, int height) { a->setWindowShape(width, height); };
+    std::unique_ptr<e2e::Child> wm;
+    const auto startWindowManager = [&] {
+        wm = std::make_unique<e2e::Child>("openbox", std::vector<std::string>{"--sm-disable"});
+        ASSERT_TRUE(e2e::waitUntil([&] { return x.windowManagerRunning(); }, waitSeconds)) << wm->err();
+        ASSERT_TRUE(pump(*a, [&] { return x.isViewable(xid(*a)); }));
+    };
+    const auto setUpAgain = [&] {
+        a->close();
+        a->setup(s);
+        show(*a);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void(int, int)> resize;
+    };
+    const Case cases[] = {
+        {"from outside", [] {}, fromOutside},
+        {"by the sketch", [] {}, bySketch},
+        {"after close and setup again", setUpAgain, fromOutside},
+        {"under a window manager", startWindowManager, fromOutside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ofTestLogCapture log;
+        c.resize(32767, 32767);
+        const int drawsA = ra.draws;
+        const int drawsB = rb.draws;
+        frame(*a);
+        frame(*b);
+        EXPECT_EQ(ra.draws, drawsA);
+        EXPECT_EQ(rb.draws, drawsB + 1);
+        const auto entries = log.entries();
+        ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
+        EXPECT_EQ(entries[0].message.rfind("framebuffer 32767 x 32767 is larger than the renderer can draw", 0),
+                  0u)
+            << entries[0].message;
+
+        c.resize(300, 200);
+        frame(*a);
+        EXPECT_EQ(ra.draws, drawsA + 1);
+        EXPECT_TRUE(pump(*a, [&] { return a->getWidth() == 300 && ra.draws > drawsA + 3; }));
+        EXPECT_EQ(log.entries().size(), 1u);
+    }
+}
+
 // ofGetWidth/ofGetHeight read the size the window keeps, which must follow
 // every change: a shape set by the sketch, the orientation, a resize from
 // outside, a close.

@@ -61,15 +61,32 @@ uint32_t keysymToCodePoint(KeySym ks) {
 // Whether XPending could find anything on a connection: events in Xlib's
 // queue, or bytes (or a hang-up, which XPending then reports) on its socket.
 // Asking this costs no call into Xlib, where XPending locks the display and
-// reads the socket. Events that a reply to our own request brought along may
-// also wait in xcb's queue, out of sight of both: after a request of its own
-// the caller drains once whatever this says.
+// reads the socket. Events read while a request of our own was sent or
+// answered may also wait in xcb's queue, out of sight of both: after such a
+// request the caller drains once whatever this says.
 bool mayHaveEvents(Display* display) {
     if (XQLength(display) > 0) {
         return true;
     }
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
     return poll(&socket, 1, 0) > 0;
+}
+
+// The window's size as the server has it now: one round trip.
+bool windowSize(Display* display, Window window, int& width, int& height) {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display, window, &root, &x, &y, &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 } // namespace
@@ -296,21 +313,10 @@ bool WindowSizesLinux::askSize(Followed& followed) {
     auto* display = static_cast<Display*>(connection);
     ++queries;
     followed.ask = false;
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int w = 0;
-    unsigned int h = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    const bool answered = XGetGeometry(display, followed.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
-    if (answered) {
-        followed.width = static_cast<int>(w);
-        followed.height = static_cast<int>(h);
-    }
-    // The reports that came before the answer are older than it, the last
-    // of them the same size: taken in now, so none of them is left to undo
-    // the answer later.
+    const bool answered = windowSize(display, followed.window, followed.width, followed.height);
+    // Reports that came before the answer are older, the last of them of
+    // the same size; the next drain, which this makes run, takes them in
+    // before a newer one can be undone by them.
     mustDrain = true;
     return answered;
 }
@@ -414,17 +420,7 @@ void of::priv::framebufferSizeLinux(GLFWwindow* window, int& width, int& height)
     }
     Display* display = glfwGetX11Display();
     const Window handle = display ? glfwGetX11Window(window) : 0;
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int w = 0;
-    unsigned int h = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    if (handle != 0 && XGetGeometry(display, handle, &root, &x, &y, &w, &h, &border, &depth) != 0) {
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
-        return;
+    if (handle == 0 || !windowSize(display, handle, width, height)) {
+        glfwGetFramebufferSize(window, &width, &height);
     }
-    glfwGetFramebufferSize(window, &width, &height);
 }
