@@ -107,7 +107,7 @@ TEST(ofEventTest, RecordLevelAddTakesAnyCallable) {
     Letter a{'a'};
     const void* seenSender = nullptr;
     int sender = 0;
-    auto record = std::make_shared<of::priv::Function<Args, std::recursive_mutex>>(
+    auto record = std::make_shared<ofEvent<Args>::FunctionType>(
         50,
         [&](const void* s, Args& args) {
             seenSender = s;
@@ -214,9 +214,9 @@ TEST(ofEventTest, ListenerMayRemoveItselfAndNotifyRecursively) {
 
 TEST(ofEventTest, RemovedRecordStaysAliveUntilTheNotificationEnds) {
     ofEvent<Args> event;
-    std::weak_ptr<of::priv::Function<Args, std::recursive_mutex>> watched;
+    std::weak_ptr<ofEvent<Args>::FunctionType> watched;
     bool aliveAfterRemove = false;
-    auto record = std::make_shared<of::priv::Function<Args, std::recursive_mutex>>(
+    auto record = std::make_shared<ofEvent<Args>::FunctionType>(
         100,
         [&](const void*, Args&) {
             event.remove(watched.lock());
@@ -308,7 +308,7 @@ TEST(ofEventTest, VoidEventPassesTheSender) {
     } counter, stopper;
     const void* seen = nullptr;
     int sender = 0;
-    event.add(std::make_shared<of::priv::Function<void, std::recursive_mutex>>(
+    event.add(std::make_shared<ofEvent<void>::FunctionType>(
         10,
         [&](const void* s) {
             seen = s;

@@ -5,9 +5,10 @@
 // Listeners run in ascending priority, in order of addition among equals.
 // A notification walks a snapshot of the listener list: a listener added
 // during it first runs at the next notification, and one removed during it
-// is skipped (it is switched off under its own lock). The snapshot is
-// shared copy-on-write, so notifying an event whose list has not changed
-// since the previous notification does not allocate.
+// is skipped (it is switched off under its own lock). A published list is
+// never changed: adding or removing publishes a new one, so a notification
+// shares the list instead of copying it (no allocation) and lets go of it
+// without taking the event's lock again.
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,8 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "ofRecursiveMutex.h"
 
 enum : int { OF_EVENT_PRIORITY_APP = 100, OF_EVENT_PRIORITY_AFTER_APP = 200 };
 
@@ -118,12 +121,16 @@ public:
             return;
         }
         std::unique_lock<Mutex> lock(state->mutex);
-        List& list = writableList();
+        const List& current = *state->listeners;
         auto place =
-            std::upper_bound(list.begin(), list.end(), f->priority,
+            std::upper_bound(current.begin(), current.end(), f->priority,
                              [](int priority, const FunctionPtr& r) { return priority < r->priority; });
-        list.insert(place, std::move(f));
-        count.store(list.size(), std::memory_order_release);
+        auto list = std::make_shared<List>();
+        list->reserve(current.size() + 1);
+        list->insert(list->end(), current.begin(), place);
+        list->push_back(std::move(f));
+        list->insert(list->end(), place, current.end());
+        publish(std::move(list));
     }
 
     // Drops the first record with the probe's priority and identity.
@@ -154,11 +161,12 @@ protected:
             if (it == current.end()) {
                 return;
             }
-            const auto index = it - current.begin();
-            List& list = writableList();
-            removed = std::move(list[index]);
-            list.erase(list.begin() + index);
-            count.store(list.size(), std::memory_order_release);
+            removed = *it;
+            auto list = std::make_shared<List>();
+            list->reserve(current.size() - 1);
+            list->insert(list->end(), current.begin(), it);
+            list->insert(list->end(), it + 1, current.end());
+            publish(std::move(list));
         }
         // Cleared outside the event's lock: a listener running on another
         // thread may itself be waiting for the event's lock.
@@ -180,38 +188,28 @@ protected:
     }
 
 private:
-    // The lock and the list live apart from the event, so a listener may
-    // destroy the event that is calling it: the running notification keeps
-    // both until it ends.
     struct State {
         Mutex mutex;
-        std::shared_ptr<List> listeners = std::make_shared<List>();
+        std::shared_ptr<const List> listeners = std::make_shared<const List>();
     };
 
-    // Holds one reference to the list; taken and released under the
-    // event's lock so a writer that sees the list unshared may edit it.
+    // One reference to the list, taken under the event's lock. A listener
+    // may destroy the event that is calling it: the notification needs
+    // nothing of the event after this.
     struct Snapshot {
-        explicit Snapshot(const ofBaseEvent& e) : state(e.state) {
-            std::unique_lock<Mutex> lock(state->mutex);
-            list = state->listeners;
-        }
-        ~Snapshot() {
-            std::unique_lock<Mutex> lock(state->mutex);
-            list.reset();
+        explicit Snapshot(const ofBaseEvent& e) {
+            std::unique_lock<Mutex> lock(e.state->mutex);
+            list = e.state->listeners;
         }
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;
-        const std::shared_ptr<State> state;
         std::shared_ptr<const List> list;
     };
 
-    // Called with the lock held. Copies the list when a notification holds it.
-    List& writableList() {
-        std::shared_ptr<List>& listeners = state->listeners;
-        if (listeners.use_count() != 1) {
-            listeners = std::make_shared<List>(*listeners);
-        }
-        return *listeners;
+    // Called with the lock held; the old list lives on in running notifications.
+    void publish(std::shared_ptr<List>&& list) {
+        count.store(list->size(), std::memory_order_release);
+        state->listeners = std::move(list);
     }
 
     const std::shared_ptr<State> state;
@@ -268,7 +266,7 @@ public:
 } // namespace priv
 } // namespace of
 
-template <typename T, typename Mutex = std::recursive_mutex>
+template <typename T, typename Mutex = ofRecursiveMutex>
 class ofEvent : public of::priv::TypedEvent<of::priv::Function<T, Mutex>, Mutex> {
 public:
     void notify(const void* sender, T& args) {
