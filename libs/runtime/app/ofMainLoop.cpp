@@ -24,10 +24,12 @@ std::shared_ptr<ofAppBaseWindow> makeDefaultWindow(ofMainLoop& loop) {
 // Calls visit(entry) for each entry in address order. Each next entry is looked up
 // after the visit, so a visit whose callbacks add or drop windows leaves no dangling
 // iterator.
+// The visit gets the entry and a copy of its key, which stays valid when the
+// visit's callbacks drop the entry.
 template <typename Map, typename Visit> void visitInOrder(Map& map, Visit&& visit) {
     for (auto it = map.begin(); it != map.end();) {
         const typename Map::key_type key = it->first;
-        visit(it);
+        visit(it, key);
         it = map.upper_bound(key);
     }
 }
@@ -100,6 +102,11 @@ ofMainLoop::~ofMainLoop() {
 ofAppBaseWindow* of::priv::currentWindowValue = nullptr;
 
 void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window) {
+    // Already current (every frame of a single window): the free functions'
+    // handle was pointed at it then, and only this function moves it.
+    if (currentWindow == window) {
+        return;
+    }
     currentWindow = window;
     // Only the process's loop speaks for the free functions, as ofGetCurrentRenderer
     // always did. It is never destroyed and holds its current window, so the handle
@@ -188,18 +195,17 @@ int ofMainLoop::loop() {
 }
 
 void ofMainLoop::loopOnce() {
-    visitInOrder(windowApps, [this](WindowMap::iterator entry) {
-        // Copied: update and draw listeners may drop the entry.
-        const std::shared_ptr<ofAppBaseWindow> window = entry->first;
-        if (window->getWindowShouldClose()) {
-            dropWindow(entry);
-        } else {
-            makeWindowCurrent(window);
-            window->makeCurrent();
-            window->update();
-            window->draw();
-        }
-    });
+    visitInOrder(windowApps,
+                 [this](WindowMap::iterator entry, const std::shared_ptr<ofAppBaseWindow>& window) {
+                     if (window->getWindowShouldClose()) {
+                         dropWindow(entry);
+                     } else {
+                         makeWindowCurrent(window);
+                         window->makeCurrent();
+                         window->update();
+                         window->draw();
+                     }
+                 });
     if (pollEventsCallback) {
         pollEventsCallback();
     }
@@ -274,8 +280,7 @@ void ofMainLoop::shouldClose(int status) {
     // A throwing exit listener does not keep the later windows open; the
     // first exception goes on once every window has been told.
     std::exception_ptr failure;
-    visitInOrder(windowApps, [&failure](WindowMap::iterator entry) {
-        const std::shared_ptr<ofAppBaseWindow> window = entry->first;
+    visitInOrder(windowApps, [&failure](WindowMap::iterator, const std::shared_ptr<ofAppBaseWindow>& window) {
         try {
             window->setWindowShouldClose();
         } catch (...) {

@@ -138,19 +138,25 @@ void ofGLRenderer::finishRender() {
     framebufferIdStack.clear();
 }
 
+void ofGLRenderer::screenSize(float& width, float& height) const {
+    if (width < 0 || height < 0) {
+        // The viewport's size alone: its y, which needs the surface's height, is not used.
+        readNativeViewport();
+        const ofMatrixStack::ViewportSize current = matrixStack.getCurrentViewportSize();
+        width = current.width;
+        height = current.height;
+    }
+    width = drawableSize(width);
+    height = drawableSize(height);
+}
+
 void ofGLRenderer::setupScreen() {
     setupScreenPerspective(-1, -1, 60, 0, 0);
 }
 
 void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist,
                                           float farDist) {
-    if (width < 0 || height < 0) {
-        const ofRectangle current = getCurrentViewport();
-        width = current.width;
-        height = current.height;
-    }
-    width = drawableSize(width);
-    height = drawableSize(height);
+    screenSize(width, height);
 
     // The same screen as last frame: its matrices are known to be finite.
     ScreenPerspective& last = lastScreenPerspective;
@@ -196,13 +202,7 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
 }
 
 void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
-    if (width < 0 || height < 0) {
-        const ofRectangle current = getCurrentViewport();
-        width = current.width;
-        height = current.height;
-    }
-    width = drawableSize(width);
-    height = drawableSize(height);
+    screenSize(width, height);
 
     ofMatrix4x4 ortho;
     ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
@@ -252,11 +252,13 @@ ofRectangle ofGLRenderer::getCurrentViewport() const {
 }
 
 int ofGLRenderer::getViewportWidth() const {
-    return static_cast<int>(getCurrentViewport().width);
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().width);
 }
 
 int ofGLRenderer::getViewportHeight() const {
-    return static_cast<int>(getCurrentViewport().height);
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().height);
 }
 
 void ofGLRenderer::setOrientation(ofOrientation orientation, bool vFlip) {

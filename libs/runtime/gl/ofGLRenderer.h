@@ -226,6 +226,8 @@ private:
     void startBatchRun(unsigned int primitive) const;
     // GL's viewport into the matrix stack, so the stack follows a viewport set by other GL code.
     void readNativeViewport() const;
+    // A negative size asks for the viewport's; a zero one counts as one pixel.
+    void screenSize(float& width, float& height) const;
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 

@@ -200,6 +200,11 @@ ofRectangle ofMatrixStack::getCurrentViewport() const {
     return view;
 }
 
+ofMatrixStack::ViewportSize ofMatrixStack::getCurrentViewportSize() const {
+    if (swapsAxes()) return {currentViewport.height, currentViewport.width};
+    return {currentViewport.width, currentViewport.height};
+}
+
 void ofMatrixStack::pushView() {
     viewportHistory.push_back(currentViewport);
 
@@ -398,9 +403,14 @@ void ofMatrixStack::updatedRelatedMatrices() {
 }
 
 void ofMatrixStack::clearStacks() {
+    // Most frames find them all empty.
+    if (modelViewMatrixStack.empty() && projectionMatrixStack.empty() && textureMatrixStack.empty() &&
+        viewportHistory.empty() && orientationStack.empty() && viewMatrixStack.empty()) {
+        return;
+    }
     // Items go to the log one after the other; the logger decides what separates them.
     auto clear = [](auto& stack, const char* what) {
-        // Most frames find them empty, and an empty deque's clear still walks it.
+        // An empty deque's clear still walks it.
         if (stack.empty()) return;
         ofLogWarning(moduleName) << "clearStacks(): found " << static_cast<int>(stack.size()) << what;
         stack.clear();

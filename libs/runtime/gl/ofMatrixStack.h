@@ -41,6 +41,11 @@ public:
     void viewport(float x, float y, float width, float height, bool vFlip);
     // The native viewport in the drawing convention.
     ofRectangle getCurrentViewport() const;
+    // Its width and height alone, which need no surface size.
+    struct ViewportSize {
+        float width, height;
+    };
+    ViewportSize getCurrentViewportSize() const;
     const ofRectangle& getNativeViewport() const { return currentViewport; }
     // Stores a viewport already in OpenGL's convention, as read back from GL.
     void nativeViewport(const ofRectangle& rect) { currentViewport = rect; }

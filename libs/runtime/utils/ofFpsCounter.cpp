@@ -30,8 +30,11 @@ void ofFpsCounter::newFrame() {
 }
 
 void ofFpsCounter::update(double now) {
+    // Ring positions wrap by a test, not a division: most frames move by one.
     while (timestampCount > 0 && now > timestamps[oldestIndex] + 2.0) {
-        oldestIndex = (oldestIndex + 1) % timestamps.size();
+        if (++oldestIndex == timestamps.size()) {
+            oldestIndex = 0;
+        }
         --timestampCount;
     }
     if (timestampCount == 0) {
@@ -56,7 +59,11 @@ void ofFpsCounter::pushTimestamp(double t) {
         timestamps.swap(grown);
         oldestIndex = 0;
     }
-    timestamps[(oldestIndex + timestampCount) % timestamps.size()] = t;
+    std::size_t next = oldestIndex + timestampCount;
+    if (next >= timestamps.size()) {
+        next -= timestamps.size();
+    }
+    timestamps[next] = t;
     ++timestampCount;
 }
 

@@ -27,6 +27,10 @@ std::string errnoText(int error) {
     return strerror_r(error, buffer, sizeof buffer);
 }
 
+// Raised by a worker when a write failed; the main loop's pass reads it
+// without reaching the saver, or making it, when nothing failed.
+std::atomic<bool> errorsWaiting{false};
+
 class PngSaver {
 public:
     void queue(of::priv::PngImage image) {
@@ -68,12 +72,12 @@ public:
 
     std::vector<std::string> takeErrors() {
         std::vector<std::string> taken;
-        if (!hasErrors.load(std::memory_order_acquire)) {
+        if (!errorsWaiting.load(std::memory_order_acquire)) {
             return taken;
         }
         std::lock_guard<std::mutex> lock(mutex);
         taken.swap(errors);
-        hasErrors.store(false, std::memory_order_release);
+        errorsWaiting.store(false, std::memory_order_release);
         return taken;
     }
 
@@ -118,7 +122,7 @@ private:
             lock.lock();
             if (!written) {
                 errors.push_back("could not write \"" + image.path + "\": " + error);
-                hasErrors.store(true, std::memory_order_release);
+                errorsWaiting.store(true, std::memory_order_release);
             }
             // Kept for the next frame, so recording does not map fresh pages every frame.
             if (spare.size() < capacity() + workers.size()) {
@@ -141,7 +145,6 @@ private:
     std::vector<std::thread> workers;
     std::vector<std::vector<unsigned char>> spare;
     std::vector<std::string> errors;
-    std::atomic<bool> hasErrors{false};
 };
 
 // Never destroyed: writes still run while exit handlers do.
@@ -171,6 +174,9 @@ void of::priv::finishPngWrites() {
 }
 
 void of::priv::reportPngWriteErrors() {
+    if (!errorsWaiting.load(std::memory_order_acquire)) {
+        return;
+    }
     for (const std::string& error : saver().takeErrors()) {
         ofLogError("ofPngSaver") << error;
     }
