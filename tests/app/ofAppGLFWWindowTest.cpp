@@ -413,9 +413,10 @@ TEST_F(ofAppGLFWWindowTest, WindowResizedBeyondWhatCanBeDrawnSkipsFramesUntilSma
 // Grown past what can be drawn between two frames, from outside while the
 // sketch sleeps or by the sketch itself, a window skips its very next frame,
 // before any poll, while another window draws on; once smaller it draws
-// again. So too after a close and setup again, and with a window manager,
-// which reparents the windows it manages.
-TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWindowOnly) {
+// again, into buffers of its new size although its context was made current
+// in the passes between. So too with a window manager, which reparents the
+// windows it manages, and after a close and setup again.
+TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFramesOfThatWindowOnly) {
     ofGLFWWindowSettings s;
     s.width = 300;
     s.height = 200;
@@ -430,10 +431,13 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWind
     Recorder rb;
     ra.listen(a->events());
     rb.listen(b->events());
-    const auto frame = [](ofAppGLFWWindow& w) {
-        w.makeCurrent();
-        w.update();
-        w.draw();
+    // A pass of the main loop: each window made current, updated and drawn.
+    const auto pass = [&] {
+        for (ofAppGLFWWindow* w : {b.get(), a.get()}) {
+            w->makeCurrent();
+            w->update();
+            w->draw();
+        }
     };
     const auto fromOutside = [&](int width, int height) {
         x.resize(xid(*a), width, height);
@@ -459,8 +463,8 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWind
     const Case cases[] = {
         {"from outside", [] {}, fromOutside},
         {"by the sketch", [] {}, bySketch},
-        {"after close and setup again", setUpAgain, fromOutside},
         {"under a window manager", startWindowManager, fromOutside},
+        {"set up again under the window manager", setUpAgain, fromOutside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,10 +473,10 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWind
         c.resize(32767, 32767);
         const int drawsA = ra.draws;
         const int drawsB = rb.draws;
-        frame(*a);
-        frame(*b);
+        pass();
+        pass();
         EXPECT_EQ(ra.draws, drawsA);
-        EXPECT_EQ(rb.draws, drawsB + 1);
+        EXPECT_EQ(rb.draws, drawsB + 2);
         const auto entries = log.entries();
         ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
         EXPECT_EQ(entries[0].message.rfind("framebuffer 32767 x 32767 is larger than the renderer can draw", 0),
@@ -480,7 +484,7 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFrameOfThatWind
             << entries[0].message;
 
         c.resize(300, 200);
-        frame(*a);
+        pass();
         EXPECT_EQ(ra.draws, drawsA + 1);
         EXPECT_TRUE(pump(*a, [&] { return a->getWidth() == 300 && ra.draws > drawsA + 3; }));
         EXPECT_EQ(log.entries().size(), 1u);

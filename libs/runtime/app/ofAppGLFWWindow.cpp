@@ -601,9 +601,13 @@ std::string ofAppGLFWWindow::getClipboardString() {
 void ofAppGLFWWindow::makeCurrent() {
     // Every callback makes its window current: binding a context that is
     // bound already would cost a trip through GLX per event.
-    if (windowHandle && glfwGetCurrentContext() != windowHandle) {
-        glfwMakeContextCurrent(windowHandle);
+    if (!windowHandle || glfwGetCurrentContext() == windowHandle) {
+        return;
     }
+    // Binding sizes the driver's buffers to the window until its next swap:
+    // taken while the window is too large to draw, that size would come to
+    // the first swap after it shrinks. Until then no context is current.
+    glfwMakeContextCurrent(isDrawable() ? windowHandle : nullptr);
 }
 
 void* ofAppGLFWWindow::getWindowContext() {

@@ -91,16 +91,15 @@ public:
     // Connects to the display (an X display name); false, with a warning,
     // when that fails: no window can then be followed.
     bool open(const std::string& displayName);
-    bool isOpen() const { return connection != nullptr; }
 
     // Starts following a window (again, if it was), asking its size now;
     // false when it cannot be followed.
     bool follow(unsigned long window);
     // Forgets a window, before it is destroyed.
     void forget(unsigned long window);
-    // The server asks the size of a followed window again at the next
-    // takeServerChanges: after a resize this process asked for on another
-    // connection, which the server may not have reported here yet.
+    // The size of a followed window is asked of the server again at the
+    // next takeServerChanges: after a resize this process asked for on
+    // another connection, which the server may not have reported here yet.
     void askAgain(unsigned long window);
 
     // Takes in the changes the server has reported, without waiting for any.
