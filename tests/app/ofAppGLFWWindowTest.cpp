@@ -439,9 +439,21 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFramesOfThatWin
             w->draw();
         }
     };
+    // No frame runs meanwhile, as while the sketch sleeps. A window manager
+    // resizes the window when it gets to it; the server has sent its reports
+    // of a change to every client before it answers a later request.
     const auto fromOutside = [&](int width, int height) {
         x.resize(xid(*a), width, height);
-        e2e::sleepSeconds(0.2);
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] {
+                int px = 0;
+                int py = 0;
+                int w = 0;
+                int h = 0;
+                return x.geometry(xid(*a), px, py, w, h) && w == width && h == height;
+            },
+            waitSeconds));
+        x.sync();
     };
     const auto bySketch = [&](int width, int height) { a->setWindowShape(width, height); };
     std::unique_ptr<e2e::Child> wm;
