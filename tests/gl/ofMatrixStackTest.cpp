@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -255,6 +256,68 @@ TEST_F(ofMatrixStackTest, ReloadingTheHeldMatrixStillCatchesUpOnChangesMadeInAnU
         EXPECT_EQ(s.getModelViewProjectionMatrix(), s.getModelViewMatrix() * s.getProjectionMatrix());
         EXPECT_NE(s.getModelViewProjectionMatrix(), projection * kMirrorY);
     }
+}
+
+TEST_F(ofMatrixStackTest, EveryMatrixChangeMovesTheChangeCount) {
+    const ofMatrix4x4 other = ofMatrix4x4::newTranslationMatrix(1, 2, 3);
+    const ofFbo fbo(320, 240);
+    struct Row {
+        const char* name;
+        std::function<void(ofMatrixStack&)> change;
+    };
+    const Row rows[] = {
+        {"translate", [](ofMatrixStack& s) { s.translate(1, 0, 0); }},
+        {"scale", [](ofMatrixStack& s) { s.scale(2, 2, 2); }},
+        {"rotate", [](ofMatrixStack& s) { s.rotate(30, 0, 0, 1); }},
+        {"identity", [](ofMatrixStack& s) { s.loadIdentityMatrix(); }},
+        {"another matrix", [&](ofMatrixStack& s) { s.loadMatrix(other.getPtr()); }},
+        {"product", [&](ofMatrixStack& s) { s.multMatrix(other.getPtr()); }},
+        {"projection",
+         [&](ofMatrixStack& s) {
+             s.matrixMode(OF_MATRIX_PROJECTION);
+             s.loadMatrix(other.getPtr());
+         }},
+        {"unknown mode",
+         [&](ofMatrixStack& s) {
+             s.matrixMode(static_cast<ofMatrixMode>(7));
+             s.scale(2, 2, 2);
+         }},
+        {"view matrix", [&](ofMatrixStack& s) { s.loadViewMatrix(other); }},
+        {"view product", [&](ofMatrixStack& s) { s.multViewMatrix(other); }},
+        {"pop",
+         [](ofMatrixStack& s) {
+             s.pushMatrix();
+             s.scale(2, 2, 2);
+             s.popMatrix();
+         }},
+        {"pop view",
+         [](ofMatrixStack& s) {
+             s.pushView();
+             s.popView();
+         }},
+        {"orientation", [](ofMatrixStack& s) { s.setOrientation(OF_ORIENTATION_180, true); }},
+        {"off-screen target", [&](ofMatrixStack& s) { s.setRenderSurface(fbo); }},
+        {"copy", [&](ofMatrixStack& s) { s = ofMatrixStack(&window); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ofMatrixStack s(&window);
+        s.setRenderSurface(window);
+        s.loadViewMatrix(ofMatrix4x4());
+        const std::uint64_t before = s.getMatrixChanges();
+        row.change(s);
+        EXPECT_NE(s.getMatrixChanges(), before);
+    }
+    // What changes no matrix leaves the count.
+    stack.setRenderSurface(window);
+    const ofMatrix4x4 held = stack.getModelViewMatrix();
+    const std::uint64_t before = stack.getMatrixChanges();
+    stack.loadMatrix(held.getPtr());
+    stack.setRenderSurface(window);
+    stack.matrixMode(OF_MATRIX_PROJECTION);
+    stack.matrixMode(OF_MATRIX_MODELVIEW);
+    stack.viewport(0, 0, -1, -1, true);
+    EXPECT_EQ(stack.getMatrixChanges(), before);
 }
 
 TEST_F(ofMatrixStackTest, RenderSurfaceSizeFollowsTheTargetThenTheWindow) {

@@ -162,10 +162,11 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
     ScreenPerspective& last = lastScreenPerspective;
     if (last.valid && last.width == width && last.height == height && last.fov == fov &&
         last.nearDist == nearDist && last.farDist == farDist) {
-        matrixMode(OF_MATRIX_PROJECTION);
-        loadMatrix(last.projection);
-        matrixMode(OF_MATRIX_MODELVIEW);
-        loadViewMatrix(last.view);
+        if (matrixStack.getMatrixChanges() == last.matrixChanges) {
+            reloadScreenIntoGL(last.view);
+        } else {
+            loadScreen(last.projection, last.view);
+        }
         return;
     }
     const float requestedNear = nearDist;
@@ -193,12 +194,33 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
                                << ", far " << farDist << "; screen left unchanged";
         return;
     }
-    last = ScreenPerspective{true, width, height, fov, requestedNear, requestedFar, persp, lookAt};
+    last = ScreenPerspective{true, width, height, fov, requestedNear, requestedFar, persp, lookAt, 0};
+    loadScreen(last.projection, last.view);
+}
 
+void ofGLRenderer::loadScreen(const ofMatrix4x4& projection, const ofMatrix4x4& view) {
     matrixMode(OF_MATRIX_PROJECTION);
-    loadMatrix(persp);
+    loadMatrix(projection);
     matrixMode(OF_MATRIX_MODELVIEW);
-    loadViewMatrix(lookAt);
+    loadViewMatrix(view);
+    lastScreenPerspective.matrixChanges = matrixStack.getMatrixChanges();
+}
+
+// The stack is as loadScreen left it, so loading the screen again would
+// change nothing in it: only the GL calls it makes are made, in its order
+// (GL's matrices may have been changed by other code since).
+void ofGLRenderer::reloadScreenIntoGL(const ofMatrix4x4& view) {
+    glMatrixMode(GL_PROJECTION);
+    matrixStack.matrixMode(OF_MATRIX_PROJECTION);
+    flushBatch();
+    glLoadMatrixf(matrixStack.getProjectionMatrix().getPtr());
+    glMatrixMode(GL_MODELVIEW);
+    matrixStack.matrixMode(OF_MATRIX_MODELVIEW);
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view.getPtr());
+    glMatrixMode(static_cast<GLenum>(mode));
 }
 
 void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {

@@ -31,6 +31,7 @@
 // style's colour again and the colour array is off.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -228,6 +229,9 @@ private:
     void readNativeViewport() const;
     // A negative size asks for the viewport's; a zero one counts as one pixel.
     void screenSize(float& width, float& height) const;
+    // The screen's matrices into the stack and GL, as setupScreenPerspective loads them.
+    void loadScreen(const ofMatrix4x4& projection, const ofMatrix4x4& view);
+    void reloadScreenIntoGL(const ofMatrix4x4& view);
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 
@@ -268,6 +272,8 @@ private:
         bool valid;
         float width, height, fov, nearDist, farDist;
         ofMatrix4x4 projection, view;
+        // The stack's count of matrix changes right after this screen was loaded.
+        std::uint64_t matrixChanges;
     };
     ScreenPerspective lastScreenPerspective{};
 

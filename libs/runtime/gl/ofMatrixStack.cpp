@@ -62,6 +62,7 @@ ofMatrixStack& ofMatrixStack::operator=(const ofMatrixStack& other) {
     orientationInputs = other.orientationInputs;
     orientedProjectionCurrent = other.orientedProjectionCurrent;
     modelViewProjectionCurrent = other.modelViewProjectionCurrent;
+    ++matrixChanges;
     return *this;
 }
 
@@ -130,6 +131,7 @@ void ofMatrixStack::setOrientation(ofOrientation newOrientation, bool vFlip) {
         orientationMatrixInverse = orientationMatrix.getInverse();
         orientationInputs = OrientationInputs{true, flip, angle};
         orientedProjectionCurrent = false;
+        ++matrixChanges;
     }
     if (!orientedProjectionCurrent || !modelViewProjectionCurrent) {
         updateOrientedProjection();
@@ -220,6 +222,7 @@ void ofMatrixStack::pushView() {
 }
 
 void ofMatrixStack::popView() {
+    ++matrixChanges;
     if (!viewMatrixStack.empty()) {
         viewMatrix = viewMatrixStack.back();
         viewMatrixStack.pop_back();
@@ -355,6 +358,7 @@ void ofMatrixStack::multMatrix(const float* m) {
 void ofMatrixStack::loadViewMatrix(const ofMatrix4x4& m) {
     const ofMatrixMode remembered = currentMatrixMode;
     matrixMode(OF_MATRIX_MODELVIEW);
+    ++matrixChanges;
     viewMatrix = m;
     loadMatrix(m.getPtr());
     matrixMode(remembered);
@@ -365,12 +369,14 @@ void ofMatrixStack::multViewMatrix(const ofMatrix4x4& matrix) {
     const ofMatrix4x4 m = matrix;
     const ofMatrixMode remembered = currentMatrixMode;
     matrixMode(OF_MATRIX_MODELVIEW);
+    ++matrixChanges;
     viewMatrix.preMult(m);
     multMatrix(m.getPtr());
     matrixMode(remembered);
 }
 
 void ofMatrixStack::updateOrientedProjection() {
+    ++matrixChanges;
     orientedProjectionMatrix.makeFromMultiplicationOf(projectionMatrix, orientationMatrix);
     orientedProjectionCurrent = true;
     updateModelViewProjection();
@@ -382,6 +388,7 @@ void ofMatrixStack::updateModelViewProjection() {
 }
 
 void ofMatrixStack::updatedRelatedMatrices() {
+    ++matrixChanges;
     switch (currentMatrixMode) {
     case OF_MATRIX_PROJECTION:
         updateOrientedProjection();

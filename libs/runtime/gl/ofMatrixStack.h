@@ -6,6 +6,7 @@
 #include "ofWindowConstants.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <utility>
 
@@ -84,6 +85,10 @@ public:
     // Empties every stack, warning once for each that was not empty. Run at the end of a frame.
     void clearStacks();
 
+    // Moves on whenever a matrix (view, model-view, projection, orientation or a
+    // product) may have changed: equal counts mean equal matrices.
+    std::uint64_t getMatrixChanges() const { return matrixChanges; }
+
 private:
     bool doesHardwareOrientation() const;
     bool rotatesInSoftware() const { return !doesHardwareOrientation(); }
@@ -138,4 +143,5 @@ private:
     // Loading a matrix equal to the one held then recomputes nothing.
     bool orientedProjectionCurrent = true;
     bool modelViewProjectionCurrent = true;
+    std::uint64_t matrixChanges = 0;
 };
