@@ -221,21 +221,21 @@ TEST_F(ofMatrixStackTest, ReloadingTheHeldMatrixStillCatchesUpOnChangesMadeInAnU
         ofMatrixMode changed; // the matrix the unknown mode acts on
         std::function<void(ofMatrixStack&)> catchUp;
     };
+    // Loads the matrix that the mode holds already.
+    const auto reloadHeld = [](ofMatrixMode mode) {
+        return [mode](ofMatrixStack& s) {
+            s.matrixMode(mode);
+            const ofMatrix4x4 held =
+                mode == OF_MATRIX_PROJECTION ? s.getProjectionMatrixNoOrientation() : s.getModelViewMatrix();
+            s.loadMatrix(held.getPtr());
+        };
+    };
     const Row rows[] = {
         {"projection, then the same projection loaded", OF_MATRIX_PROJECTION,
-         [](ofMatrixStack& s) {
-             s.matrixMode(OF_MATRIX_PROJECTION);
-             const ofMatrix4x4 held = s.getProjectionMatrixNoOrientation();
-             s.loadMatrix(held.getPtr());
-         }},
+         reloadHeld(OF_MATRIX_PROJECTION)},
         {"projection, then the same orientation set", OF_MATRIX_PROJECTION,
          [](ofMatrixStack& s) { s.setOrientation(OF_ORIENTATION_DEFAULT, true); }},
-        {"model-view, then the same model-view loaded", OF_MATRIX_MODELVIEW,
-         [](ofMatrixStack& s) {
-             s.matrixMode(OF_MATRIX_MODELVIEW);
-             const ofMatrix4x4 held = s.getModelViewMatrix();
-             s.loadMatrix(held.getPtr());
-         }},
+        {"model-view, then the same model-view loaded", OF_MATRIX_MODELVIEW, reloadHeld(OF_MATRIX_MODELVIEW)},
         {"model-view, then the same view matrix loaded", OF_MATRIX_MODELVIEW,
          [](ofMatrixStack& s) {
              const ofMatrix4x4 held = s.getModelViewMatrix();
