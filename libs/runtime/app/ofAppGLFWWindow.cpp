@@ -48,6 +48,8 @@ bool setupFailed(const std::string& message) {
 } // namespace
 
 ofAppGLFWWindow::ofAppGLFWWindow() {
+    // More than a keyboard's worth of held keys makes it grow.
+    heldKeys.reserve(32);
     // In place before glfwInit so its failures are reported too.
     glfwSetErrorCallback(error_cb);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ofAppBaseWindow.h"
 #include "ofEvents.h"
@@ -111,10 +112,13 @@ private:
 
     // What a physical key's press reported.
     struct HeldKey {
+        int scancode;
         int key;
         int keycode;
         unsigned int codepoint;
     };
+    // The held key of `scancode`, or null.
+    const HeldKey* findHeldKey(int scancode) const;
 
     ofCoreEvents coreEvents;
     std::shared_ptr<ofBaseRenderer> currentRenderer;
@@ -130,7 +134,9 @@ private:
     int lastButton = 0;
     // Held keys by scancode, held buttons by GLFW number with what they reported;
     // the pointer drags while any button is held.
-    std::map<int, HeldKey> heldKeys;
+    // Few at a time, in the order of their scancodes; a flat list takes
+    // them without an allocation per key press.
+    std::vector<HeldKey> heldKeys;
     std::map<int, int> heldButtons;
     int framesSinceResize = 0;
     // Pixels the GL implementation can draw in each direction (0: unknown),

@@ -220,38 +220,50 @@ void ofAppGLFWWindow::entry_cb(GLFWwindow* windowP, int entered) {
     }
 }
 
+const ofAppGLFWWindow::HeldKey* ofAppGLFWWindow::findHeldKey(int scancode) const {
+    for (const HeldKey& k : heldKeys) {
+        if (k.scancode == scancode) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
 void ofAppGLFWWindow::key_cb(GLFWwindow* windowP, int key, int scancode, int action, int mods) {
     const auto* window = static_cast<const ofAppGLFWWindow*>(glfwGetWindowUserPointer(windowP));
     // Repeats and the release report what the press did; only a press looks
     // its character up.
-    const auto held = window->heldKeys.find(scancode);
-    const unsigned int codepoint = held != window->heldKeys.end()
-                                       ? held->second.codepoint
-                                       : of::priv::keyEventCodePointLinux(scancode, mods);
+    const HeldKey* held = window->findHeldKey(scancode);
+    const unsigned int codepoint = held ? held->codepoint : of::priv::keyEventCodePointLinux(scancode, mods);
     keyboard_cb(windowP, key, scancode, codepoint, action, mods);
 }
 
 void ofAppGLFWWindow::keyboard_cb(GLFWwindow* windowP, int key, int scancode, unsigned int codepoint,
                                   int action, int) {
     ofAppGLFWWindow* window = setCurrent(windowP);
-    auto held = window->heldKeys.find(scancode);
+    const HeldKey* held = window->findHeldKey(scancode);
     if (action == GLFW_PRESS || action == GLFW_REPEAT) {
         // A physical key keeps the codes of its first press until released,
         // whatever the modifiers and locks do in between.
-        if (held == window->heldKeys.end()) {
-            const HeldKey pressed{of::priv::systemKeyCode(key, scancode, codepoint), key, codepoint};
-            held = window->heldKeys.emplace(scancode, pressed).first;
+        HeldKey k;
+        if (held) {
+            k = *held;
+        } else {
+            k = HeldKey{scancode, of::priv::systemKeyCode(key, scancode, codepoint), key, codepoint};
+            auto& keys = window->heldKeys;
+            keys.insert(std::find_if(keys.begin(), keys.end(),
+                                     [scancode](const HeldKey& h) { return h.scancode > scancode; }),
+                        k);
         }
-        const HeldKey k = held->second;
         window->coreEvents.notifyKeyPressed(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
     } else if (action == GLFW_RELEASE) {
         // Released already, when the window lost the focus, or pressed
         // before the window had it.
-        if (held == window->heldKeys.end()) {
+        if (!held) {
             return;
         }
-        const HeldKey k = held->second;
-        window->heldKeys.erase(held);
+        const HeldKey k = *held;
+        window->heldKeys.erase(window->heldKeys.begin() + (held - window->heldKeys.data()));
         window->coreEvents.notifyKeyReleased(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
     }
 }
@@ -274,9 +286,10 @@ void ofAppGLFWWindow::releaseHeldInput() {
     const auto keys = std::move(heldKeys);
     const auto buttons = std::move(heldButtons);
     heldKeys.clear();
+    heldKeys.reserve(keys.capacity());
     heldButtons.clear();
-    for (const auto& [scancode, k] : keys) {
-        coreEvents.notifyKeyReleased(k.key, k.keycode, scancode, static_cast<int>(k.codepoint));
+    for (const HeldKey& k : keys) {
+        coreEvents.notifyKeyReleased(k.key, k.keycode, k.scancode, static_cast<int>(k.codepoint));
     }
     const int x = coreEvents.getMouseX();
     const int y = coreEvents.getMouseY();
