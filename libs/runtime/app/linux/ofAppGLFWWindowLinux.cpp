@@ -353,19 +353,24 @@ void WindowSizesLinux::takeServerChanges() {
 
 namespace {
 
-// One map for the process, as GLFW keeps one display connection, opened once
-// GLFW has one. Never destroyed: closing its connection at exit, when the
-// server may be gone already, would end the process with an X I/O error.
-KeyboardMapLinux* processKeyboardMap() {
-    static KeyboardMapLinux* map = new KeyboardMapLinux();
+// One of each for the process, as GLFW keeps one display connection, with a
+// connection of its own opened once GLFW has one. Never destroyed: closing
+// its connection at exit, when the server may be gone already, would end the
+// process with an X I/O error.
+template <typename Follower> Follower* processFollower() {
+    static Follower* follower = new Follower();
     static bool tried = false;
     if (!tried) {
         if (Display* display = glfwGetX11Display()) {
             tried = true;
-            map->open(DisplayString(display));
+            follower->open(DisplayString(display));
         }
     }
-    return map;
+    return follower;
+}
+
+KeyboardMapLinux* processKeyboardMap() {
+    return processFollower<KeyboardMapLinux>();
 }
 
 } // namespace
@@ -382,17 +387,8 @@ namespace {
 
 // The sizes of the process's windows, on a connection of their own so that
 // taking in their reports never takes the keyboard's, or GLFW's, events.
-// Never destroyed, for the same reason as the keyboard map.
 WindowSizesLinux* processWindowSizes() {
-    static WindowSizesLinux* sizes = new WindowSizesLinux();
-    static bool tried = false;
-    if (!tried) {
-        if (Display* display = glfwGetX11Display()) {
-            tried = true;
-            sizes->open(DisplayString(display));
-        }
-    }
-    return sizes;
+    return processFollower<WindowSizesLinux>();
 }
 
 } // namespace
