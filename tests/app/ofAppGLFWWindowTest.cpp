@@ -491,8 +491,8 @@ TEST_F(ofAppGLFWWindowTest, GrowingPastWhatCanBeDrawnSkipsTheNextFramesOfThatWin
         EXPECT_EQ(rb.draws, drawsB + 2);
         const auto entries = log.entries();
         ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
-        EXPECT_EQ(entries[0].message.rfind("framebuffer 32767 x 32767 is larger than the renderer can draw", 0),
-                  0u)
+        EXPECT_EQ(
+            entries[0].message.rfind("framebuffer 32767 x 32767 is larger than the renderer can draw", 0), 0u)
             << entries[0].message;
 
         c.resize(300, 200);
