@@ -23,6 +23,7 @@
 #include "ofBenchChild.h"
 #include "ofBenchClock.h"
 #include "ofMainLoop.h"
+#include "ofPlainTriangles.h"
 
 namespace {
 
@@ -82,16 +83,7 @@ Result runPlain(int warmup, int frames) {
     makeTriangles(triangles);
     float points[9] = {};
     const Result r = measure(warmup, frames, [&] {
-        for (MovingTriangle& t : triangles) {
-            t.x1 += t.vx1;
-            t.y1 += t.vy1;
-            t.x2 += t.vx2;
-            t.y2 += t.vy2;
-            if (t.x1 < 0 || t.x1 > width) t.vx1 = -t.vx1;
-            if (t.y1 < 0 || t.y1 > height) t.vy1 = -t.vy1;
-            if (t.x2 < 0 || t.x2 > width) t.vx2 = -t.vx2;
-            if (t.y2 < 0 || t.y2 > height) t.vy2 = -t.vy2;
-        }
+        ofMovePlainTriangles(triangles, width, height);
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -100,14 +92,7 @@ Result runPlain(int warmup, int frames) {
         glOrtho(0, width, height, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        for (const MovingTriangle& t : triangles) {
-            glColor4f(1.f, 127 / 255.f, 0.f, 20 / 255.f);
-            const float p[9] = {t.x1, t.y1, 0, t.x2, t.y2, 0, pointerX, pointerY, 0};
-            std::memcpy(points, p, sizeof p);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), points);
-            glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
-        }
+        ofDrawPlainTriangles(triangles, pointerX, pointerY, points);
         glfwSwapBuffers(window);
         glfwPollEvents();
     });

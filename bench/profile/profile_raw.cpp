@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ofPlainTriangles.h"
 #include "ofProfileFrames.h"
 
 namespace {
@@ -85,16 +86,7 @@ int main(int argc, char** argv) {
     float points[9] = {};
 
     ofRunProfiledFrames(options, [&] {
-        for (Triangle& t : triangles) {
-            t.x1 += t.vx1;
-            t.y1 += t.vy1;
-            t.x2 += t.vx2;
-            t.y2 += t.vy2;
-            if (t.x1 < 0 || t.x1 > width) t.vx1 = -t.vx1;
-            if (t.y1 < 0 || t.y1 > height) t.vy1 = -t.vy1;
-            if (t.x2 < 0 || t.x2 > width) t.vx2 = -t.vx2;
-            if (t.y2 < 0 || t.y2 > height) t.vy2 = -t.vy2;
-        }
+        ofMovePlainTriangles(triangles, width, height);
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -102,18 +94,7 @@ int main(int argc, char** argv) {
         glLoadMatrixf(projection);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(modelView);
-        for (const Triangle& t : triangles) {
-            glColor4f(1.f, 127 / 255.f, 0.f, 20 / 255.f);
-            points[0] = t.x1;
-            points[1] = t.y1;
-            points[3] = t.x2;
-            points[4] = t.y2;
-            points[6] = pointerX;
-            points[7] = pointerY;
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), points);
-            glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
-        }
+        ofDrawPlainTriangles(triangles, pointerX, pointerY, points);
         glfwSwapBuffers(window);
         glfwPollEvents();
     });

@@ -96,7 +96,7 @@ TEST_F(ofMatrixStackTest, ViewportFlipsBetweenTopLeftAndBottomLeft) {
     EXPECT_EQ(stack.getNativeViewport(), ofRectangle(10, -20, 1024, 768));
 
     const ofRectangle gl(1, 2, 3, 4);
-    stack.nativeViewport(gl);
+    stack.nativeViewport(gl.x, gl.y, gl.width, gl.height);
     EXPECT_EQ(stack.getNativeViewport(), gl);
     EXPECT_EQ(stack.getCurrentViewport(), ofRectangle(1, 762, 3, 4));
 }

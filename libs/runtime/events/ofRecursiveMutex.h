@@ -27,24 +27,17 @@ public:
     ofRecursiveMutex& operator=(const ofRecursiveMutex&) = delete;
 
     void lock() {
-        const void* self = thisThread();
-        // Only this thread ever stores its own token, so reading it back
-        // means this thread holds the lock.
-        if (owner.load(std::memory_order_relaxed) == self) {
-            ++depth;
-            return;
-        }
-        int free = unlocked;
-        if (!state.compare_exchange_strong(free, locked, std::memory_order_acquire,
-                                           std::memory_order_relaxed)) {
+        if (!try_lock()) {
             lockContended();
+            owner.store(thisThread(), std::memory_order_relaxed);
+            depth = 1;
         }
-        owner.store(self, std::memory_order_relaxed);
-        depth = 1;
     }
 
     bool try_lock() {
         const void* self = thisThread();
+        // Only this thread ever stores its own token, so reading it back
+        // means this thread holds the lock.
         if (owner.load(std::memory_order_relaxed) == self) {
             ++depth;
             return true;

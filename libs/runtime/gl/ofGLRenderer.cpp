@@ -100,7 +100,7 @@ ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
 ofGLRenderer::~ofGLRenderer() = default;
 
 void ofGLRenderer::setup() {
-    refreshDirectDraw();
+    // Its style's fill mode turns the front end's shortcut on.
     setupGraphicDefaults();
     viewport(0, 0, -1, -1, true);
     setupScreenPerspective(-1, -1, 60, 0, 0);
@@ -114,9 +114,6 @@ void ofGLRenderer::setupGraphicDefaults() {
     setStyle(ofStyle());
     path.setMode(ofPath::POLYLINES);
     path.setUseShapeColor(false);
-    directDraw.styleColor = &currentStyle.color;
-    directDraw.applyColor = glColor4f;
-    directDraw.fillTriangle = fillTriangle;
 }
 
 void ofGLRenderer::startRender() {

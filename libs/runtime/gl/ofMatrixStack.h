@@ -49,7 +49,6 @@ public:
     ViewportSize getCurrentViewportSize() const;
     const ofRectangle& getNativeViewport() const { return currentViewport; }
     // Stores a viewport already in OpenGL's convention, as read back from GL.
-    void nativeViewport(const ofRectangle& rect) { currentViewport = rect; }
     void nativeViewport(float x, float y, float width, float height) {
         currentViewport.set(x, y, width, height);
     }

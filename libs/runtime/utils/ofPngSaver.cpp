@@ -72,9 +72,6 @@ public:
 
     std::vector<std::string> takeErrors() {
         std::vector<std::string> taken;
-        if (!errorsWaiting.load(std::memory_order_acquire)) {
-            return taken;
-        }
         std::lock_guard<std::mutex> lock(mutex);
         taken.swap(errors);
         errorsWaiting.store(false, std::memory_order_release);

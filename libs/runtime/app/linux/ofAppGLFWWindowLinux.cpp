@@ -72,6 +72,21 @@ bool mayHaveEvents(Display* display) {
     return poll(&socket, 1, 0) > 0;
 }
 
+// Hands each event that has come on the connection to `take`, without
+// waiting; looks only when something may have come or `mustDrain` says a
+// request of our own may have brought events along.
+template <typename Take> void takeArrivedEvents(Display* display, bool& mustDrain, Take&& take) {
+    if (!mustDrain && !mayHaveEvents(display)) {
+        return;
+    }
+    mustDrain = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        take(event);
+    }
+}
+
 // The window's size as the server has it now: one round trip.
 bool windowSize(Display* display, Window window, int& width, int& height) {
     Window root = 0;
@@ -183,15 +198,12 @@ bool KeyboardMapLinux::fetchMap() {
 // Reads what the server has sent on this connection without waiting for it.
 void KeyboardMapLinux::takeServerChanges() {
     auto* display = static_cast<Display*>(connection);
-    if (!display || (!mustDrain && !mayHaveEvents(display))) {
+    if (!display) {
         return;
     }
-    mustDrain = false;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
+    takeArrivedEvents(display, mustDrain, [this](const XEvent& event) {
         if (event.type != eventBase + XkbEventCode) {
-            continue;
+            return;
         }
         const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
         switch (xkb->any.xkb_type) {
@@ -206,7 +218,7 @@ void KeyboardMapLinux::takeServerChanges() {
         default:
             break;
         }
-    }
+    });
     if (stale) {
         fetchMap();
         mustDrain = true;
@@ -257,8 +269,8 @@ bool WindowSizesLinux::open(const std::string& displayName) {
     return true;
 }
 
-WindowSizesLinux::Followed* WindowSizesLinux::find(unsigned long window) {
-    for (Followed& f : windows) {
+const WindowSizesLinux::Followed* WindowSizesLinux::find(unsigned long window) const {
+    for (const Followed& f : windows) {
         if (f.window == window) {
             return &f;
         }
@@ -266,15 +278,18 @@ WindowSizesLinux::Followed* WindowSizesLinux::find(unsigned long window) {
     return nullptr;
 }
 
+WindowSizesLinux::Followed* WindowSizesLinux::find(unsigned long window) {
+    return const_cast<Followed*>(static_cast<const WindowSizesLinux*>(this)->find(window));
+}
+
 bool WindowSizesLinux::size(unsigned long window, int& width, int& height) const {
-    for (const Followed& f : windows) {
-        if (f.window == window) {
-            width = f.width;
-            height = f.height;
-            return true;
-        }
+    const Followed* f = find(window);
+    if (!f) {
+        return false;
     }
-    return false;
+    width = f->width;
+    height = f->height;
+    return true;
 }
 
 bool WindowSizesLinux::follow(unsigned long window) {
@@ -295,11 +310,8 @@ bool WindowSizesLinux::follow(unsigned long window) {
 }
 
 void WindowSizesLinux::forget(unsigned long window) {
-    for (auto it = windows.begin(); it != windows.end(); ++it) {
-        if (it->window == window) {
-            windows.erase(it);
-            return;
-        }
+    if (const Followed* f = find(window)) {
+        windows.erase(windows.begin() + (f - windows.data()));
     }
 }
 
@@ -331,24 +343,18 @@ void WindowSizesLinux::takeServerChanges() {
             askSize(f);
         }
     }
-    if (!mustDrain && !mayHaveEvents(display)) {
-        return;
-    }
-    mustDrain = false;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
+    takeArrivedEvents(display, mustDrain, [this](const XEvent& event) {
         // A window manager's own notices (send_event) tell of moves of its
         // frame; every change of the window's size is told by the server.
         if (event.type != ConfigureNotify || event.xconfigure.send_event) {
-            continue;
+            return;
         }
         Followed* f = find(event.xconfigure.window);
         if (f && event.xconfigure.serial >= f->firstSerial) {
             f->width = event.xconfigure.width;
             f->height = event.xconfigure.height;
         }
-    }
+    });
 }
 
 namespace {

@@ -121,6 +121,7 @@ private:
         int height;
         bool ask;
     };
+    const Followed* find(unsigned long window) const;
     Followed* find(unsigned long window);
     bool askSize(Followed& followed);
 
