@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ofAppBaseWindow.h"
+#include "ofGLPrimitive.h"
 #include "ofLog.h"
 #include "ofMath.h"
 
@@ -906,6 +907,60 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, float z
     // Drawn at once with GL calls of its own and GL's current colour.
     flushBatch();
     bitmapFont.draw(text, x, y, z);
+}
+
+void ofGLRenderer::draw(const ofVertexRun& run) const {
+    if (run.positions == nullptr || run.vertexCount == 0 || (run.indices != nullptr && run.indexCount == 0)) {
+        return;
+    }
+    GLenum primitive = GL_TRIANGLES;
+    if (!of::priv::glPrimitive(run.mode, primitive)) {
+        ofLogError(moduleName) << "draw(): unknown primitive mode " << static_cast<int>(run.mode)
+                               << ", nothing drawn";
+        return;
+    }
+    flushBatch();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), run.positions);
+    if (run.colors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, sizeof(ofFloatColor), run.colors);
+    }
+    if (run.normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, sizeof(ofVec3f), run.normals);
+    }
+    const bool textured = run.texture != 0 && run.texCoords != nullptr;
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(ofVec2f), run.texCoords);
+    }
+    if (run.indices) {
+        glDrawElements(primitive, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, run.indices);
+    } else {
+        glDrawArrays(primitive, 0, static_cast<GLsizei>(run.vertexCount));
+    }
+    if (textured) {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (run.normals) {
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    if (run.colors) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        // A colour array leaves GL's current colour undefined.
+        if (directDraw.colorInStyle) {
+            const ofColor& c = currentStyle.color;
+            glColor4f(channelFloats[c.r], channelFloats[c.g], channelFloats[c.b], channelFloats[c.a]);
+        } else {
+            glColor4f(color[0], color[1], color[2], color[3]);
+        }
+    }
 }
 
 // Batched drawing

@@ -150,6 +150,9 @@ public:
                       float z3) const override;
     void drawCircle(float x, float y, float z, float radius) const override;
     void drawEllipse(float x, float y, float z, float width, float height) const override;
+    // Flushes pending batched shapes and draws the run at once from client arrays.
+    void draw(const ofVertexRun& run) const override;
+    using ofBaseGLRenderer::draw;
     // Built-in bitmap font, one draw call per string.
     void drawString(const std::string& text, float x, float y, float z) const override;
 

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "ofCurrentRenderer.h"
+#include "ofGLPrimitive.h"
 #include "ofLog.h"
 #include "ofRendererCollection.h"
 
@@ -75,34 +76,11 @@ int ofGetGLPolyMode(ofPolyRenderMode mode) {
 }
 
 int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
-    switch (mode) {
-    case OF_PRIMITIVE_TRIANGLES:
-        return GL_TRIANGLES;
-    case OF_PRIMITIVE_TRIANGLE_STRIP:
-        return GL_TRIANGLE_STRIP;
-    case OF_PRIMITIVE_TRIANGLE_FAN:
-        return GL_TRIANGLE_FAN;
-    case OF_PRIMITIVE_LINES:
-        return GL_LINES;
-    case OF_PRIMITIVE_LINE_STRIP:
-        return GL_LINE_STRIP;
-    case OF_PRIMITIVE_LINE_LOOP:
-        return GL_LINE_LOOP;
-    case OF_PRIMITIVE_POINTS:
-        return GL_POINTS;
-    case OF_PRIMITIVE_LINES_ADJACENCY:
-        return GL_LINES_ADJACENCY;
-    case OF_PRIMITIVE_LINE_STRIP_ADJACENCY:
-        return GL_LINE_STRIP_ADJACENCY;
-    case OF_PRIMITIVE_TRIANGLES_ADJACENCY:
-        return GL_TRIANGLES_ADJACENCY;
-    case OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY:
-        return GL_TRIANGLE_STRIP_ADJACENCY;
-    case OF_PRIMITIVE_PATCHES:
-        return GL_PATCHES;
-    default:
-        ofLogError(moduleName) << "ofGetGLPrimitiveMode(): unknown OF primitive mode "
-                               << static_cast<int>(mode) << ", returning GL_TRIANGLES";
-        return GL_TRIANGLES;
+    GLenum primitive = GL_TRIANGLES;
+    if (of::priv::glPrimitive(mode, primitive)) {
+        return static_cast<int>(primitive);
     }
+    ofLogError(moduleName) << "ofGetGLPrimitiveMode(): unknown OF primitive mode " << static_cast<int>(mode)
+                           << ", returning GL_TRIANGLES";
+    return GL_TRIANGLES;
 }

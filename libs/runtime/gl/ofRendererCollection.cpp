@@ -375,6 +375,10 @@ void ofRendererCollection::drawEllipse(float x, float y, float z, float width, f
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawEllipse(x, y, z, width, height); });
 }
 
+void ofRendererCollection::draw(const ofVertexRun& run) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(run); });
+}
+
 void ofRendererCollection::drawString(const std::string& text, float x, float y, float z) const {
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawString(text, x, y, z); });
 }

@@ -116,6 +116,8 @@ public:
                       float z3) const override;
     void drawCircle(float x, float y, float z, float radius) const override;
     void drawEllipse(float x, float y, float z, float width, float height) const override;
+    void draw(const ofVertexRun& run) const override;
+    using ofBaseRenderer::draw;
     void drawString(const std::string& text, float x, float y, float z) const override;
 
     ofPath& getPath() override;

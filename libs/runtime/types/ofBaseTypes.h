@@ -17,6 +17,7 @@
 #include "ofVec2f.h"
 #include "ofVec3f.h"
 #include "ofVec4f.h"
+#include "ofVertexRun.h"
 #include "ofWindowConstants.h"
 
 template <typename T> class ofColor_;
@@ -46,21 +47,6 @@ class ofShader;
 class ofFbo;
 
 enum ofPolyRenderMode : int { OF_MESH_POINTS = 0, OF_MESH_WIREFRAME = 1, OF_MESH_FILL = 2 };
-
-enum ofPrimitiveMode : int {
-    OF_PRIMITIVE_TRIANGLES = 0,
-    OF_PRIMITIVE_TRIANGLE_STRIP = 1,
-    OF_PRIMITIVE_TRIANGLE_FAN = 2,
-    OF_PRIMITIVE_LINES = 3,
-    OF_PRIMITIVE_LINE_STRIP = 4,
-    OF_PRIMITIVE_LINE_LOOP = 5,
-    OF_PRIMITIVE_POINTS = 6,
-    OF_PRIMITIVE_LINES_ADJACENCY = 7,
-    OF_PRIMITIVE_LINE_STRIP_ADJACENCY = 8,
-    OF_PRIMITIVE_TRIANGLES_ADJACENCY = 9,
-    OF_PRIMITIVE_TRIANGLE_STRIP_ADJACENCY = 10,
-    OF_PRIMITIVE_PATCHES = 11
-};
 
 namespace of {
 namespace priv {
@@ -148,6 +134,8 @@ public:
     virtual void draw(const ofImage_<unsigned short>&, float, float, float, float, float, float, float, float,
                       float) const {}
     virtual void draw(const ofBaseVideoDraws&, float, float, float, float) const {}
+    // The one seam every drawable ends in (ofVertexRun.h).
+    virtual void draw(const ofVertexRun& run) const = 0;
 
     // Viewports and screen set-up. Sizes of -1 mean the whole render surface.
     virtual void pushView() = 0;
