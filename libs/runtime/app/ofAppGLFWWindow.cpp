@@ -6,6 +6,7 @@
 
 #include "ofGLLoader.h"
 #include "ofAppGLFWWindowLinux.h"
+#include "ofAppPlatform.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMath.h"
@@ -75,6 +76,7 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
         return;
     }
     settings = s;
+    of::priv::platformGLVersion(settings.glVersionMajor, settings.glVersionMinor);
     // A window closed before is set up as a new one: its events run again.
     coreEvents.enable();
 

@@ -9,6 +9,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
+#include "ofAppPlatform.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
 #include "ofUtf8.h"
@@ -61,6 +62,18 @@ inline ofAppBaseWindow* queriedWindow(const char* caller, const char* outcome) {
 constexpr float minFrameRate = 1.f;
 constexpr float maxFrameRate = 1000.f;
 
+// One frame for a platform that drives them; the last one ends the run as loop() does.
+bool runPlatformPass() {
+    if (mainLoop().isRunning()) {
+        mainLoop().loopOnce();
+        if (mainLoop().isRunning()) {
+            return true;
+        }
+    }
+    ofExitCallback();
+    return false;
+}
+
 } // namespace
 
 void ofInit() {
@@ -104,6 +117,10 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         ofLogWarning(moduleName) << "ofRunApp(): empty application, the window runs without one";
     }
     mainLoop().run(app);
+    // The page's frames run the sketch from here; the main loop holds the application.
+    if (of::priv::runFramesFromPlatform(&runPlatformPass)) {
+        return 0;
+    }
     const int status = mainLoop().loop();
     // The main loop has let go of it already, so the application ends here,
     // before the shutdown hooks.

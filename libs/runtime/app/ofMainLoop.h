@@ -38,6 +38,8 @@ public:
 
     int loop();
     void loopOnce();
+    // Whether loop() would run another pass: nothing asked to close and a window is left.
+    bool isRunning() const { return !closeRequested && !windowApps.empty(); }
 
     std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const;
     // The same window without a copy of its handle, for a caller that keeps it

@@ -1,0 +1,38 @@
+// Calls the desktop's fixed-function GL has and WebGL lacks. The browser build always
+// draws with the programmable renderer, so only a sketch calling GL itself reaches
+// these: each logs once and does nothing.
+var standIns = {};
+[
+  'glAlphaFunc',
+  'glColor4f',
+  'glColorMaterial',
+  'glColorPointer',
+  'glDisableClientState',
+  'glEnableClientState',
+  'glLoadMatrixf',
+  'glMultMatrixf',
+  'glNormalPointer',
+  'glPolygonMode',
+  'glPopAttrib',
+  'glPopClientAttrib',
+  'glPopMatrix',
+  'glPushAttrib',
+  'glPushClientAttrib',
+  'glPushMatrix',
+  'glRotatef',
+  'glScalef',
+  'glTexCoordPointer',
+  'glTexEnvi',
+  'glTranslatef',
+  'glMatrixMode',
+  'glLoadIdentity',
+  'glVertexPointer',
+  'glShadeModel',
+  'glLineStipple',
+  'glPointSize',
+].forEach(function(name) {
+  standIns[name] = new Function(
+    "if (!Module['ofWarned" + name + "']) { Module['ofWarned" + name + "'] = 1; " +
+    "err('" + name + "(): the fixed-function pipeline has no WebGL counterpart, ignored'); }");
+});
+mergeInto(LibraryManager.library, standIns);

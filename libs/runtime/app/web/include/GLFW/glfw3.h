@@ -1,0 +1,13 @@
+#pragma once
+
+// Emscripten's window library speaks an older GLFW 3: what the window uses
+// from later versions is filled in here. A canvas has no decorations and
+// reports no lock keys, so those calls change nothing.
+
+#include_next <GLFW/glfw3.h>
+
+#ifndef GLFW_LOCK_KEY_MODS
+#define GLFW_LOCK_KEY_MODS 0x00033004
+#endif
+
+inline void glfwSetWindowAttrib(GLFWwindow*, int, int) {}

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The triangle sketch in headless chromium against the same sketch on the desktop.
+
+Builds the browser side (emcmake, the web preset, into --build, kept between runs),
+serves it, and loads the probe page twice: once for frames at a fixed seed and pointer,
+compared with the desktop probe's frames; once for input sent as page events, which must
+reach the sketch's callbacks. Exits 77 (skipped) when emscripten or chromium is missing.
+"""
+import argparse
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+SEED = 7
+POINTER = (300, 200)
+FRAMES = (1, 30, 90)
+# What the two may differ by, measured on this sketch (see the README): the browser's
+# WebGL and the desktop's GL rasterise the same triangles, but their 4-sample patterns
+# differ, so pixels on triangle edges take other fractions of the colour. Interiors are
+# the same blend of the same colours up to 8-bit rounding per blended layer.
+CHANNEL_TOLERANCE = 3
+MAX_EDGE_PIXELS = 0.02
+MEAN_TOLERANCE = 0.5
+PAGE_TIMEOUT = 240
+
+
+def say(*words):
+    print("browserTest:", *words, flush=True)
+
+
+def skip(reason):
+    say("skipped:", reason, "(scripts/install-deps installs it)")
+    sys.exit(SKIP)
+
+
+def chromium_binary():
+    for name in ("chromium", "chromium-browser"):
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+def build_web(source, build, env):
+    if not (build / "CMakeCache.txt").exists():
+        subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON"],
+                       cwd=source, env=env, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build), "--target", "web_probe", "-j", "4"], cwd=source, env=env,
+                   check=True, stdout=subprocess.DEVNULL)
+    return build / "tests" / "web"
+
+
+class Reports:
+    """Files the page sends under /report/, kept by name."""
+
+    def __init__(self):
+        self.files = {}
+        self.arrived = threading.Condition()
+
+    def put(self, name, data):
+        with self.arrived:
+            self.files[name] = data
+            self.arrived.notify_all()
+
+    def wait_for(self, name, timeout):
+        with self.arrived:
+            self.arrived.wait_for(lambda: name in self.files, timeout)
+            return name in self.files
+
+
+def serve(folder, reports):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+        def do_PUT(self):
+            length = int(self.headers.get("Content-Length", 0))
+            data = self.rfile.read(length)
+            if self.path.startswith("/report/"):
+                reports.put(self.path[len("/report/"):], data)
+            self.send_response(204)
+            self.end_headers()
+
+        def end_headers(self):
+            self.send_header("Cache-Control", "no-store")
+            super().end_headers()
+
+        def log_message(self, *a):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=str(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def run_page(chromium, url, profile, reports, timeout=PAGE_TIMEOUT):
+    """Loads the page until it reports done; returns chromium's console lines."""
+    log = tempfile.TemporaryFile()
+    browser = subprocess.Popen([chromium, "--headless=new", "--no-sandbox", "--use-gl=angle",
+                                "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--enable-logging=stderr",
+                                "--no-first-run", "--disable-background-timer-throttling",
+                                "--window-size=1100,900", f"--user-data-dir={profile}", url],
+                               stdout=log, stderr=log)
+    try:
+        done = reports.wait_for("done", timeout)
+    finally:
+        browser.terminate()
+        try:
+            browser.wait(10)
+        except subprocess.TimeoutExpired:
+            browser.kill()
+            browser.wait()
+    log.seek(0)
+    console = [line for line in log.read().decode(errors="replace").splitlines() if "CONSOLE" in line]
+    if not done:
+        say(f"the page {url} did not finish within {timeout} s; its console:")
+        print("\n".join(console[-40:]))
+        sys.exit(1)
+    return console
+
+
+def frame_difference(a, b):
+    """Largest channel difference, share of pixels beyond the tolerance, mean difference."""
+    worst = 0
+    beyond = 0
+    total = 0
+    pixels = len(a) // 3
+    for i in range(0, len(a), 3):
+        d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+        if d:
+            total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
+            worst = max(worst, d)
+            if d > CHANNEL_TOLERANCE:
+                beyond += 1
+    return worst, beyond / pixels, total / (3 * pixels)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True, type=pathlib.Path)
+    parser.add_argument("--build", required=True, type=pathlib.Path)
+    parser.add_argument("--desktop-probe", required=True)
+    args = parser.parse_args()
+
+    for tool in ("emcmake", "emcc"):
+        if not shutil.which(tool):
+            skip(f"emscripten's {tool} is not installed")
+    chromium = chromium_binary()
+    if not chromium:
+        skip("chromium is not installed")
+
+    env = dict(os.environ)
+    # NOTE: Debian's emscripten finds Debian's acorn for its optimiser only through NODE_PATH.
+    if pathlib.Path("/usr/share/nodejs").is_dir():
+        env.setdefault("NODE_PATH", "/usr/share/nodejs")
+    started = time.monotonic()
+    pages = build_web(args.source, args.build, env)
+    say(f"browser build ready in {time.monotonic() - started:.0f} s")
+
+    work = pathlib.Path(tempfile.mkdtemp(prefix="browserTest."))
+    failures = []
+    try:
+        desktop = work / "desktop"
+        desktop.mkdir()
+        command = [args.desktop_probe, "frames", str(desktop), str(SEED), str(POINTER[0]), str(POINTER[1])]
+        command += [str(n) for n in FRAMES]
+        if not os.environ.get("DISPLAY"):
+            command = [str(args.source / "scripts" / "with-xvfb")] + command
+        subprocess.run(command, check=True, timeout=300, stdout=subprocess.DEVNULL)
+
+        reports = Reports()
+        server = serve(args.build, reports)
+        base = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_probe.html"
+        query = "+".join(["frames", "-", str(SEED), str(POINTER[0]), str(POINTER[1])] + [str(n) for n in FRAMES])
+        console = run_page(chromium, f"{base}?{query}", work / "profile-frames", reports)
+        say("page log:", *[line.split('"')[1] for line in console if "webProbe" in line and '"' in line])
+
+        for n in FRAMES:
+            names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
+            if not names:
+                failures.append(f"the desktop wrote no frame {n}")
+                continue
+            name = names[0]
+            if name not in reports.files:
+                failures.append(f"the page sent no {name} (sent: {sorted(reports.files)})")
+                continue
+            a = (desktop / name).read_bytes()
+            b = reports.files[name]
+            if len(a) != len(b):
+                failures.append(f"{name}: {len(b)} bytes from the page, {len(a)} from the desktop")
+                continue
+            worst, edge_share, mean = frame_difference(a, b)
+            say(f"{name}: largest channel difference {worst}, {100 * edge_share:.3f} % of pixels beyond "
+                f"{CHANNEL_TOLERANCE}, mean difference {mean:.4f}")
+            if edge_share > MAX_EDGE_PIXELS or mean > MEAN_TOLERANCE:
+                failures.append(f"{name} differs from the desktop's beyond the tolerance")
+                (work / ("web_" + name)).write_bytes(b)
+
+        reports = Reports()
+        server.shutdown()
+        server = serve(args.build, reports)
+        base = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_probe.html"
+        run_page(chromium, f"{base}?input", work / "profile-input", reports)
+        seen = reports.files.get("input", b"").decode().splitlines()
+        say("input that reached the sketch:", seen)
+        for expected in ("mouseMoved 123 45", "keyPressed 97 97", "keyReleased 97 97"):
+            if expected not in seen:
+                failures.append(f"the sketch's callbacks did not see '{expected}'")
+        server.shutdown()
+    finally:
+        if not failures:
+            shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        say("FAILED (kept in", str(work) + "):", *failures, sep="\n  ")
+        return 1
+    say(f"passed in {time.monotonic() - started:.0f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,239 @@
+// The triangle sketch at a fixed seed and pointer, built for the desktop and for the
+// browser from this one file, handing chosen frames and what reached its callbacks to
+// the browser test (tests/web/browserTest.py).
+//   frames <out> <seed> <x> <y> <n...>   frames n (1 = the first) as raw RGB
+//   input                                 synthetic page input, reported as it arrives
+//   bench <out> <triangles> <frames>      ms of update + draw per frame
+// The desktop takes these as arguments and writes into <out>; the page takes them from
+// its address (?frames+-+7+...) and sends them to the test's server under /report/.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ofApp.h"
+#include "ofAppRunner.h"
+#include "ofGLReadBack.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofMath.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(char*, pageArguments, (), {
+    var text = decodeURIComponent((location.search || '?').substring(1).split('+').join(' '));
+    return allocateUTF8(text);
+});
+EM_JS(void, sendReport, (const char* name, const void* data, int size), {
+    var request = new XMLHttpRequest();
+    request.open('PUT', '/report/' + UTF8ToString(name), false);
+    request.send(HEAPU8.slice(data, data + size));
+});
+// The events a person's pointer and keyboard make on the page.
+EM_JS(void, sendPageInput, (), {
+    var canvas = Module['canvas'];
+    var box = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: box.left + 123, clientY: box.top + 45, bubbles: true}));
+    var down = new KeyboardEvent('keydown', {key: 'a', code: 'KeyA', keyCode: 65, which: 65, bubbles: true});
+    window.dispatchEvent(down);
+    window.dispatchEvent(new KeyboardEvent('keyup', {key: 'a', code: 'KeyA', keyCode: 65, which: 65, bubbles: true}));
+});
+// clang-format on
+#endif
+
+namespace {
+
+std::string outFolder;
+
+void report(const std::string& name, const void* data, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+    sendReport(name.c_str(), data, static_cast<int>(size));
+#else
+    std::ofstream(outFolder + "/" + name, std::ios::binary).write(static_cast<const char*>(data),
+                                                                   static_cast<std::streamsize>(size));
+#endif
+}
+
+void report(const std::string& name, const std::string& text) {
+    report(name, text.data(), text.size());
+}
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class ProbeApp : public ofApp {
+public:
+    std::string mode;
+    int pointerX = 0;
+    int pointerY = 0;
+    std::vector<int> wanted;
+    int benchTriangles = 0;
+    int benchFrames = 0;
+
+    void setup() override {
+        ofApp::setup();
+        if (mode == "frames") {
+            ofEvents().notifyMouseMoved(pointerX, pointerY);
+        }
+        if (mode == "bench" && benchTriangles > 0) {
+            ofEnableBatching();
+        }
+        ofLogNotice("webProbe") << "setup " << ofGetWidth() << " x " << ofGetHeight() << " " << mode;
+        // No window opened: nothing will be drawn, and the test need not wait for it.
+        if (ofGetWidth() == 0) {
+            report("done", std::string("no window\n"));
+        }
+    }
+
+    void update() override {
+        updateStart = nowMs();
+        ofApp::update();
+    }
+
+    void draw() override {
+        ++frame;
+        if (mode == "bench" && benchTriangles > 0) {
+            drawBatchedTriangles();
+        } else {
+            ofApp::draw();
+        }
+        if (mode == "frames") {
+            sendFrameIfWanted();
+        } else if (mode == "bench") {
+            ofGetCurrentRenderer()->flush();
+            // The frame's GL work is done by the time its pixels can be read.
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            // The first frames warm up caches and compile shaders.
+            if (frame > 10) {
+                times.push_back(nowMs() - updateStart);
+            }
+            if (static_cast<int>(times.size()) == benchFrames) {
+                std::sort(times.begin(), times.end());
+                std::ostringstream out;
+                out << times[times.size() / 2] << "\n";
+                report("bench", out.str());
+                finish();
+            }
+        } else if (mode == "input") {
+#ifdef __EMSCRIPTEN__
+            if (frame == 3) {
+                sendPageInput();
+            }
+#endif
+            if (frame == 10) {
+                report("input", inputSeen.str());
+                finish();
+            }
+        }
+    }
+
+    void mouseMoved(int x, int y) override { inputSeen << "mouseMoved " << x << " " << y << "\n"; }
+    void keyPressed(ofKeyEventArgs& key) override {
+        inputSeen << "keyPressed " << key.key << " " << key.codepoint << "\n";
+    }
+    void keyReleased(ofKeyEventArgs& key) override {
+        inputSeen << "keyReleased " << key.key << " " << key.codepoint << "\n";
+    }
+
+private:
+    void sendFrameIfWanted() {
+        if (std::find(wanted.begin(), wanted.end(), frame) == wanted.end()) {
+            return;
+        }
+        ofGetCurrentRenderer()->flush();
+        const int w = ofGetWidth();
+        const int h = ofGetHeight();
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
+        of::priv::readFramebufferRgb(w, h, pixels);
+        unsigned long sum = 0;
+        for (unsigned char c : pixels) {
+            sum += c;
+        }
+        ofLogNotice("webProbe") << "frame " << frame << " " << w << " x " << h << " sum " << sum;
+        report("frame_" + std::to_string(frame) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".rgb",
+               pixels.data(), pixels.size());
+        if (frame == wanted.back()) {
+            finish();
+        }
+    }
+
+    // Many shapes, each with a colour of its own, collected into few draw calls.
+    void drawBatchedTriangles() {
+        const float w = static_cast<float>(ofGetWidth());
+        const float h = static_cast<float>(ofGetHeight());
+        for (int i = 0; i < benchTriangles; ++i) {
+            const float x = std::fmod(i * 37.f + frame, w);
+            const float y = std::fmod(i * 91.f, h);
+            ofSetColor(i % 256, (i * 7) % 256, 255 - i % 256, 200);
+            ofDrawTriangle(x, y, x + 8.f, y, x + 4.f, y + 8.f);
+        }
+    }
+
+    void finish() {
+        report("done", std::string("done\n"));
+        ofExit(0);
+    }
+
+    int frame = 0;
+    double updateStart = 0;
+    std::vector<double> times;
+    std::ostringstream inputSeen;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+    char* text = pageArguments();
+    std::istringstream words(text);
+    std::free(text);
+    args.clear();
+    for (std::string word; words >> word;) {
+        args.push_back(word);
+    }
+#endif
+    auto app = std::make_shared<ProbeApp>();
+    std::size_t at = 0;
+    auto next = [&]() { return at < args.size() ? args[at++] : std::string(); };
+    app->mode = next();
+    unsigned seed = 1;
+    if (app->mode == "frames") {
+        outFolder = next();
+        seed = static_cast<unsigned>(std::stoul(next()));
+        app->pointerX = std::stoi(next());
+        app->pointerY = std::stoi(next());
+        while (at < args.size()) {
+            app->wanted.push_back(std::stoi(next()));
+        }
+        std::sort(app->wanted.begin(), app->wanted.end());
+    } else if (app->mode == "bench") {
+        outFolder = next();
+        app->benchTriangles = std::stoi(next());
+        app->benchFrames = std::stoi(next());
+    } else if (app->mode != "input") {
+        std::fprintf(stderr, "webProbe: mode must be frames, input or bench, not \"%s\"\n", app->mode.c_str());
+        return 2;
+    }
+    if (app->mode == "frames" && app->wanted.empty()) {
+        std::fprintf(stderr, "webProbe: no frames asked for\n");
+        return 2;
+    }
+
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    ofSeedRandom(seed);
+    ofRunApp(app);
+    return ofGetMainExitCode();
+}
