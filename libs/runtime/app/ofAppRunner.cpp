@@ -84,11 +84,17 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
     settings.glVersionMinor = 1;
     settings.position = ofVec2f(0.f, 0.f);
     settings.hasPosition = false;
+    ofCreateWindow(settings);
+}
+
+std::shared_ptr<ofAppBaseWindow> ofCreateWindow(const ofWindowSettings& settings) {
     ofInit();
     const std::shared_ptr<ofAppBaseWindow> window = mainLoop().createWindow(settings);
     windowRequested = true;
     // A window whose setup failed has no native window behind it.
-    windowOpened = windowOpened || (window && window->getWindowContext());
+    const bool opened = window && window->getWindowContext();
+    windowOpened = windowOpened || opened;
+    return opened ? window : nullptr;
 }
 
 int ofGetMainExitCode() {

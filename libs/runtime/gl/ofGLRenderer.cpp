@@ -8,8 +8,11 @@
 #include <typeinfo>
 
 #include "ofAppBaseWindow.h"
+#include "ofFbo.h"
+#include "ofShader.h"
 #include "ofGLPrimitive.h"
 #include "ofGLState.h"
+#include "ofScreenSetup.h"
 #include "ofLog.h"
 #include "ofMath.h"
 
@@ -41,18 +44,6 @@ void fillTriangle(const float* corners) {
 
 const char* const moduleName = "ofGLRenderer";
 const char* const styleModuleName = "ofGraphics";
-
-// An iconified or shrunk window has a zero-sized viewport; a projection for
-// it divides by that size, so a zero size counts as one pixel.
-float drawableSize(float size) {
-    return size == 0 ? 1.f : size;
-}
-
-// A field of view of 0, equal near and far planes or a non-finite size
-// would put infinities or NaNs into GL's matrices.
-bool isFinite(const ofMatrix4x4& m) {
-    return std::all_of(m.getPtr(), m.getPtr() + 16, [](float v) { return std::isfinite(v); });
-}
 
 } // namespace
 
@@ -99,6 +90,16 @@ void ofGLRenderer::finishRender() {
     flushBatch();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
+    if (!fboStack.empty()) {
+        // The next frame must not draw into a canvas left begun.
+        ofLogWarning(moduleName) << "finishRender(): " << fboStack.size()
+                                 << " canvas(es) begun and not ended, ended now";
+        fboStack.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (window) {
+            matrixStack.setRenderSurface(*window);
+        }
+    }
 }
 
 void ofGLRenderer::screenSize(float& width, float& height) const {
@@ -109,8 +110,8 @@ void ofGLRenderer::screenSize(float& width, float& height) const {
         width = current.width;
         height = current.height;
     }
-    width = drawableSize(width);
-    height = drawableSize(height);
+    width = of::priv::drawableSize(width);
+    height = of::priv::drawableSize(height);
 }
 
 void ofGLRenderer::setupScreen() {
@@ -132,26 +133,12 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
         }
         return;
     }
+
     const float requestedNear = nearDist;
     const float requestedFar = farDist;
-
-    const float eyeX = width / 2;
-    const float eyeY = height / 2;
-    const float halfFov = static_cast<float>(of::priv::pi * fov / 360.0);
-    const float dist = eyeY / std::tan(halfFov);
-    if (nearDist == 0) {
-        nearDist = dist / 10.0f;
-    }
-    if (farDist == 0) {
-        farDist = dist * 10.0f;
-    }
-    const float aspect = width / height;
-
     ofMatrix4x4 persp;
-    persp.makePerspectiveMatrix(fov, aspect, nearDist, farDist);
     ofMatrix4x4 lookAt;
-    lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
-    if (!isFinite(persp) || !isFinite(lookAt)) {
+    if (!of::priv::makeScreenPerspective(width, height, fov, nearDist, farDist, persp, lookAt)) {
         ofLogError(moduleName) << "setupScreenPerspective(): no finite projection for width " << width
                                << ", height " << height << ", fov " << fov << ", near " << nearDist
                                << ", far " << farDist << "; screen left unchanged";
@@ -190,8 +177,7 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
     screenSize(width, height);
 
     ofMatrix4x4 ortho;
-    ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
-    if (!isFinite(ortho)) {
+    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
         ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
                                << ", height " << height << ", near " << nearDist << ", far " << farDist
                                << "; screen left unchanged";
@@ -648,4 +634,51 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
         glDisable(GL_TEXTURE_2D);
     }
     glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// Shaders and off-screen canvases
+
+void ofGLRenderer::bind(const ofShader& shader) {
+    flushBatch();
+    glUseProgram(shader.getProgram());
+}
+
+void ofGLRenderer::unbind(const ofShader&) {
+    flushBatch();
+    glUseProgram(0);
+}
+
+void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
+    flushBatch();
+    pushView();
+    framebufferIdStack.push_back(currentFramebufferId);
+    fboStack.push_back(&fbo);
+    currentFramebufferId = fbo.getId();
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    matrixStack.setRenderSurface(fbo);
+    viewport(0, 0, -1, -1, true);
+    if (setupScreen) {
+        setupScreenPerspective(-1, -1, 60, 0, 0);
+    }
+}
+
+void ofGLRenderer::end(const ofFbo& fbo) {
+    if (fboStack.empty() || fboStack.back() != &fbo) {
+        ofLogError(moduleName) << "end(): this canvas is not the one begun last, ignored";
+        return;
+    }
+    flushBatch();
+    fboStack.pop_back();
+    currentFramebufferId = framebufferIdStack.empty() ? defaultFramebufferId : framebufferIdStack.back();
+    if (!framebufferIdStack.empty()) {
+        framebufferIdStack.pop_back();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    if (!fboStack.empty()) {
+        matrixStack.setRenderSurface(*fboStack.back());
+    } else if (window) {
+        matrixStack.setRenderSurface(*window);
+    }
+    fbo.drawn();
+    popView();
 }

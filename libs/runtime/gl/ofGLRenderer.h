@@ -96,6 +96,14 @@ public:
     int getGLVersionMajor() override { return 2; }
     int getGLVersionMinor() override { return 1; }
 
+    // A GLSL 1.20 program in place of the fixed pipeline until unbound.
+    void bind(const ofShader& shader) override;
+    void unbind(const ofShader& shader) override;
+    void begin(const ofFbo& fbo, bool setupScreen) override;
+    void end(const ofFbo& fbo) override;
+    using ofBaseGLRenderer::bind;
+    using ofBaseGLRenderer::unbind;
+
 protected:
     void applyColor(float r, float g, float b, float a) const override;
     void applyClearColor(float r, float g, float b, float a) override;
@@ -135,8 +143,9 @@ private:
     // Mutable: drawing text reuses its vertex arrays and makes its atlas on first use.
     mutable ofBitmapFont bitmapFont;
 
-    // For frame-buffer objects, which this runtime does not carry: only the default one is ever bound.
+    // The framebuffers of the canvases begun and not yet ended, and the canvases.
     std::deque<unsigned int> framebufferIdStack;
+    std::vector<const ofFbo*> fboStack;
     unsigned int defaultFramebufferId;
     unsigned int currentFramebufferId;
 

@@ -453,8 +453,9 @@ void ofRendererCore::draw(const ofVertexRun& run) const {
     if (run.indices) {
         for (std::size_t i = 0; i < run.indexCount; ++i) {
             if (run.indices[i] >= run.vertexCount) {
-                ofLogError(moduleName) << "draw(): index " << run.indices[i] << " at " << i
-                                       << " is out of range for " << run.vertexCount << " vertices, nothing drawn";
+                ofLogError(moduleName)
+                    << "draw(): index " << run.indices[i] << " at " << i << " is out of range for "
+                    << run.vertexCount << " vertices, nothing drawn";
                 return;
             }
         }
