@@ -110,7 +110,8 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              shapes(r);
          },
          1, 0},
-        {"batched", [](ofBaseRenderer& r) {
+        {"batched",
+         [](ofBaseRenderer& r) {
              r.setBatching(true);
              shapes(r);
              r.setBatching(false);
@@ -119,7 +120,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
         {"blend modes",
          [](ofBaseRenderer& r) {
              r.background(90, 90, 90, 255);
-             const ofBlendMode modes[] = {OF_BLENDMODE_DISABLED, OF_BLENDMODE_ALPHA, OF_BLENDMODE_ADD,
+             const ofBlendMode modes[] = {OF_BLENDMODE_DISABLED, OF_BLENDMODE_ALPHA,    OF_BLENDMODE_ADD,
                                           OF_BLENDMODE_SUBTRACT, OF_BLENDMODE_MULTIPLY, OF_BLENDMODE_SCREEN};
              for (int i = 0; i < 6; ++i) {
                  r.setBlendMode(modes[i]);
@@ -201,7 +202,8 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
         {"textured run",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
-             const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+             const unsigned char texels[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                               0,   0, 255, 255, 255, 255, 255, 128};
              GLuint texture = 0;
              glGenTextures(1, &texture);
              glBindTexture(GL_TEXTURE_2D, texture);
@@ -240,7 +242,8 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
         EXPECT_NE(std::count(fixed.begin(), fixed.end(), fixed[0]), static_cast<long>(fixed.size()));
         if (const char* dump = std::getenv("OF_DUMP_FRAMES")) {
             for (int k = 0; k < 2; ++k) {
-                const std::string path = std::string(dump) + "/" + c.name + (k ? "-programmable" : "-fixed") + ".ppm";
+                const std::string path =
+                    std::string(dump) + "/" + c.name + (k ? "-programmable" : "-fixed") + ".ppm";
                 if (FILE* f = std::fopen(path.c_str(), "wb")) {
                     std::fprintf(f, "P6 %d %d 255\n", width, height);
                     const auto& frame = k ? programmable : fixed;

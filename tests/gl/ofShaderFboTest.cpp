@@ -78,7 +78,8 @@ TEST_P(ofShaderFboTest, CompileErrorIsLoggedWithItsSourceLine) {
                                         "", "broken"));
     EXPECT_FALSE(shader.isLoaded());
     const std::vector<std::string> lines = log.lines();
-    EXPECT_TRUE(contains(lines, "couldn't compile the fragment shader of \"broken\"")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(contains(lines, "couldn't compile the fragment shader of \"broken\""))
+        << ::testing::PrintToString(lines);
     EXPECT_TRUE(contains(lines, "line 4 of the fragment shader of \"broken\":   nonsense_here(x);"))
         << ::testing::PrintToString(lines);
     // Drawing goes on without it.
@@ -94,12 +95,14 @@ TEST_P(ofShaderFboTest, MissingUniformWarnsOnceAndMissingFilesAreErrors) {
     for (int i = 0; i < 5; ++i) {
         shader.setUniform1f("noSuchUniform", 1.f);
     }
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"[warning] ofShader: setUniform(): the program has no active "
-                                                    "uniform \"noSuchUniform\", ignored"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"[warning] ofShader: setUniform(): the program has no active "
+                                       "uniform \"noSuchUniform\", ignored"});
     log.clear();
     ofShader missing;
     EXPECT_FALSE(missing.load("no/such.vert", "no/such.frag"));
-    EXPECT_TRUE(contains(log.lines(), "load(): couldn't read vertex shader")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(contains(log.lines(), "load(): couldn't read vertex shader"))
+        << ::testing::PrintToString(log.lines());
 }
 
 TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {

@@ -157,7 +157,8 @@ bool ofFbo::allocate(const Settings& requested) {
     }
     if (requested.format != OF_FBO_RGBA8 && requested.format != OF_FBO_RGBA16F &&
         requested.format != OF_FBO_RGBA32F) {
-        ofLogError(moduleName) << "allocate(): unknown format " << static_cast<int>(requested.format) << refused;
+        ofLogError(moduleName) << "allocate(): unknown format " << static_cast<int>(requested.format)
+                               << refused;
         return false;
     }
     const GLint maxTexture = queryInt(GL_MAX_TEXTURE_SIZE);
@@ -175,8 +176,9 @@ bool ofFbo::allocate(const Settings& requested) {
     }
     const GLint maxSamples = queryInt(GL_MAX_SAMPLES);
     if (s.numSamples > maxSamples) {
-        ofLogWarning(moduleName) << "allocate(): " << s.numSamples << " samples asked for, the driver has at most "
-                                 << maxSamples << ", using " << maxSamples;
+        ofLogWarning(moduleName) << "allocate(): " << s.numSamples
+                                 << " samples asked for, the driver has at most " << maxSamples << ", using "
+                                 << maxSamples;
         s.numSamples = maxSamples;
     }
     // Drain older errors so the checks below see only this allocation's.
@@ -196,8 +198,8 @@ bool ofFbo::allocate(const Settings& requested) {
                  s.format == OF_FBO_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
     if (glGetError() != GL_NO_ERROR) {
-        ofLogError(moduleName) << "allocate(): the driver refused a " << formatName(s.format) << " texture of "
-                               << s.width << " x " << s.height << refused;
+        ofLogError(moduleName) << "allocate(): the driver refused a " << formatName(s.format)
+                               << " texture of " << s.width << " x " << s.height << refused;
         glDeleteTextures(1, &texture);
         texture = 0;
         return false;

@@ -647,8 +647,8 @@ void ofGLProgrammableRenderer::drawWideLines(const BatchVertex* vertices, std::s
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonMode[0]));
 }
 
-void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
-                                            bool smooth) const {
+void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t count,
+                                            ofPrimitiveMode primitive, bool smooth) const {
     if (smooth) {
         // Smoothed outlines are blended as alpha, whatever the blend mode, as the fixed back end does.
         glEnable(GL_LINE_SMOOTH);
@@ -678,8 +678,9 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
         auto vertex = [&](std::size_t i) {
             const std::size_t v = run.indices ? run.indices[i] : i;
             const ofVec3f& p = run.positions[v];
-            BatchVertex out{p.x, p.y, p.z, constantColor[0], constantColor[1], constantColor[2], constantColor[3],
-                            0.f, 0.f};
+            BatchVertex out{
+                p.x, p.y, p.z, constantColor[0], constantColor[1], constantColor[2], constantColor[3],
+                0.f, 0.f};
             if (run.colors) {
                 out.r = run.colors[v].r;
                 out.g = run.colors[v].g;
