@@ -34,6 +34,10 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode);
 // (ofGLWindowSettings::setGLVersion(3, 3)) gets the programmable back end, 2.x
 // the fixed one. Empty, after an error entry, when no window could be opened.
 std::shared_ptr<ofAppBaseWindow> ofCreateWindow(const ofWindowSettings& settings);
+// Takes "--gl MAJOR.MINOR" from a program's arguments into the settings (so
+// "--gl 3.3" runs a sketch on the programmable back end); a malformed value is
+// an error entry and leaves the settings as they were.
+void ofGLVersionFromArguments(int argc, const char* const* argv, ofGLWindowSettings& settings);
 
 // Takes ownership of the application.
 int ofRunApp(ofBaseApp* app);
