@@ -28,8 +28,8 @@ TEST(ofCameraTest, WorldToScreenPutsKnownPointsAtTheirPixels) {
         const float d = 10;
         const float half = std::tan(fov / 2 * pi / 180) * d;
         // At the far side of the vertical field of view: the top and bottom edges.
-        expectNear(cam.worldToScreen({0, 0, 0}, viewport), {400, 300, cam.worldToScreen({0, 0, 0}, viewport).z},
-                   1e-2f);
+        expectNear(cam.worldToScreen({0, 0, 0}, viewport),
+                   {400, 300, cam.worldToScreen({0, 0, 0}, viewport).z}, 1e-2f);
         EXPECT_NEAR(cam.worldToScreen({0, half, 0}, viewport).y, 0.f, 1e-2f);
         EXPECT_NEAR(cam.worldToScreen({0, -half, 0}, viewport).y, 600.f, 1e-2f);
         // Aspect 4:3: the right edge is 4/3 as far out.

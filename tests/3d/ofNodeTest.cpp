@@ -41,12 +41,9 @@ TEST(ofNodeTest, LookAtTurnsMinusZTowardTheTargetWithUpKept) {
         const char* name;
         ofVec3f eye, target;
     };
-    const Row rows[] = {{"ahead", {0, 0, 0}, {0, 0, -5}},
-                        {"behind", {0, 0, 0}, {0, 0, 5}},
-                        {"side", {1, 2, 3}, {-4, 2, 3}},
-                        {"oblique", {3, -2, 7}, {-1, 5, 0}},
-                        {"straight up", {0, 0, 0}, {0, 9, 0}},
-                        {"straight down", {0, 0, 0}, {0, -9, 0}}};
+    const Row rows[] = {{"ahead", {0, 0, 0}, {0, 0, -5}},      {"behind", {0, 0, 0}, {0, 0, 5}},
+                        {"side", {1, 2, 3}, {-4, 2, 3}},       {"oblique", {3, -2, 7}, {-1, 5, 0}},
+                        {"straight up", {0, 0, 0}, {0, 9, 0}}, {"straight down", {0, 0, 0}, {0, -9, 0}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ofNode node;
@@ -129,7 +126,8 @@ TEST(ofNodeTest, ParentsUnlinkOnDestructionAndCyclesAreRefused) {
     a.setParent(b);
     EXPECT_EQ(a.getParent(), nullptr);
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].message, "setParent(): the new parent is this node or below it, parent unchanged");
+    EXPECT_EQ(log.entries()[0].message,
+              "setParent(): the new parent is this node or below it, parent unchanged");
 
     ofNode keep;
     keep.setPosition(4, 0, 0);

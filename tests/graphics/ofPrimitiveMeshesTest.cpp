@@ -46,7 +46,8 @@ TEST(ofPrimitiveMeshesTest, VertexCountsFollowResolution) {
         EXPECT_EQ(mesh.getNumTexCoords(), c.vertices);
         ASSERT_GT(mesh.getNumIndices(), 0u);
         EXPECT_EQ(mesh.getNumIndices() % 3, 0u);
-        for (ofIndexType i : mesh.getIndices()) ASSERT_LT(i, c.vertices);
+        for (ofIndexType i : mesh.getIndices())
+            ASSERT_LT(i, c.vertices);
     }
 }
 
@@ -109,14 +110,17 @@ TEST(ofPrimitiveMeshesTest, SizesReachTheirExtents) {
     const ofMesh cone = ofMeshCone(1, 8);
     float boxMax[3] = {0, 0, 0};
     for (const ofVec3f& p : box.getVertices()) {
-        for (int a = 0; a < 3; ++a) boxMax[a] = std::max(boxMax[a], std::fabs(p[a]));
+        for (int a = 0; a < 3; ++a)
+            boxMax[a] = std::max(boxMax[a], std::fabs(p[a]));
     }
     EXPECT_FLOAT_EQ(boxMax[0], 1.f);
     EXPECT_FLOAT_EQ(boxMax[1], 2.f);
     EXPECT_FLOAT_EQ(boxMax[2], 3.f);
-    for (const ofVec3f& p : sphere.getVertices()) ASSERT_NEAR(p.length(), 3.f, 1e-5f);
+    for (const ofVec3f& p : sphere.getVertices())
+        ASSERT_NEAR(p.length(), 3.f, 1e-5f);
     float apex = -100;
-    for (const ofVec3f& p : cone.getVertices()) apex = std::max(apex, p.y);
+    for (const ofVec3f& p : cone.getVertices())
+        apex = std::max(apex, p.y);
     EXPECT_FLOAT_EQ(apex, 4.f);
 }
 

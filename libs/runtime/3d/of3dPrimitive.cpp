@@ -89,7 +89,8 @@ void ofSpherePrimitive::setResolution(int res) {
     mesh = ofMeshSphere(radius, resolution);
 }
 
-ofIcoSpherePrimitive::ofIcoSpherePrimitive(float radius, int iterations) : radius(radius), iterations(iterations) {
+ofIcoSpherePrimitive::ofIcoSpherePrimitive(float radius, int iterations)
+    : radius(radius), iterations(iterations) {
     mesh = ofMeshIcoSphere(radius, iterations);
 }
 void ofIcoSpherePrimitive::setRadius(float r) {

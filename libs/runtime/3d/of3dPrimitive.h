@@ -75,8 +75,8 @@ private:
 
 class ofCylinderPrimitive : public of3dPrimitive {
 public:
-    ofCylinderPrimitive(float radius = 50, float height = 100, int radiusSegments = 12, int heightSegments = 6,
-                        int capSegments = 2, bool capped = true);
+    ofCylinderPrimitive(float radius = 50, float height = 100, int radiusSegments = 12,
+                        int heightSegments = 6, int capSegments = 2, bool capped = true);
     void set(float radius, float height, bool capped = true);
     void setResolution(int radiusSegments, int heightSegments, int capSegments = 2);
     float getRadius() const { return radius; }

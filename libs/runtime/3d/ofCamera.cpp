@@ -42,7 +42,8 @@ void unbindCamera(ofBaseRenderer& renderer, const ofCamera&) {
 
 void ofCamera::setFov(float degrees) {
     if (!std::isfinite(degrees) || degrees <= 0.f || degrees >= 180.f) {
-        ofLogError(moduleName) << "setFov(): " << degrees << " degrees is not in (0, 180), field of view unchanged";
+        ofLogError(moduleName) << "setFov(): " << degrees
+                               << " degrees is not in (0, 180), field of view unchanged";
         return;
     }
     fov = degrees;
@@ -66,7 +67,8 @@ void ofCamera::setFarClip(float distance) {
 
 void ofCamera::setAspectRatio(float aspect) {
     if (!std::isfinite(aspect) || aspect < 0.f) {
-        ofLogError(moduleName) << "setAspectRatio(): " << aspect << " is not a positive number, aspect unchanged";
+        ofLogError(moduleName) << "setAspectRatio(): " << aspect
+                               << " is not a positive number, aspect unchanged";
         return;
     }
     aspectRatio = aspect;
@@ -148,8 +150,8 @@ ofVec3f ofCamera::cameraToWorld(const ofVec3f& ndc, const ofRectangle& viewport)
 
 ofVec3f ofCamera::worldToScreen(const ofVec3f& world, const ofRectangle& viewport) const {
     const ofVec3f ndc = worldToCamera(world, viewport);
-    return {viewport.x + (ndc.x + 1.f) / 2.f * viewport.width, viewport.y + (1.f - ndc.y) / 2.f * viewport.height,
-            (ndc.z + 1.f) / 2.f};
+    return {viewport.x + (ndc.x + 1.f) / 2.f * viewport.width,
+            viewport.y + (1.f - ndc.y) / 2.f * viewport.height, (ndc.z + 1.f) / 2.f};
 }
 
 ofVec3f ofCamera::screenToWorld(const ofVec3f& screen, const ofRectangle& viewport) const {

@@ -91,12 +91,14 @@ void ofLight::setDirectional() {
 void ofLight::setSpotlight(float cutoffDegrees, float concentration) {
     state.type = OF_LIGHT_SPOT;
     if (inRange("setSpotlight()", "cut-off", cutoffDegrees, 0.f, 90.f)) state.spotCutoff = cutoffDegrees;
-    if (inRange("setSpotlight()", "concentration", concentration, 0.f, 128.f)) state.spotExponent = concentration;
+    if (inRange("setSpotlight()", "concentration", concentration, 0.f, 128.f))
+        state.spotExponent = concentration;
     push();
 }
 
 void ofLight::setSpotlightCutOff(float cutoffDegrees) {
-    if (inRange("setSpotlightCutOff()", "cut-off", cutoffDegrees, 0.f, 90.f)) state.spotCutoff = cutoffDegrees;
+    if (inRange("setSpotlightCutOff()", "cut-off", cutoffDegrees, 0.f, 90.f))
+        state.spotCutoff = cutoffDegrees;
     push();
 }
 

@@ -50,7 +50,8 @@ ofNode::~ofNode() {
 }
 
 void ofNode::unlinkChildren() {
-    for (ofNode* child : children) child->parent = nullptr;
+    for (ofNode* child : children)
+        child->parent = nullptr;
     children.clear();
 }
 
@@ -58,7 +59,8 @@ void ofNode::setParent(ofNode& newParent, bool keepGlobalTransform) {
     // A node among its own ancestors would make the transform loop forever.
     for (const ofNode* p = &newParent; p; p = p->parent) {
         if (p == this) {
-            ofLogError(moduleName) << "setParent(): the new parent is this node or below it, parent unchanged";
+            ofLogError(moduleName)
+                << "setParent(): the new parent is this node or below it, parent unchanged";
             return;
         }
     }
@@ -74,7 +76,8 @@ void ofNode::setParent(ofNode& newParent, bool keepGlobalTransform) {
         const ofVec3f parentScale = newParent.getGlobalScale();
         const ofVec3f s = scaling;
         (void)global;
-        setScale(ofVec3f(parentScale.x != 0 ? s.x / parentScale.x : s.x, parentScale.y != 0 ? s.y / parentScale.y : s.y,
+        setScale(ofVec3f(parentScale.x != 0 ? s.x / parentScale.x : s.x,
+                         parentScale.y != 0 ? s.y / parentScale.y : s.y,
                          parentScale.z != 0 ? s.z / parentScale.z : s.z));
     }
 }
@@ -271,7 +274,8 @@ void ofNode::lookAt(const ofNode& target, const ofVec3f& up) {
 }
 
 void ofNode::orbit(float longitude, float latitude, float radius, const ofVec3f& centre) {
-    const ofQuaternion q = ofQuaternion(-latitude, ofVec3f(1, 0, 0)) * ofQuaternion(longitude, ofVec3f(0, 1, 0));
+    const ofQuaternion q =
+        ofQuaternion(-latitude, ofVec3f(1, 0, 0)) * ofQuaternion(longitude, ofVec3f(0, 1, 0));
     setGlobalPosition(q * ofVec3f(0, 0, radius) + centre);
     setGlobalOrientation(q);
 }

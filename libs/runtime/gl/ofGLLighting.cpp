@@ -57,7 +57,8 @@ void uploadModel(const of::priv::LightingState& s) {
     toGL(s.globalAmbient, v);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, v);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, s.separateSpecular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  s.separateSpecular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     glShadeModel(s.smooth ? GL_SMOOTH : GL_FLAT);
 }
 
@@ -136,7 +137,8 @@ void enableLighting(ofBaseRenderer& renderer) {
         glEnable(GL_NORMALIZE);
         uploadModel(s);
         uploadMaterial(s);
-        for (int i = 0; i < maxLights; ++i) uploadLight(*r, i);
+        for (int i = 0; i < maxLights; ++i)
+            uploadLight(*r, i);
     }
 }
 
@@ -196,7 +198,8 @@ void unbindMaterial(ofBaseRenderer* renderer) {
 
 ofVec4f eyeLightPosition(const LightState& light, const ofMatrix4x4& view) {
     if (light.type == OF_LIGHT_DIRECTIONAL) {
-        const ofVec4f toLight = ofVec4f(-light.direction.x, -light.direction.y, -light.direction.z, 0.f) * view;
+        const ofVec4f toLight =
+            ofVec4f(-light.direction.x, -light.direction.y, -light.direction.z, 0.f) * view;
         return toLight;
     }
     return ofVec4f(light.position.x, light.position.y, light.position.z, 1.f) * view;

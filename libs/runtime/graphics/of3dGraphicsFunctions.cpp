@@ -27,25 +27,52 @@ UnitMesh& unitMesh(Kind kind) {
     UnitMesh& unit = meshes[kind];
     int key[3] = {0, 0, 0};
     switch (kind) {
-    case Box: key[0] = r.boxX, key[1] = r.boxY, key[2] = r.boxZ; break;
-    case Sphere: key[0] = r.sphere; break;
-    case IcoSphere: key[0] = r.icoSphere; break;
-    case Cylinder: key[0] = r.cylinderRadius, key[1] = r.cylinderHeight, key[2] = r.cylinderCap; break;
-    case Cone: key[0] = r.coneRadius, key[1] = r.coneHeight, key[2] = r.coneCap; break;
-    case Plane: key[0] = r.planeColumns, key[1] = r.planeRows; break;
-    default: break;
+    case Box:
+        key[0] = r.boxX, key[1] = r.boxY, key[2] = r.boxZ;
+        break;
+    case Sphere:
+        key[0] = r.sphere;
+        break;
+    case IcoSphere:
+        key[0] = r.icoSphere;
+        break;
+    case Cylinder:
+        key[0] = r.cylinderRadius, key[1] = r.cylinderHeight, key[2] = r.cylinderCap;
+        break;
+    case Cone:
+        key[0] = r.coneRadius, key[1] = r.coneHeight, key[2] = r.coneCap;
+        break;
+    case Plane:
+        key[0] = r.planeColumns, key[1] = r.planeRows;
+        break;
+    default:
+        break;
     }
     if (key[0] != unit.key[0] || key[1] != unit.key[1] || key[2] != unit.key[2]) {
         switch (kind) {
-        case Box: unit.mesh = ofMeshBox(1, 1, 1, key[0], key[1], key[2]); break;
-        case Sphere: unit.mesh = ofMeshSphere(1, key[0]); break;
-        case IcoSphere: unit.mesh = ofMeshIcoSphere(1, key[0]); break;
-        case Cylinder: unit.mesh = ofMeshCylinder(1, 1, key[0], key[1], key[2]); break;
-        case Cone: unit.mesh = ofMeshCone(1, 1, key[0], key[1], key[2]); break;
-        case Plane: unit.mesh = ofMeshPlane(1, 1, key[0], key[1]); break;
-        default: break;
+        case Box:
+            unit.mesh = ofMeshBox(1, 1, 1, key[0], key[1], key[2]);
+            break;
+        case Sphere:
+            unit.mesh = ofMeshSphere(1, key[0]);
+            break;
+        case IcoSphere:
+            unit.mesh = ofMeshIcoSphere(1, key[0]);
+            break;
+        case Cylinder:
+            unit.mesh = ofMeshCylinder(1, 1, key[0], key[1], key[2]);
+            break;
+        case Cone:
+            unit.mesh = ofMeshCone(1, 1, key[0], key[1], key[2]);
+            break;
+        case Plane:
+            unit.mesh = ofMeshPlane(1, 1, key[0], key[1]);
+            break;
+        default:
+            break;
         }
-        for (int i = 0; i < 3; ++i) unit.key[i] = key[i];
+        for (int i = 0; i < 3; ++i)
+            unit.key[i] = key[i];
     }
     return unit;
 }
@@ -122,8 +149,8 @@ const ofBaseRenderer* current(const char* caller) {
 
 int atLeast(const char* caller, const char* name, int value, int least) {
     if (value < least) {
-        ofLogWarning(moduleName) << caller << ": " << name << " " << value << " is below " << least << ", using "
-                                 << least;
+        ofLogWarning(moduleName) << caller << ": " << name << " " << value << " is below " << least
+                                 << ", using " << least;
         return least;
     }
     return value;
@@ -264,11 +291,14 @@ void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMo
             lines.insert(lines.end(), {a, b, b, c, c, a});
         };
         if (m == OF_PRIMITIVE_TRIANGLES) {
-            for (std::size_t i = 0; i + 2 < count; i += 3) edges(at(i), at(i + 1), at(i + 2));
+            for (std::size_t i = 0; i + 2 < count; i += 3)
+                edges(at(i), at(i + 1), at(i + 2));
         } else if (m == OF_PRIMITIVE_TRIANGLE_STRIP) {
-            for (std::size_t i = 0; i + 2 < count; ++i) edges(at(i), at(i + 1), at(i + 2));
+            for (std::size_t i = 0; i + 2 < count; ++i)
+                edges(at(i), at(i + 1), at(i + 2));
         } else {
-            for (std::size_t i = 1; i + 1 < count; ++i) edges(at(0), at(i), at(i + 1));
+            for (std::size_t i = 1; i + 1 < count; ++i)
+                edges(at(0), at(i), at(i + 1));
         }
         run.mode = OF_PRIMITIVE_LINES;
         run.indices = lines.data();
@@ -343,9 +373,9 @@ ofVec2f ofGetPlaneResolution() {
     return {float(r.planeColumns), float(r.planeRows)};
 }
 
-#define OF_WITH_RENDERER(caller, call)                                                                        \
-    if (const ofBaseRenderer* r = current(caller)) {                                                           \
-        call;                                                                                                  \
+#define OF_WITH_RENDERER(caller, call)                                                                       \
+    if (const ofBaseRenderer* r = current(caller)) {                                                         \
+        call;                                                                                                \
     }
 
 void ofDrawBox(float x, float y, float z, float w, float h, float d) {
@@ -445,5 +475,6 @@ void ofDrawArrow(const ofVec3f& start, const ofVec3f& end, float headSize) {
     OF_WITH_RENDERER("ofDrawArrow()", of::priv::drawArrow(*r, start, end, headSize));
 }
 void ofDrawRotationAxes(float radius, float stripWidth, int circleResolution) {
-    OF_WITH_RENDERER("ofDrawRotationAxes()", of::priv::drawRotationAxes(*r, radius, stripWidth, circleResolution));
+    OF_WITH_RENDERER("ofDrawRotationAxes()",
+                     of::priv::drawRotationAxes(*r, radius, stripWidth, circleResolution));
 }

@@ -146,12 +146,13 @@ ofMesh ofMeshIcoSphere(float radius, int iterations) {
     if (!finiteSizes("ofMeshIcoSphere()", {radius})) return mesh;
     iterations = clampResolution("ofMeshIcoSphere()", "iterations", iterations, 0, maxIcoIterations);
     const float t = (1.f + std::sqrt(5.f)) / 2.f;
-    std::vector<ofVec3f> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (ofVec3f& p : points) p.normalize();
-    std::vector<ofIndexType> faces = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
-                                      4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9,  4, 3,  4,  2, 3, 2, 6, 3,
-                                      6, 8, 3,  8, 9,  4, 9, 5, 2, 4, 11, 6, 2,  10, 8,  6, 7, 9, 8, 1};
+    std::vector<ofVec3f> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (ofVec3f& p : points)
+        p.normalize();
+    std::vector<ofIndexType> faces = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                                      4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                                      6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
     for (int it = 0; it < iterations; ++it) {
         // Each edge's midpoint once, keyed by its two ends.
         std::unordered_map<std::uint64_t, ofIndexType> midpoints;
