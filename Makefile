@@ -4,7 +4,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 XVFB := scripts/with-xvfb
 
-.PHONY: all deps build run test bench profile format format-check clean
+.PHONY: all deps build run test bench profile web format format-check clean
 
 all: build
 
@@ -33,6 +33,12 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	scripts/run-benches build/release/bench
+
+# The sketch, every example and their pages for the browser, into build/web (scripts/serve-web
+# serves them). NOTE: Debian's emscripten finds Debian's acorn only through NODE_PATH.
+web: deps
+	NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake --preset web
+	NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build --preset web -j $(JOBS)
 
 # Instructions per frame of the triangle sketch against the raw GL program (callgrind).
 profile: deps

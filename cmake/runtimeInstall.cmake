@@ -31,7 +31,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmak
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/runtimeConfig.cmake ${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmake
-  DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+  ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/web DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+# The build tree's package finds the browser build's pieces beside its configuration too.
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake ${CMAKE_CURRENT_LIST_DIR}/web DESTINATION ${PROJECT_BINARY_DIR})
 
 # The build tree as a package of its own: the same config next to a targets file whose paths
 # point into the source and build trees.

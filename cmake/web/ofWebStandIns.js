@@ -35,4 +35,11 @@ var standIns = {};
     "if (!Module['ofWarned" + name + "']) { Module['ofWarned" + name + "'] = 1; " +
     "err('" + name + "(): the fixed-function pipeline has no WebGL counterpart, ignored'); }");
 });
+// Filled polygons are all WebGL draws: only outlines and points need the call.
+standIns['glPolygonMode'] = function(face, mode) {
+  if (mode !== 0x1B02 && !Module['ofWarnedglPolygonMode']) {
+    Module['ofWarnedglPolygonMode'] = 1;
+    err('glPolygonMode(): WebGL draws filled polygons only, outlines drawn filled');
+  }
+};
 mergeInto(LibraryManager.library, standIns);

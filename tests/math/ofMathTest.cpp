@@ -85,6 +85,24 @@ TEST(ofRandomTest, SameSeedRepeatsTheSequence) {
     EXPECT_EQ(ofRandom(-2.0f, 2.0f), b);
 }
 
+// The runtime's own generator draws what glibc's rand() draws, so desktop sketches keep
+// their pictures and the browser build, whose C library differs, draws the same ones.
+TEST(ofRandomTest, DrawsGlibcsSequenceForEverySeed) {
+    for (unsigned seed : {0u, 1u, 7u, 1234u, 0x7FFFFFFFu, 0x80000001u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        ofSeedRandom(seed);
+        std::vector<float> runtime;
+        for (int i = 0; i < 1000; ++i) {
+            runtime.push_back(ofRandom(0.0f, 1.0f));
+        }
+        std::srand(seed);
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_EQ(runtime[static_cast<std::size_t>(i)], of::priv::randomFromDraw(std::rand(), 0.0f, 1.0f))
+                << "draw " << i;
+        }
+    }
+}
+
 TEST(ofMathTest, ClampTestsTheLowerBoundFirst) {
     struct Row {
         float value, min, max, expected;

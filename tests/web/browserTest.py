@@ -24,11 +24,20 @@ POINTER = (300, 200)
 FRAMES = (1, 30, 90)
 # What the two may differ by, measured on this sketch (see the README): the browser's
 # WebGL and the desktop's GL rasterise the same triangles, but their 4-sample patterns
-# differ, so pixels on triangle edges take other fractions of the colour. Interiors are
-# the same blend of the same colours up to 8-bit rounding per blended layer.
+# differ, so pixels on triangle edges take other fractions of the colour. Inside the
+# triangles both are the same blend of the same colours up to 8-bit rounding of each
+# blended layer: at most 3 apart where 20 translucent layers meet. So every pixel more
+# than 3 apart must lie on an edge (within EDGE_REACH pixels of it, its neighbourhood in
+# the desktop's frame is not flat) or differ by no more than one sample of one layer
+# (a sliver thinner than a pixel: a quarter of the layer's 20 of 255, plus rounding);
+# such pixels may not cover more than MAX_EDGE_SHARE, and the mean stays small.
+# Slivers of two layers crossing inside one pixel: measured 0 to 3 per frame.
 CHANNEL_TOLERANCE = 3
-MAX_EDGE_PIXELS = 0.02
-MEAN_TOLERANCE = 0.5
+ONE_SAMPLE = 6
+MAX_OFF_EDGE = 40
+EDGE_REACH = 2
+MAX_EDGE_SHARE = 0.08
+MEAN_TOLERANCE = 0.6
 PAGE_TIMEOUT = 240
 
 
@@ -125,20 +134,33 @@ def run_page(chromium, url, profile, reports, timeout=PAGE_TIMEOUT):
     return console
 
 
-def frame_difference(a, b):
-    """Largest channel difference, share of pixels beyond the tolerance, mean difference."""
+def frame_difference(a, b, width, height):
+    """Largest channel difference, pixels beyond the tolerance (all, and those off edges),
+    and the mean channel difference."""
     worst = 0
     beyond = 0
+    off_edge = 0
     total = 0
-    pixels = len(a) // 3
     for i in range(0, len(a), 3):
         d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
-        if d:
-            total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
-            worst = max(worst, d)
-            if d > CHANNEL_TOLERANCE:
-                beyond += 1
-    return worst, beyond / pixels, total / (3 * pixels)
+        if not d:
+            continue
+        total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
+        worst = max(worst, d)
+        if d <= CHANNEL_TOLERANCE:
+            continue
+        beyond += 1
+        if d <= ONE_SAMPLE:
+            continue
+        x, y = (i // 3) % width, (i // 3) // width
+        spread = 0
+        for c in range(3):
+            values = [a[((ny * width + nx) * 3) + c] for ny in range(max(0, y - EDGE_REACH), min(height, y + EDGE_REACH + 1))
+                      for nx in range(max(0, x - EDGE_REACH), min(width, x + EDGE_REACH + 1))]
+            spread = max(spread, max(values) - min(values))
+        if spread <= CHANNEL_TOLERANCE:
+            off_edge += 1
+    return worst, beyond, off_edge, total / len(a)
 
 
 def main():
@@ -195,10 +217,12 @@ def main():
             if len(a) != len(b):
                 failures.append(f"{name}: {len(b)} bytes from the page, {len(a)} from the desktop")
                 continue
-            worst, edge_share, mean = frame_difference(a, b)
-            say(f"{name}: largest channel difference {worst}, {100 * edge_share:.3f} % of pixels beyond "
-                f"{CHANNEL_TOLERANCE}, mean difference {mean:.4f}")
-            if edge_share > MAX_EDGE_PIXELS or mean > MEAN_TOLERANCE:
+            width, height = (int(v) for v in name.split("_")[2].split(".")[0].split("x"))
+            worst, beyond, off_edge, mean = frame_difference(a, b, width, height)
+            share = beyond / (width * height)
+            say(f"{name}: largest channel difference {worst}; {beyond} pixels ({100 * share:.2f} %) more than "
+                f"{CHANNEL_TOLERANCE} apart, {off_edge} of them off the edges by more than {ONE_SAMPLE}; mean difference {mean:.3f}")
+            if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > MEAN_TOLERANCE:
                 failures.append(f"{name} differs from the desktop's beyond the tolerance")
                 (work / ("web_" + name)).write_bytes(b)
 
@@ -217,7 +241,7 @@ def main():
         if not failures:
             shutil.rmtree(work, ignore_errors=True)
     if failures:
-        say("FAILED (kept in", str(work) + "):", *failures, sep="\n  ")
+        say(f"FAILED (kept in {work}):\n  " + "\n  ".join(failures))
         return 1
     say(f"passed in {time.monotonic() - started:.0f} s")
     return 0

@@ -25,6 +25,7 @@
 #include "ofGraphics.h"
 #include "ofLog.h"
 #include "ofMath.h"
+#include "ofWindowSettings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -59,8 +60,8 @@ void report(const std::string& name, const void* data, std::size_t size) {
 #ifdef __EMSCRIPTEN__
     sendReport(name.c_str(), data, static_cast<int>(size));
 #else
-    std::ofstream(outFolder + "/" + name, std::ios::binary).write(static_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(outFolder + "/" + name, std::ios::binary)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 #endif
 }
 
@@ -69,7 +70,8 @@ void report(const std::string& name, const std::string& text) {
 }
 
 double nowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 class ProbeApp : public ofApp {
@@ -83,9 +85,6 @@ public:
 
     void setup() override {
         ofApp::setup();
-        if (mode == "frames") {
-            ofEvents().notifyMouseMoved(pointerX, pointerY);
-        }
         if (mode == "bench" && benchTriangles > 0) {
             ofEnableBatching();
         }
@@ -98,6 +97,12 @@ public:
 
     void update() override {
         updateStart = nowMs();
+        // Held at the chosen place every frame: on the desktop the window system also
+        // reports wherever its own pointer happens to be.
+        if (mode == "frames") {
+            mouseX = pointerX;
+            mouseY = pointerY;
+        }
         ofApp::update();
     }
 
@@ -139,7 +144,9 @@ public:
         }
     }
 
-    void mouseMoved(int x, int y) override { inputSeen << "mouseMoved " << x << " " << y << "\n"; }
+    void mouseMoved(int x, int y) override {
+        inputSeen << "mouseMoved " << x << " " << y << "\n";
+    }
     void keyPressed(ofKeyEventArgs& key) override {
         inputSeen << "keyPressed " << key.key << " " << key.codepoint << "\n";
     }
@@ -224,7 +231,8 @@ int main(int argc, char** argv) {
         app->benchTriangles = std::stoi(next());
         app->benchFrames = std::stoi(next());
     } else if (app->mode != "input") {
-        std::fprintf(stderr, "webProbe: mode must be frames, input or bench, not \"%s\"\n", app->mode.c_str());
+        std::fprintf(stderr, "webProbe: mode must be frames, input or bench, not \"%s\"\n",
+                     app->mode.c_str());
         return 2;
     }
     if (app->mode == "frames" && app->wanted.empty()) {
@@ -232,7 +240,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    // The desktop's programmable back end, which the browser always draws with.
+    ofGLWindowSettings settings;
+    settings.width = 1024;
+    settings.height = 768;
+    settings.setGLVersion(3, 3);
+    ofCreateWindow(settings);
     ofSeedRandom(seed);
     ofRunApp(app);
     return ofGetMainExitCode();

@@ -14,6 +14,12 @@ bool loadGLEntryPoints();
 
 // The context's GL_VERSION string, or "" when it has none.
 std::string getGLVersionString();
+// The current context's version as GL reports it.
+void getGLContextVersion(int& major, int& minor);
+
+// What every shader of the programmable back end starts with: the GLSL dialect's version
+// line, and the default precision where the dialect needs one.
+const char* shaderPreamble();
 
 // The largest framebuffer side the implementation can draw: the smaller of
 // its maximum viewport and renderbuffer sizes, or 0 when it tells neither.

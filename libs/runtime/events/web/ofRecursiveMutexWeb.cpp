@@ -8,6 +8,7 @@ void of::priv::futexWaitLinux(std::atomic<int>&, int) {}
 void of::priv::futexWakeLinux(std::atomic<int>&) {}
 
 void ofRecursiveMutex::lockContended() {
-    emscripten_log(EM_LOG_ERROR, "ofRecursiveMutex: lock held by another thread in a one-thread build, taken");
+    emscripten_log(EM_LOG_ERROR,
+                   "ofRecursiveMutex: lock held by another thread in a one-thread build, taken");
     state.store(locked, std::memory_order_acquire);
 }

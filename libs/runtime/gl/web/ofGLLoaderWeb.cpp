@@ -14,6 +14,21 @@ std::string of::priv::getGLVersionString() {
     return version ? reinterpret_cast<const char*>(version) : "";
 }
 
+void of::priv::getGLContextVersion(int& major, int& minor) {
+    GLint value = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &value);
+    major = value;
+    value = 0;
+    glGetIntegerv(GL_MINOR_VERSION, &value);
+    minor = value;
+}
+
+// WebGL 2 shaders are GLSL ES 3.00, which the desktop's 3.30 core shaders are apart
+// from the version line and a default float precision.
+const char* of::priv::shaderPreamble() {
+    return "#version 300 es\nprecision highp float;\n";
+}
+
 int of::priv::getMaxDrawableSize() {
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);

@@ -128,7 +128,8 @@ bool readFile(const std::string& path, std::vector<unsigned char>& bytes) {
 }
 
 // A zip of stored (uncompressed) entries: PNGs gain nothing from deflate.
-std::vector<unsigned char> zipFiles(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) {
+std::vector<unsigned char>
+zipFiles(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) {
     std::vector<unsigned char> zip;
     std::vector<unsigned char> directory;
     for (const auto& file : files) {
@@ -268,7 +269,8 @@ void of::priv::offerSavedFolder(const std::string& folder) {
         }
     }
     if (error) {
-        ofLogError(moduleName) << "offerSavedFolder(): could not list \"" << folder << "\": " << error.message();
+        ofLogError(moduleName) << "offerSavedFolder(): could not list \"" << folder
+                               << "\": " << error.message();
         return;
     }
     std::sort(names.begin(), names.end());
