@@ -52,9 +52,15 @@ TEST(ofUtf8Test, DecodesTheBoundariesOfEveryLengthAndRefusesSurrogates) {
         {"U+10FFFF", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
         {"U+110000", "\xF4\x90\x80\x80", {bad, bad, bad, bad}},
         {"lead F8", "\xF8\x88\x80\x80\x80", {bad, bad, bad, bad, bad}},
-        {"cut short", "\xE2\x82" "a", {bad, bad, U'a'}},
+        {"cut short",
+         "\xE2\x82"
+         "a",
+         {bad, bad, U'a'}},
         {"cut short at the end", "\xF0\x9F\x98", {bad, bad, bad}},
-        {"lone continuation", "a\x80" "b", {U'a', bad, U'b'}},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         {U'a', bad, U'b'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
