@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ofAppGLFWWindow.h"
+#include "ofAppRunner.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
 #include "ofPngSaver.h"
@@ -316,4 +317,9 @@ void ofMainLoop::keyPressed(ofKeyEventArgs& key) {
     if (key.key == OF_KEY_ESCAPE && escapeQuitsLoop) {
         shouldClose(0);
     }
+}
+
+// The process's loop is the one whose Escape the runner's free functions speak of.
+void ofSetEscapeQuitsApp(bool quits) {
+    of::priv::processMainLoop()->escapeQuitsLoop = quits;
 }
