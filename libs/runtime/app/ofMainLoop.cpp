@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "ofAppGLFWWindow.h"
-#include "ofAppRunner.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
 #include "ofPngSaver.h"

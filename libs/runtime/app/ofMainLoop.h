@@ -84,6 +84,10 @@ private:
     bool closing = false;
 };
 
+// Sets the process's loop's escapeQuitsLoop; declared with the runner's accessors in
+// ofAppRunner.h too.
+void ofSetEscapeQuitsApp(bool quits);
+
 namespace of {
 namespace priv {
 
