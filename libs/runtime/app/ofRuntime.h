@@ -42,6 +42,16 @@
 #include "ofPolyline.h"
 #include "ofRectangle.h"
 
+// 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphicsFunctions.h"
+#include "of3dPrimitive.h"
+#include "ofCamera.h"
+#include "ofLight.h"
+#include "ofMaterial.h"
+#include "ofModel.h"
+#include "ofNode.h"
+#include "ofPrimitiveMeshes.h"
+
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
 
