@@ -26,6 +26,7 @@ TEST(ofBitmapFontMetricsTest, BoxCoversTheCellsAsDrawingLaysThemOut) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ofBitmapStringWidth(c.text), c.columns * w);
         EXPECT_EQ(ofBitmapStringHeight(c.text), c.lines * h);
-        EXPECT_EQ(ofBitmapStringBoundingBox(c.text, 10, 50), ofRectangle(10, 50 - ascent, c.columns * w, c.lines * h));
+        EXPECT_EQ(ofBitmapStringBoundingBox(c.text, 10, 50),
+                  ofRectangle(10, 50 - ascent, c.columns * w, c.lines * h));
     }
 }

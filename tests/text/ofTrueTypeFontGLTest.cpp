@@ -29,7 +29,9 @@ std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info) {
 // Counts the runs it is handed and passes them on.
 class CountingRenderer : public ofRendererCollection {
 public:
-    explicit CountingRenderer(std::shared_ptr<ofBaseRenderer> target) { renderers.push_back(std::move(target)); }
+    explicit CountingRenderer(std::shared_ptr<ofBaseRenderer> target) {
+        renderers.push_back(std::move(target));
+    }
     void draw(const ofVertexRun& run) const override {
         ++runs;
         ofRendererCollection::draw(run);
@@ -88,10 +90,12 @@ protected:
             for (int px = 0; px < width; ++px) {
                 const int bx = px - left, by = py - top;
                 int expected = 0;
-                if (bx >= 0 && by >= 0 && bx < static_cast<int>(bitmap.width) && by < static_cast<int>(bitmap.rows)) {
+                if (bx >= 0 && by >= 0 && bx < static_cast<int>(bitmap.width) &&
+                    by < static_cast<int>(bitmap.rows)) {
                     expected = bitmap.buffer[by * bitmap.pitch + bx];
                 }
-                const int got = frame[(static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4];
+                const int got =
+                    frame[(static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4];
                 lit += expected > 0;
                 worst = std::max(worst, std::abs(got - expected));
             }
@@ -150,7 +154,8 @@ TEST_P(ofTrueTypeFontGLTest, DrawsInTheCurrentColourAndMatrixOneRunPerPage) {
     font.drawString("I", 0, 100);
     ofPopMatrix();
     const ofRectangle box = font.getStringBoundingBox("I", 100, 150);
-    const ofTestPixel inside = readPixel(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+    const ofTestPixel inside =
+        readPixel(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
     EXPECT_EQ(inside, (ofTestPixel{255, 0, 0, 255}));
 
     CountingRenderer counting(renderer);

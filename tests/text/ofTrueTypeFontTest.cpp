@@ -58,7 +58,8 @@ std::vector<std::size_t> clusters(const Glyphs& glyphs) {
 }
 
 bool anyMissing(const Glyphs& glyphs) {
-    return std::any_of(glyphs.begin(), glyphs.end(), [](const ofTrueTypeFont::Glyph& g) { return g.glyphIndex == 0; });
+    return std::any_of(glyphs.begin(), glyphs.end(),
+                       [](const ofTrueTypeFont::Glyph& g) { return g.glyphIndex == 0; });
 }
 
 } // namespace
@@ -91,7 +92,8 @@ TEST(ofTrueTypeFontTest, ArabicIsShapedIntoJoiningFormsRightToLeft) {
     const Glyphs glyphs = font.getStringGlyphs(word);
     ASSERT_FALSE(glyphs.empty());
     ASSERT_FALSE(anyMissing(glyphs));
-    ASSERT_TRUE(std::all_of(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.face == glyphs[0].face; }));
+    ASSERT_TRUE(
+        std::all_of(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.face == glyphs[0].face; }));
     const std::string facePath = glyphs[0].face == 0 ? font.getFontPath() : std::string();
     ASSERT_FALSE(facePath.empty()) << "the default font has Arabic";
     std::vector<std::uint32_t> ids;
@@ -198,7 +200,7 @@ TEST(ofTrueTypeFontTest, ABoxOnlyWhenNoFontHasTheCharacter) {
 TEST(ofTrueTypeFontTest, MeasuresFollowLinesAlignmentAndSpacing) {
     ofTrueTypeFont font = loaded("DejaVu Sans", 20);
     const ofRectangle one = font.getStringBoundingBox("Hg", 100, 200);
-    EXPECT_LT(one.y, 200 - 12.f);            // the H rises above the baseline
+    EXPECT_LT(one.y, 200 - 12.f);             // the H rises above the baseline
     EXPECT_GT(one.y + one.height, 200 + 2.f); // the g hangs below
     EXPECT_NEAR(one.x, 100, 3.f);
 
@@ -217,8 +219,9 @@ TEST(ofTrueTypeFontTest, MeasuresFollowLinesAlignmentAndSpacing) {
         float expectedLeft, expectedRight; // of the advance, against x
     };
     const float advance = font.getStringAdvance("Centred");
-    for (const Case& c : {Case{OF_TEXT_ALIGN_LEFT, 0, advance}, Case{OF_TEXT_ALIGN_CENTER, -advance / 2, advance / 2},
-                          Case{OF_TEXT_ALIGN_RIGHT, -advance, 0}}) {
+    for (const Case& c :
+         {Case{OF_TEXT_ALIGN_LEFT, 0, advance}, Case{OF_TEXT_ALIGN_CENTER, -advance / 2, advance / 2},
+          Case{OF_TEXT_ALIGN_RIGHT, -advance, 0}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         font.setAlignment(c.alignment);
         const Glyphs glyphs = font.getStringGlyphs("Centred");
@@ -277,14 +280,17 @@ TEST(ofTrueTypeFontTest, BadFontsAndSizesAreReportedWithoutCrashing) {
         std::string logged;
     };
     const Case cases[] = {
-        {"missing file", "no-such-font.ttf", 20, false, "[ error ] ofTrueTypeFont: load(): no font file \"no-such-font.ttf\""},
+        {"missing file", "no-such-font.ttf", 20, false,
+         "[ error ] ofTrueTypeFont: load(): no font file \"no-such-font.ttf\""},
         {"unknown family", "No Such Family Anywhere", 20, true,
-         "[warning] ofTrueTypeFont: load(): no installed font of the family \"No Such Family Anywhere\"; using the "
+         "[warning] ofTrueTypeFont: load(): no installed font of the family \"No Such Family Anywhere\"; "
+         "using the "
          "default font"},
         {"corrupt file", corrupt, 20, false, "is not a font FreeType can read"},
         {"size zero", "DejaVu Sans", 0, false, "[ error ] ofTrueTypeFont: load(): size 0 px is not a size"},
         {"negative size", "DejaVu Sans", -12, false, "load(): size -12 px is not a size"},
-        {"huge size", "DejaVu Sans", 100000, true, "[warning] ofTrueTypeFont: load(): size 100000 px is larger than 512"},
+        {"huge size", "DejaVu Sans", 100000, true,
+         "[warning] ofTrueTypeFont: load(): size 100000 px is larger than 512"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,7 +322,8 @@ TEST(ofTrueTypeFontTest, InvalidUtf8ShowsReplacementCharactersAndLongTextsShape)
     ofTestLogCapture log(OF_LOG_WARNING);
     const Glyphs bad = font.getStringGlyphs("a\xFF\xC0z");
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log.lines()[0].find("2 byte(s) of the text are not valid UTF-8; shown as U+FFFD"), std::string::npos)
+    EXPECT_NE(log.lines()[0].find("2 byte(s) of the text are not valid UTF-8; shown as U+FFFD"),
+              std::string::npos)
         << log.lines()[0];
     const Glyphs replacement = font.getStringGlyphs("\xEF\xBF\xBD");
     ASSERT_EQ(bad.size(), 4u);

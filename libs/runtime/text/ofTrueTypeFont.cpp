@@ -73,7 +73,7 @@ std::string lower(std::string s) {
 }
 
 bool isGenericFamily(const std::string& family) {
-    static const char* const generic[] = {"sans-serif", "sans", "serif", "monospace", "mono",
+    static const char* const generic[] = {"sans-serif", "sans",    "serif",     "monospace", "mono",
                                           "cursive",    "fantasy", "system-ui", "emoji"};
     const std::string l = lower(family);
     return std::any_of(std::begin(generic), std::end(generic), [&](const char* g) { return l == g; });
@@ -214,7 +214,7 @@ struct FontFace {
 };
 
 struct AtlasGlyph {
-    int page = -1; // -1: nothing lit
+    int page = -1;                  // -1: nothing lit
     int x = 0, y = 0, w = 0, h = 0; // in the page
     int left = 0, top = 0;          // of the lit pixels from the glyph's origin, y down
 };
@@ -298,20 +298,22 @@ public:
         FT_Error error = 0;
         if (data != nullptr) {
             face->memory.assign(data, data + bytes);
-            error = FT_New_Memory_Face(lib.get(), face->memory.data(), static_cast<FT_Long>(face->memory.size()),
-                                       index, &face->ft);
+            error = FT_New_Memory_Face(lib.get(), face->memory.data(),
+                                       static_cast<FT_Long>(face->memory.size()), index, &face->ft);
         } else {
             error = FT_New_Face(lib.get(), path.c_str(), index, &face->ft);
         }
-        const std::string what = data != nullptr ? std::string("the font data in memory") : "\"" + path + "\"";
+        const std::string what =
+            data != nullptr ? std::string("the font data in memory") : "\"" + path + "\"";
         if (error != 0 || face->ft == nullptr) {
             face->ft = nullptr;
-            ofLogError(moduleName) << operation << ": " << what
-                                   << " is not a font FreeType can read (error " << error << ")";
+            ofLogError(moduleName) << operation << ": " << what << " is not a font FreeType can read (error "
+                                   << error << ")";
             return nullptr;
         }
         if (!FT_IS_SCALABLE(face->ft)) {
-            ofLogError(moduleName) << operation << ": " << what << " has no outlines, only fixed bitmap sizes";
+            ofLogError(moduleName) << operation << ": " << what
+                                   << " has no outlines, only fixed bitmap sizes";
             return nullptr;
         }
         error = FT_Set_Pixel_Sizes(face->ft, 0, static_cast<FT_UInt>(size));
@@ -375,7 +377,8 @@ public:
                     }
                     open = faceOfPath.emplace(key, index).first;
                 }
-                if (open->second >= 0 && FT_Get_Char_Index(faces[static_cast<std::size_t>(open->second)]->ft, c) != 0) {
+                if (open->second >= 0 &&
+                    FT_Get_Char_Index(faces[static_cast<std::size_t>(open->second)]->ft, c) != 0) {
                     found = open->second;
                 }
             }
@@ -408,7 +411,8 @@ public:
         while (fresh->height < needH) {
             fresh->height *= 2;
         }
-        fresh->coverage.assign(static_cast<std::size_t>(fresh->width) * static_cast<std::size_t>(fresh->height), 0);
+        fresh->coverage.assign(
+            static_cast<std::size_t>(fresh->width) * static_cast<std::size_t>(fresh->height), 0);
         fresh->dirtyBegin = 0;
         fresh->dirtyEnd = fresh->height;
         pages.push_back(std::move(fresh));
@@ -460,9 +464,10 @@ public:
                 page.shelfX += entry.w + 2 * kPadding;
                 page.shelfHeight = std::max(page.shelfHeight, entry.h + 2 * kPadding);
                 for (int y = 0; y < entry.h; ++y) {
-                    unsigned char* dst = page.coverage.data() +
-                                         static_cast<std::size_t>(entry.y + y) * static_cast<std::size_t>(page.width) +
-                                         static_cast<std::size_t>(entry.x);
+                    unsigned char* dst =
+                        page.coverage.data() +
+                        static_cast<std::size_t>(entry.y + y) * static_cast<std::size_t>(page.width) +
+                        static_cast<std::size_t>(entry.x);
                     for (int x = 0; x < entry.w; ++x) {
                         dst[x] = value(x0 + x, y0 + y);
                     }
@@ -494,7 +499,8 @@ public:
         fribidi_get_bidi_types(chars, len, types.data());
         fribidi_get_bracket_types(chars, len, types.data(), brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &direction, levels.data()) == 0) {
+        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &direction,
+                                                levels.data()) == 0) {
             std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
         }
 
@@ -560,7 +566,8 @@ public:
                 while (j < runs.size() && runs[j].level >= level) {
                     ++j;
                 }
-                std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+                std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                             runs.begin() + static_cast<std::ptrdiff_t>(j));
                 i = j;
             }
         }
@@ -568,8 +575,8 @@ public:
         float pen = 0;
         for (const Run& run : runs) {
             hb_buffer_clear_contents(buffer);
-            hb_buffer_add_codepoints(buffer, cps.data(), static_cast<int>(n), static_cast<unsigned int>(run.start),
-                                     static_cast<int>(run.length));
+            hb_buffer_add_codepoints(buffer, cps.data(), static_cast<int>(n),
+                                     static_cast<unsigned int>(run.start), static_cast<int>(run.length));
             hb_buffer_set_direction(buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer, scripts[run.start]);
             hb_buffer_set_language(buffer, hb_language_get_default());
@@ -618,7 +625,8 @@ public:
             while (i < text.size()) {
                 const std::size_t at = i;
                 char32_t c = of::priv::decodeUtf8(text, i);
-                if (c == of::priv::replacementCharacter && !(i - at == 3 && text.compare(at, 3, "\xEF\xBF\xBD") == 0)) {
+                if (c == of::priv::replacementCharacter &&
+                    !(i - at == 3 && text.compare(at, 3, "\xEF\xBF\xBD") == 0)) {
                     ++invalid;
                 }
                 if (c == '\n') {
@@ -716,8 +724,8 @@ public:
             }
             PageRun& run = layout.runs.back();
             const float x0 = x + q.x0, x1 = x + q.x1, y0 = y + q.y0, y1 = y + q.y1;
-            run.positions.insert(run.positions.end(),
-                                 {ofVec3f(x0, y0, 0), ofVec3f(x1, y0, 0), ofVec3f(x1, y1, 0), ofVec3f(x0, y1, 0)});
+            run.positions.insert(run.positions.end(), {ofVec3f(x0, y0, 0), ofVec3f(x1, y0, 0),
+                                                       ofVec3f(x1, y1, 0), ofVec3f(x0, y1, 0)});
             run.texCoords.insert(run.texCoords.end(), {ofVec2f(q.u0, q.v0), ofVec2f(q.u1, q.v0),
                                                        ofVec2f(q.u1, q.v1), ofVec2f(q.u0, q.v1)});
         }
@@ -733,8 +741,8 @@ public:
         place(layout, x, y);
         for (const PageRun& run : layout.runs) {
             AtlasPage& page = *pages[static_cast<std::size_t>(run.page)];
-            const unsigned int name =
-                page.texture.update(page.coverage.data(), page.width, page.height, page.dirtyBegin, page.dirtyEnd);
+            const unsigned int name = page.texture.update(page.coverage.data(), page.width, page.height,
+                                                          page.dirtyBegin, page.dirtyEnd);
             page.dirtyBegin = page.dirtyEnd = 0;
             if (name == 0) {
                 continue;
@@ -776,12 +784,14 @@ namespace {
 
 std::unique_ptr<FontEngine> makeEngine(int& size, bool antialiased, const char* operation) {
     if (size <= 0) {
-        ofLogError(moduleName) << operation << ": size " << size << " px is not a size; the font is not loaded";
+        ofLogError(moduleName) << operation << ": size " << size
+                               << " px is not a size; the font is not loaded";
         return nullptr;
     }
     if (size > ofTrueTypeFont::maxSize) {
         ofLogWarning(moduleName) << operation << ": size " << size << " px is larger than "
-                                 << ofTrueTypeFont::maxSize << " px; loaded at " << ofTrueTypeFont::maxSize << " px";
+                                 << ofTrueTypeFont::maxSize << " px; loaded at " << ofTrueTypeFont::maxSize
+                                 << " px";
         size = ofTrueTypeFont::maxSize;
     }
     auto engine = std::make_unique<FontEngine>();
@@ -822,7 +832,8 @@ bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antial
                 file = matchFamily("sans-serif");
             }
             if (file.path.empty()) {
-                ofLogError(moduleName) << "load(): no default font is installed either; the font is not loaded";
+                ofLogError(moduleName)
+                    << "load(): no default font is installed either; the font is not loaded";
                 return false;
             }
         }
@@ -928,7 +939,8 @@ void ofTrueTypeFont::setAlignment(ofTextAlignment alignment) {
         ofLogError(moduleName) << "setAlignment(): no font loaded";
         return;
     }
-    if (alignment != OF_TEXT_ALIGN_LEFT && alignment != OF_TEXT_ALIGN_CENTER && alignment != OF_TEXT_ALIGN_RIGHT) {
+    if (alignment != OF_TEXT_ALIGN_LEFT && alignment != OF_TEXT_ALIGN_CENTER &&
+        alignment != OF_TEXT_ALIGN_RIGHT) {
         ofLogError(moduleName) << "setAlignment(): unknown alignment " << static_cast<int>(alignment)
                                << "; kept " << static_cast<int>(engine->alignment);
         return;
@@ -946,7 +958,8 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& text, float 
     if (!layout.hasBox) {
         return ofRectangle(x, y, 0, 0);
     }
-    return ofRectangle(x + layout.minX, y + layout.minY, layout.maxX - layout.minX, layout.maxY - layout.minY);
+    return ofRectangle(x + layout.minX, y + layout.minY, layout.maxX - layout.minX,
+                       layout.maxY - layout.minY);
 }
 
 float ofTrueTypeFont::stringWidth(const std::string& text) const {
@@ -980,13 +993,15 @@ bool ofTrueTypeFont::hasGlyph(char32_t codePoint) const {
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
     const ofBaseRenderer* renderer = of::priv::currentRenderer();
     if (renderer == nullptr) {
-        ofLogError(moduleName) << "drawString(): no current window to draw \"" << text.substr(0, 32) << "\" in";
+        ofLogError(moduleName) << "drawString(): no current window to draw \"" << text.substr(0, 32)
+                               << "\" in";
         return;
     }
     drawString(*renderer, text, x, y);
 }
 
-void ofTrueTypeFont::drawString(const ofBaseRenderer& renderer, const std::string& text, float x, float y) const {
+void ofTrueTypeFont::drawString(const ofBaseRenderer& renderer, const std::string& text, float x,
+                                float y) const {
     if (!engine) {
         ofLogError(moduleName) << "drawString(): no font loaded to draw \"" << text.substr(0, 32) << "\"";
         return;
@@ -1113,8 +1128,8 @@ std::vector<ofPolyline> ofTextOutline::getContours(int curveResolution) const {
         case ofTextOutlineCommand::CUBIC_TO:
             for (int i = 1; i <= steps && !contours.empty(); ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
-                const ofVec2f p =
-                    last * (u * u * u) + c.cp1 * (3 * u * u * t) + c.cp2 * (3 * u * t * t) + c.to * (t * t * t);
+                const ofVec2f p = last * (u * u * u) + c.cp1 * (3 * u * u * t) + c.cp2 * (3 * u * t * t) +
+                                  c.to * (t * t * t);
                 contours.back().addVertex(ofVec3f(p.x, p.y, 0));
             }
             break;

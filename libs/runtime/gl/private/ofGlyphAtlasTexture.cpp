@@ -21,7 +21,8 @@ GlyphAtlasTexture::~GlyphAtlasTexture() {
     }
 }
 
-unsigned int GlyphAtlasTexture::update(const unsigned char* coverage, int w, int h, int rowBegin, int rowEnd) {
+unsigned int GlyphAtlasTexture::update(const unsigned char* coverage, int w, int h, int rowBegin,
+                                       int rowEnd) {
     if (w <= 0 || h <= 0) {
         return 0;
     }
