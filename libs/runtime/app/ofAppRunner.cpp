@@ -12,6 +12,7 @@
 #include "ofMath.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
+#include "ofTrueTypeFont.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -143,7 +144,9 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
 void ofURLFileLoaderShutdown() {}
 void ofSoundShutdown() {}
 void ofCloseFreeImage() {}
-void ofTrueTypeShutdown() {}
+void ofTrueTypeShutdown() {
+    of::priv::shutdownTrueType();
+}
 
 void ofExitCallback() {
     if (!initialized()) {
