@@ -3,10 +3,12 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ofGLLoader.h"
 #include "ofAppGLFWWindowLinux.h"
 #include "ofAppPlatform.h"
+#include "ofFileUtils.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
@@ -47,6 +49,28 @@ bool setupFailed(const std::string& message) {
     return false;
 }
 
+// What GLFW says while it initialises, told as one entry with the cause instead of one per
+// complaint.
+std::string initErrors;
+
+void collectInitError(int, const char* description) {
+    initErrors += initErrors.empty() ? "" : "; ";
+    initErrors += description ? description : "unknown error";
+}
+
+void reportInitFailure() {
+    const std::string reason = initErrors.empty() ? "no reason given" : initErrors;
+    initErrors.clear();
+    if (reason.find("display") == std::string::npos && reason.find("DISPLAY") == std::string::npos) {
+        setupFailed("setup(): could not initialise GLFW: " + reason);
+        return;
+    }
+    const std::string exe = ofFilePath::getCurrentExePath();
+    setupFailed("setup(): no display to open a window on (" + reason +
+                "); to run without one, start the sketch under a virtual X server: xvfb-run -a " + exe +
+                ", or scripts/run-sketch " + exe + " from the runtime's folder");
+}
+
 } // namespace
 
 ofAppGLFWWindow::ofAppGLFWWindow() {
@@ -81,8 +105,11 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     // A window closed before is set up as a new one: its events run again.
     coreEvents.enable();
 
-    if (!glfwInit()) {
-        setupFailed("couldn't init GLFW");
+    glfwSetErrorCallback(collectInitError);
+    const bool initialised = glfwInit() == GLFW_TRUE;
+    glfwSetErrorCallback(error_cb);
+    if (!initialised) {
+        reportInitFailure();
         return;
     }
     applyWindowHints();

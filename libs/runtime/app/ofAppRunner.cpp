@@ -13,6 +13,7 @@
 #include "ofAppPlatform.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
+#include "ofTrueTypeFont.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -160,7 +161,9 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
 void ofURLFileLoaderShutdown() {}
 void ofSoundShutdown() {}
 void ofCloseFreeImage() {}
-void ofTrueTypeShutdown() {}
+void ofTrueTypeShutdown() {
+    of::priv::shutdownTrueType();
+}
 
 void ofExitCallback() {
     if (!initialized()) {

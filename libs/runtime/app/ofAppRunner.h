@@ -118,6 +118,10 @@ void ofShowCursor();
 // a main that wants the status as the process's returns what ofRunApp returned.
 void ofExit(int status = 0);
 
+// Whether Escape ends the run, as ofExit(0) does (true by default); the application's
+// keyPressed sees the key either way. For a sketch that uses Escape itself.
+void ofSetEscapeQuitsApp(bool quits);
+
 // Shutdown hooks of facilities the runtime does not carry; empty here.
 void ofURLFileLoaderShutdown();
 void ofSoundShutdown();
