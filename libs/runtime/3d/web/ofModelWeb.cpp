@@ -63,7 +63,8 @@ void ofModel::addMesh(const ofMesh& mesh, const ofMaterial& material) {
 std::size_t ofModel::getNumTriangles() const {
     std::size_t total = 0;
     for (const ofMesh& m : meshes) {
-        if (m.getMode() == OF_PRIMITIVE_TRIANGLES) total += (m.hasIndices() ? m.getNumIndices() : m.getNumVertices()) / 3;
+        if (m.getMode() == OF_PRIMITIVE_TRIANGLES)
+            total += (m.hasIndices() ? m.getNumIndices() : m.getNumVertices()) / 3;
     }
     return total;
 }
@@ -73,7 +74,8 @@ void ofModel::computeBounds() {
     ofVec3f low(inf, inf, inf), high(-inf, -inf, -inf);
     for (const ofMesh& m : meshes) {
         for (const ofVec3f& p : m.getVertices()) {
-            for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], p[a]), high[a] = std::max(high[a], p[a]);
+            for (int a = 0; a < 3; ++a)
+                low[a] = std::min(low[a], p[a]), high[a] = std::max(high[a], p[a]);
         }
     }
     if (low.x > high.x) low = high = ofVec3f();
@@ -94,7 +96,8 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
         } else if (useMaterials) {
             r->pushStyle();
             const ofFloatColor& d = materials[i].getDiffuseColor();
-            r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f), int(d.a * 255.f + 0.5f));
+            r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f),
+                        int(d.a * 255.f + 0.5f));
         }
         of::priv::drawMesh(*r, meshes[i], mode);
         if (useMaterials && lit) {
@@ -107,5 +110,6 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
 }
 
 void ofModel::customDraw(const ofBaseRenderer& renderer) const {
-    for (const ofMesh& m : meshes) of::priv::drawMesh(renderer, m);
+    for (const ofMesh& m : meshes)
+        of::priv::drawMesh(renderer, m);
 }
