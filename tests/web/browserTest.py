@@ -8,6 +8,7 @@ reach the sketch's callbacks. Exits 77 (skipped) when emscripten or chromium is 
 """
 import argparse
 import functools
+import io
 import http.server
 import os
 import pathlib
@@ -17,6 +18,8 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
+import zlib
 
 SKIP = 77
 SEED = 7
@@ -163,6 +166,45 @@ def frame_difference(a, b, width, height):
     return worst, beyond, off_edge, total / len(a)
 
 
+def png_size(data):
+    """Width and height of a PNG whose pixels decode in full, else None."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, width, height, idat = 8, 0, 0, b""
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if zlib.crc32(data[at + 4:at + 8 + length]) != int.from_bytes(data[at + 8 + length:at + 12 + length], "big"):
+            return None
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    return (width, height) if len(raw) == height * (1 + 3 * width) else None
+
+
+def check_downloads(files):
+    """The saved screen is offered as a PNG, the recorded sequence as a zip of PNGs."""
+    failures = []
+    shot = files.get("offered_shot.png")
+    if shot is None or png_size(shot) != (1024, 768):
+        failures.append("ofSaveScreen did not offer a 1024 x 768 PNG")
+    archive = files.get("offered_sequence.zip")
+    if archive is None:
+        return failures + ["the recorded sequence was not offered as a zip"]
+    with zipfile.ZipFile(io.BytesIO(archive)) as z:
+        names = z.namelist()
+        if names != ["frame_00000.png", "frame_00001.png"]:
+            failures.append(f"the sequence's zip holds {names}")
+        for name in names:
+            if png_size(z.read(name)) != (1024, 768):
+                failures.append(f"{name} in the zip is no 1024 x 768 PNG")
+    say("offered downloads:", sorted(n for n in files if n.startswith("offered_")))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, type=pathlib.Path)
@@ -233,9 +275,13 @@ def main():
         run_page(chromium, f"{base}?input", work / "profile-input", reports)
         seen = reports.files.get("input", b"").decode().splitlines()
         say("input that reached the sketch:", seen)
-        for expected in ("mouseMoved 123 45", "keyPressed 97 97", "keyReleased 97 97"):
+        for expected in ("mouseMoved 123 45", "keyPressed 97 97", "keyReleased 97 97",
+                         "data preloaded into the page"):
             if expected not in seen:
-                failures.append(f"the sketch's callbacks did not see '{expected}'")
+                failures.append(f"the sketch did not see '{expected}'")
+        failures += check_downloads(reports.files)
+        if "exit" not in reports.files:
+            failures.append("closing the page did not reach the sketch's exit()")
         server.shutdown()
     finally:
         if not failures:

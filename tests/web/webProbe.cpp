@@ -2,7 +2,9 @@
 // browser from this one file, handing chosen frames and what reached its callbacks to
 // the browser test (tests/web/browserTest.py).
 //   frames <out> <seed> <x> <y> <n...>   frames n (1 = the first) as raw RGB
-//   input                                 synthetic page input, reported as it arrives
+//   input                                 synthetic page input, reported as it arrives, the
+//                                         data folder's probe.txt, a saved screen and a
+//                                         recorded sequence, then a closed page
 //   bench <out> <triangles> <frames>      ms of update + draw per frame
 // The desktop takes these as arguments and writes into <out>; the page takes them from
 // its address (?frames+-+7+...) and sends them to the test's server under /report/.
@@ -21,8 +23,10 @@
 
 #include "ofApp.h"
 #include "ofAppRunner.h"
+#include "ofFileUtils.h"
 #include "ofGLReadBack.h"
 #include "ofGraphics.h"
+#include "ofScreenCapture.h"
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofWindowSettings.h"
@@ -48,6 +52,18 @@ EM_JS(void, sendPageInput, (), {
     var down = new KeyboardEvent('keydown', {key: 'a', code: 'KeyA', keyCode: 65, which: 65, bubbles: true});
     window.dispatchEvent(down);
     window.dispatchEvent(new KeyboardEvent('keyup', {key: 'a', code: 'KeyA', keyCode: 65, which: 65, bubbles: true}));
+});
+// Downloads the runtime offers go to the test as well.
+EM_JS(void, reportDownloads, (), {
+    Module['onOfferedDownload'] = function(name, blob) {
+        var request = new XMLHttpRequest();
+        request.open('PUT', '/report/offered_' + name, false);
+        request.send(blob);
+    };
+});
+// What the page does as it goes away.
+EM_JS(void, sendPageHide, (), {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));
 });
 // clang-format on
 #endif
@@ -137,10 +153,29 @@ public:
                 sendPageInput();
             }
 #endif
-            if (frame == 10) {
-                report("input", inputSeen.str());
-                finish();
+            if (frame == 4) {
+                ofSaveScreen("shot.png");
+                ofBeginSaveFrames("sequence", 2);
             }
+            if (frame == 10) {
+                std::ifstream data(ofToDataPath("probe.txt", true));
+                std::string line;
+                std::getline(data, line);
+                inputSeen << "data " << line << "\n";
+                report("input", inputSeen.str());
+#ifdef __EMSCRIPTEN__
+                sendPageHide();
+#else
+                finish();
+#endif
+            }
+        }
+    }
+
+    void exit() override {
+        if (mode == "input") {
+            report("exit", std::string("exit\n"));
+            report("done", std::string("done\n"));
         }
     }
 
@@ -211,6 +246,9 @@ int main(int argc, char** argv) {
     for (std::string word; words >> word;) {
         args.push_back(word);
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    reportDownloads();
 #endif
     auto app = std::make_shared<ProbeApp>();
     std::size_t at = 0;

@@ -17,6 +17,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofPngSaver.h"
+#include "ofSavedFiles.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ public:
         window.reset();
         recording = false;
         of::priv::setFixedTimeStep(0);
+        if (saved > 0) {
+            of::priv::offerSavedFolder(folder);
+        }
     }
 
     bool active() const { return recording; }
@@ -158,13 +162,17 @@ void ofSaveScreen(const std::string& path) {
         return;
     }
     if (auto window = currentWindow("ofSaveScreen")) {
-        capture(*window, ofToDataPath(path, true), "ofSaveScreen");
+        const std::string resolved = ofToDataPath(path, true);
+        capture(*window, resolved, "ofSaveScreen");
+        of::priv::offerSavedFile(resolved);
     }
 }
 
 void ofSaveFrame() {
     if (auto window = currentWindow("ofSaveFrame")) {
-        capture(*window, ofToDataPath(frameName(window->events().getFrameNum()), true), "ofSaveFrame");
+        const std::string resolved = ofToDataPath(frameName(window->events().getFrameNum()), true);
+        capture(*window, resolved, "ofSaveFrame");
+        of::priv::offerSavedFile(resolved);
     }
 }
 

@@ -195,7 +195,7 @@ EM_JS(void, offerDownload, (const char* name, const unsigned char* data, int siz
     link.click();
     link.remove();
     setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
-    if (Module['onOfferedDownload']) Module['onOfferedDownload'](link.download, size);
+    if (Module['onOfferedDownload']) Module['onOfferedDownload'](link.download, blob);
 });
 // clang-format on
 
