@@ -50,6 +50,7 @@
 #include "ofMaterial.h"
 #include "ofModel.h"
 #include "ofNode.h"
+#include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
 // Saving frames and image sequences
