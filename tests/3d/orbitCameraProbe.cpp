@@ -24,8 +24,8 @@ public:
         const float d = cam.getGlobalPosition().distance(cam.getTarget());
         const ofVec3f look = cam.getLookAtDir(), up = cam.getUpDir();
         char line[160];
-        std::snprintf(line, sizeof line, "cam %.5f %.5f %.5f %.5f %.5f %.5f %.5f", d, look.x, look.y, look.z, up.x,
-                      up.y, up.z);
+        std::snprintf(line, sizeof line, "cam %.5f %.5f %.5f %.5f %.5f %.5f %.5f", d, look.x, look.y, look.z,
+                      up.x, up.y, up.z);
         if (last != line) {
             last = line;
             std::printf("%s\n", line);

@@ -166,9 +166,10 @@ void ofOrbitCamera::onMousePressed(ofMouseEventArgs& e) {
     }
     lastPressTime = now;
     lastPressX = e.x, lastPressY = e.y;
-    const bool modifier = events && (events->getKeyPressed(OF_KEY_SHIFT) || events->getKeyPressed(OF_KEY_LEFT_SHIFT) ||
-                                     events->getKeyPressed(OF_KEY_RIGHT_SHIFT) || events->getKeyPressed(OF_KEY_ALT) ||
-                                     events->getKeyPressed(OF_KEY_LEFT_ALT) || events->getKeyPressed(OF_KEY_RIGHT_ALT));
+    const bool modifier =
+        events && (events->getKeyPressed(OF_KEY_SHIFT) || events->getKeyPressed(OF_KEY_LEFT_SHIFT) ||
+                   events->getKeyPressed(OF_KEY_RIGHT_SHIFT) || events->getKeyPressed(OF_KEY_ALT) ||
+                   events->getKeyPressed(OF_KEY_LEFT_ALT) || events->getKeyPressed(OF_KEY_RIGHT_ALT));
     if (e.button == OF_MOUSE_BUTTON_LEFT) {
         drag = modifier ? Drag::Pan : Drag::Orbit;
     } else if (e.button == OF_MOUSE_BUTTON_MIDDLE) {
@@ -189,10 +190,17 @@ void ofOrbitCamera::onMouseDragged(ofMouseEventArgs& e) {
     lastX = e.x, lastY = e.y;
     velocityX = dx, velocityY = dy;
     switch (drag) {
-    case Drag::Orbit: orbitBy(dx, dy); break;
-    case Drag::Pan: panBy(dx, dy); break;
-    case Drag::Zoom: zoomBy(std::exp(dy * 0.01f)); break;
-    case Drag::None: break;
+    case Drag::Orbit:
+        orbitBy(dx, dy);
+        break;
+    case Drag::Pan:
+        panBy(dx, dy);
+        break;
+    case Drag::Zoom:
+        zoomBy(std::exp(dy * 0.01f));
+        break;
+    case Drag::None:
+        break;
     }
 }
 
