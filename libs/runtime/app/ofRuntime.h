@@ -56,6 +56,11 @@
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
 
+// Text
+#include "ofBitmapFontMetrics.h"
+#include "ofTextOutline.h"
+#include "ofTrueTypeFont.h"
+
 // Math
 #include "ofMath.h"
 #include "ofMatrix4x4.h"
