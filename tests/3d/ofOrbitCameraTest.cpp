@@ -72,7 +72,7 @@ protected:
 
 } // namespace
 
-TEST_F(ofOrbitCameraTest, DragsOrbitOverThePoleWithoutFlippingAndKeepTheDistance) {
+TEST_P(ofOrbitCameraTest, DragsOrbitOverThePoleWithoutFlippingAndKeepTheDistance) {
     start(ORBIT_PROBE_PATH, 320, 240);
     ASSERT_TRUE(e2e::waitUntil([&] { return !states(child->out()).empty(); }, example::startSeconds))
         << child->err();
@@ -117,7 +117,7 @@ TEST_F(ofOrbitCameraTest, DragsOrbitOverThePoleWithoutFlippingAndKeepTheDistance
     endWithEscape();
 }
 
-TEST_F(ofOrbitCameraTest, MiddleDragPansAndRightDragZooms) {
+TEST_P(ofOrbitCameraTest, MiddleDragPansAndRightDragZooms) {
     start(ORBIT_PROBE_PATH, 320, 240);
     ASSERT_TRUE(e2e::waitUntil([&] { return !states(child->out()).empty(); }, example::startSeconds))
         << child->err();
@@ -132,3 +132,4 @@ TEST_F(ofOrbitCameraTest, MiddleDragPansAndRightDragZooms) {
     EXPECT_NEAR(s.distance, 10 * std::exp(1.0), 0.05);
     endWithEscape();
 }
+OF_EXAMPLE_BACK_ENDS(ofOrbitCameraTest);

@@ -40,8 +40,12 @@ private:
 
 } // namespace
 
-int main() {
-    ofSetupOpenGL(640, 480, OF_WINDOW);
+int main(int argc, char* argv[]) {
+    ofGLWindowSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    ofGLVersionFromArguments(argc, argv, settings);
+    ofCreateWindow(settings);
     ofRunApp(new ProbeApp());
     return ofGetMainExitCode();
 }
