@@ -103,7 +103,8 @@ void main() {
 namespace {
 
 struct Locations {
-    GLint enabled, position, spotDirection, spotCosCutoff, spotExponent, attenuation, ambient, diffuse, specular;
+    GLint enabled, position, spotDirection, spotCosCutoff, spotExponent, attenuation, ambient, diffuse,
+        specular;
     GLint globalAmbient, materialBound, materialAmbient, materialDiffuse, materialSpecular, materialEmissive,
         materialShininess;
     unsigned long generation = ~0ul;
@@ -164,7 +165,8 @@ void setLightingUniforms(unsigned int program, const ofMatrix4x4& view) {
         enabled[i] = light.enabled ? 1 : 0;
         const ofVec4f p = eyeLightPosition(light, view);
         const ofVec3f d = eyeSpotDirection(light, view);
-        position[i * 4] = p.x, position[i * 4 + 1] = p.y, position[i * 4 + 2] = p.z, position[i * 4 + 3] = p.w;
+        position[i * 4] = p.x, position[i * 4 + 1] = p.y, position[i * 4 + 2] = p.z,
+                     position[i * 4 + 3] = p.w;
         spot[i * 3] = d.x, spot[i * 3 + 1] = d.y, spot[i * 3 + 2] = d.z;
         cosCutoff[i] =
             light.type == OF_LIGHT_SPOT ? std::cos(light.spotCutoff * 3.14159265358979f / 180.f) : -2.f;
