@@ -74,8 +74,8 @@ std::vector<unsigned char> toVector(const ofPixels& p) {
     return std::vector<unsigned char>(p.getData(), p.getData() + p.size());
 }
 
-std::vector<unsigned char> jpegOf(const ofPixels& p, int quality, bool progressive = false, int orientation = 0,
-                                  bool bigEndian = false) {
+std::vector<unsigned char> jpegOf(const ofPixels& p, int quality, bool progressive = false,
+                                  int orientation = 0, bool bigEndian = false) {
     ofTestJpegSpec spec;
     spec.width = p.getWidth();
     spec.height = p.getHeight();
@@ -167,20 +167,27 @@ TEST(ofImageFilesTest, PngRoundTripsAtEightAndSixteenBits) {
 
 TEST(ofImageFilesTest, PngKindsDecode) {
     // Palette of four with transparency, 2-bit grey, interlaced RGB, 16-bit grey and alpha.
-    ofTestPngSpec palette{5, 3, PNG_COLOR_TYPE_PALETTE, 4, false, samplesOf(5, 3, 1, 4),
-                          {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {255, 128}};
+    ofTestPngSpec palette{5,
+                          3,
+                          PNG_COLOR_TYPE_PALETTE,
+                          4,
+                          false,
+                          samplesOf(5, 3, 1, 4),
+                          {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9},
+                          {255, 128}};
     ofTestPngSpec grey{9, 4, PNG_COLOR_TYPE_GRAY, 2, false, samplesOf(9, 4, 1, 4), {}, {}};
     ofTestPngSpec interlaced{11, 9, PNG_COLOR_TYPE_RGB, 8, true, samplesOf(11, 9, 3, 256), {}, {}};
     ofTestPngSpec wideGrey{6, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, samplesOf(6, 5, 2, 65536), {}, {}};
 
     ofPixels p;
-    ASSERT_TRUE(ofLoadImage(p, seed("palette.png", ofTestPngBytes(palette)).data(), ofTestPngBytes(palette).size()));
+    ASSERT_TRUE(
+        ofLoadImage(p, seed("palette.png", ofTestPngBytes(palette)).data(), ofTestPngBytes(palette).size()));
     ASSERT_EQ(p.getNumChannels(), 4);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
             const unsigned i = ofTestSample(x, y, 0, 4);
-            const ofColor expected(palette.palette[i * 3], palette.palette[i * 3 + 1], palette.palette[i * 3 + 2],
-                                   i < 2 ? palette.paletteAlpha[i] : 255);
+            const ofColor expected(palette.palette[i * 3], palette.palette[i * 3 + 1],
+                                   palette.palette[i * 3 + 2], i < 2 ? palette.paletteAlpha[i] : 255);
             EXPECT_EQ(p.getColor(x, y), expected) << x << ", " << y;
         }
     }
@@ -205,7 +212,8 @@ TEST(ofImageFilesTest, JpegRoundTripsWithinAQualityTolerance) {
         ofImageQualityType quality;
         double tolerance;
     };
-    const Case cases[] = {{OF_IMAGE_QUALITY_BEST, 1.0}, {OF_IMAGE_QUALITY_HIGH, 2.0}, {OF_IMAGE_QUALITY_LOW, 4.0}};
+    const Case cases[] = {
+        {OF_IMAGE_QUALITY_BEST, 1.0}, {OF_IMAGE_QUALITY_HIGH, 2.0}, {OF_IMAGE_QUALITY_LOW, 4.0}};
     for (int channels : {1, 3}) {
         const ofPixels original = smooth(48, 32, channels);
         double previous = -1;
@@ -267,7 +275,8 @@ TEST(ofImageFilesTest, ProgressiveAndCmykJpegsDecode) {
 
 TEST(ofImageFilesTest, ExifOrientationLoadsUpright) {
     // Upright: 32 x 16 in four solid quadrants, which JPEG keeps nearly exact.
-    const ofColor quadrant[2][2] = {{ofColor(255, 0, 0), ofColor(0, 255, 0)}, {ofColor(0, 0, 255), ofColor(255, 255, 0)}};
+    const ofColor quadrant[2][2] = {{ofColor(255, 0, 0), ofColor(0, 255, 0)},
+                                    {ofColor(0, 0, 255), ofColor(255, 255, 0)}};
     const int W = 32, H = 16;
     auto upright = [&](int x, int y) { return quadrant[y * 2 / H][x * 2 / W]; };
     for (int orientation = 1; orientation <= 8; ++orientation) {
@@ -281,14 +290,34 @@ TEST(ofImageFilesTest, ExifOrientationLoadsUpright) {
                 for (int x = 0; x < W; ++x) {
                     int sx = x, sy = y;
                     switch (orientation) {
-                    case 2: sx = W - 1 - x; break;
-                    case 3: sx = W - 1 - x; sy = H - 1 - y; break;
-                    case 4: sy = H - 1 - y; break;
-                    case 5: sx = y; sy = x; break;
-                    case 6: sx = y; sy = W - 1 - x; break;
-                    case 7: sx = H - 1 - y; sy = W - 1 - x; break;
-                    case 8: sx = H - 1 - y; sy = x; break;
-                    default: break;
+                    case 2:
+                        sx = W - 1 - x;
+                        break;
+                    case 3:
+                        sx = W - 1 - x;
+                        sy = H - 1 - y;
+                        break;
+                    case 4:
+                        sy = H - 1 - y;
+                        break;
+                    case 5:
+                        sx = y;
+                        sy = x;
+                        break;
+                    case 6:
+                        sx = y;
+                        sy = W - 1 - x;
+                        break;
+                    case 7:
+                        sx = H - 1 - y;
+                        sy = W - 1 - x;
+                        break;
+                    case 8:
+                        sx = H - 1 - y;
+                        sy = x;
+                        break;
+                    default:
+                        break;
                     }
                     stored.setColor(sx, sy, upright(x, y));
                 }
@@ -337,7 +366,8 @@ TEST(ofImageFilesTest, BadInputGivesOneErrorAndEmptyPixels) {
         {"text.png", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG file"},
         {"empty.png", {}, "the file is empty"},
         {"truncated.png", std::vector<unsigned char>(png.begin(), png.begin() + png.size() / 2), "truncated"},
-        {"truncated.jpg", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "Premature end"},
+        {"truncated.jpg", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+         "Premature end"},
         {"corrupt.png", corruptPng, ""},
         {"corrupt.jpg", corruptJpeg, ""},
         {"zero.png", pngClaiming(0, 8), "IHDR"},
@@ -357,7 +387,8 @@ TEST(ofImageFilesTest, BadInputGivesOneErrorAndEmptyPixels) {
         const ofTestLogEntry entry = log.entries()[0];
         EXPECT_EQ(entry.level, OF_LOG_ERROR);
         EXPECT_EQ(entry.module, "ofImage");
-        EXPECT_NE(entry.message.find("load(): couldn't load \"" + path + "\": "), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find("load(): couldn't load \"" + path + "\": "), std::string::npos)
+            << entry.message;
         EXPECT_NE(entry.message.find(c.reason), std::string::npos) << entry.message;
     }
     ofSetMaxPixelBytes(0);

@@ -35,7 +35,7 @@ TEST(ofPixelsTest, ColorAtCornersAndOutsideAfterResize) {
         int x, y;
         bool inside;
     };
-    const Case cases[] = {{0, 0, true}, {6, 0, true}, {0, 2, true}, {6, 2, true}, {-1, 0, false},
+    const Case cases[] = {{0, 0, true},  {6, 0, true},  {0, 2, true},   {6, 2, true}, {-1, 0, false},
                           {7, 0, false}, {0, 3, false}, {0, -1, false}, {7, 3, false}};
     const ofColor c(10, 20, 30, 40);
     for (const Case& k : cases) {
@@ -66,7 +66,8 @@ TEST(ofPixelsTest, ColorAtCornersAndOutsideAfterResize) {
 
 TEST(ofPixelsTest, ColorReadsEveryChannelCount) {
     const unsigned char values[] = {200, 100, 50, 25};
-    const ofColor expected[] = {{200, 200, 200, 255}, {200, 200, 200, 100}, {200, 100, 50, 255}, {200, 100, 50, 25}};
+    const ofColor expected[] = {
+        {200, 200, 200, 255}, {200, 200, 200, 100}, {200, 100, 50, 255}, {200, 100, 50, 25}};
     for (int channels = 1; channels <= 4; ++channels) {
         SCOPED_TRACE(channels);
         ofPixels p;
@@ -88,10 +89,14 @@ TEST(ofPixelsTest, ChannelConversions) {
     };
     // Grey of (200, 100, 50) by Rec. 601 weights: 59.8 + 58.7 + 5.7 = 124.2.
     const Case cases[] = {
-        {1, {90}, 3, {90, 90, 90}},          {1, {90}, 4, {90, 90, 90, 255}},
-        {2, {90, 7}, 4, {90, 90, 90, 7}},     {3, {200, 100, 50}, 1, {124}},
-        {4, {200, 100, 50, 9}, 2, {124, 9}},  {4, {200, 100, 50, 9}, 3, {200, 100, 50}},
-        {3, {200, 100, 50}, 4, {200, 100, 50, 255}}, {2, {90, 7}, 1, {90}},
+        {1, {90}, 3, {90, 90, 90}},
+        {1, {90}, 4, {90, 90, 90, 255}},
+        {2, {90, 7}, 4, {90, 90, 90, 7}},
+        {3, {200, 100, 50}, 1, {124}},
+        {4, {200, 100, 50, 9}, 2, {124, 9}},
+        {4, {200, 100, 50, 9}, 3, {200, 100, 50}},
+        {3, {200, 100, 50}, 4, {200, 100, 50, 255}},
+        {2, {90, 7}, 1, {90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);

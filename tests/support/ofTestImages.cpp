@@ -57,7 +57,8 @@ std::vector<unsigned char> ofTestPngBytes(const ofTestPngSpec& spec) {
         }
         png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
         if (!spec.paletteAlpha.empty()) {
-            png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+            png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                         nullptr);
         }
     }
     png_write_info(png, info);
@@ -110,11 +111,15 @@ std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
     if (spec.exifOrientation > 0) {
         const bool be = spec.exifBigEndian;
         auto u16 = [be](unsigned v) {
-            return be ? std::vector<unsigned char>{static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)}
-                      : std::vector<unsigned char>{static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+            return be ? std::vector<unsigned char>{static_cast<unsigned char>(v >> 8),
+                                                   static_cast<unsigned char>(v)}
+                      : std::vector<unsigned char>{static_cast<unsigned char>(v),
+                                                   static_cast<unsigned char>(v >> 8)};
         };
         std::vector<unsigned char> app1 = {'E', 'x', 'i', 'f', 0, 0};
-        auto put = [&app1](const std::vector<unsigned char>& bytes) { app1.insert(app1.end(), bytes.begin(), bytes.end()); };
+        auto put = [&app1](const std::vector<unsigned char>& bytes) {
+            app1.insert(app1.end(), bytes.begin(), bytes.end());
+        };
         put(be ? std::vector<unsigned char>{'M', 'M'} : std::vector<unsigned char>{'I', 'I'});
         put(u16(42));
         put(be ? std::vector<unsigned char>{0, 0, 0, 8} : std::vector<unsigned char>{8, 0, 0, 0});
@@ -144,6 +149,6 @@ std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
 }
 
 void ofTestWriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -42,6 +42,12 @@
 #include "ofPolyline.h"
 #include "ofRectangle.h"
 
+// Pictures: pixels, image files, textures and images
+#include "ofImage.h"
+#include "ofImageFiles.h"
+#include "ofPixels.h"
+#include "ofTexture.h"
+
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
 

@@ -106,7 +106,8 @@ ofImageFormat ofGetImageFormatFromPath(const std::string& path) {
 }
 
 template <typename T>
-bool of::priv::loadImage(ofPixels_<T>& pixels, const unsigned char* data, std::size_t size, std::string& error) {
+bool of::priv::loadImage(ofPixels_<T>& pixels, const unsigned char* data, std::size_t size,
+                         std::string& error) {
     pixels.clear();
     if (data == nullptr || size == 0) {
         error = "the file is empty";
@@ -132,7 +133,8 @@ bool of::priv::loadImage(ofPixels_<T>& pixels, const unsigned char* data, std::s
     return false;
 }
 
-template <typename T> bool of::priv::loadImage(ofPixels_<T>& pixels, const std::string& path, std::string& error) {
+template <typename T>
+bool of::priv::loadImage(ofPixels_<T>& pixels, const std::string& path, std::string& error) {
     pixels.clear();
     std::vector<unsigned char> bytes;
     if (!readFile(path, bytes, error)) {
@@ -234,7 +236,8 @@ bool of::priv::writeFileAtomically(const std::string& path, const std::vector<un
 }
 
 template <typename T>
-bool ofSaveImage(const ofPixels_<T>& pixels, std::vector<unsigned char>& encoded, ofImageFormat format, int quality) {
+bool ofSaveImage(const ofPixels_<T>& pixels, std::vector<unsigned char>& encoded, ofImageFormat format,
+                 int quality) {
     std::string error;
     if (!of::priv::encodeImage(pixels, format, quality, encoded, error)) {
         ofLogError(moduleName) << "save(): couldn't encode: " << error;
@@ -260,20 +263,21 @@ template <typename T> bool ofSaveImage(const ofPixels_<T>& pixels, const std::st
     return true;
 }
 
-template <typename T> bool ofSaveImage(const ofPixels_<T>& pixels, const std::string& path, ofImageQualityType quality) {
+template <typename T>
+bool ofSaveImage(const ofPixels_<T>& pixels, const std::string& path, ofImageQualityType quality) {
     return ofSaveImage(pixels, path, ofGetJpegQuality(quality));
 }
 
-#define OF_IMAGE_FILES_INSTANTIATE(T)                                                                                  \
-    template bool ofLoadImage(ofPixels_<T>&, const std::string&);                                                      \
-    template bool ofLoadImage(ofPixels_<T>&, const void*, std::size_t);                                                \
-    template bool ofSaveImage(const ofPixels_<T>&, const std::string&, ofImageQualityType);                            \
-    template bool ofSaveImage(const ofPixels_<T>&, const std::string&, int);                                           \
-    template bool ofSaveImage(const ofPixels_<T>&, std::vector<unsigned char>&, ofImageFormat, int);                   \
-    template bool of::priv::loadImage(ofPixels_<T>&, const std::string&, std::string&);                                \
-    template bool of::priv::loadImage(ofPixels_<T>&, const unsigned char*, std::size_t, std::string&);                 \
-    template bool of::priv::encodeImage(const ofPixels_<T>&, ofImageFormat, int, std::vector<unsigned char>&,          \
-                                        std::string&);
+#define OF_IMAGE_FILES_INSTANTIATE(T)                                                                        \
+    template bool ofLoadImage(ofPixels_<T>&, const std::string&);                                            \
+    template bool ofLoadImage(ofPixels_<T>&, const void*, std::size_t);                                      \
+    template bool ofSaveImage(const ofPixels_<T>&, const std::string&, ofImageQualityType);                  \
+    template bool ofSaveImage(const ofPixels_<T>&, const std::string&, int);                                 \
+    template bool ofSaveImage(const ofPixels_<T>&, std::vector<unsigned char>&, ofImageFormat, int);         \
+    template bool of::priv::loadImage(ofPixels_<T>&, const std::string&, std::string&);                      \
+    template bool of::priv::loadImage(ofPixels_<T>&, const unsigned char*, std::size_t, std::string&);       \
+    template bool of::priv::encodeImage(const ofPixels_<T>&, ofImageFormat, int,                             \
+                                        std::vector<unsigned char>&, std::string&);
 
 OF_IMAGE_FILES_INSTANTIATE(unsigned char)
 OF_IMAGE_FILES_INSTANTIATE(unsigned short)

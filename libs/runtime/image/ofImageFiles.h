@@ -41,7 +41,8 @@ template <typename T> bool ofLoadImage(ofPixels_<T>& pixels, const void* data, s
 // PNG stores ofPixels at 8 bits and the other types at 16; JPEG stores 8 bits
 // without alpha (grey and alpha is stored as grey). `quality` is 1 to 100.
 template <typename T>
-bool ofSaveImage(const ofPixels_<T>& pixels, const std::string& path, ofImageQualityType quality = OF_IMAGE_QUALITY_BEST);
+bool ofSaveImage(const ofPixels_<T>& pixels, const std::string& path,
+                 ofImageQualityType quality = OF_IMAGE_QUALITY_BEST);
 template <typename T> bool ofSaveImage(const ofPixels_<T>& pixels, const std::string& path, int quality);
 template <typename T>
 bool ofSaveImage(const ofPixels_<T>& pixels, std::vector<unsigned char>& encoded, ofImageFormat format,
@@ -55,10 +56,11 @@ template <typename T> bool loadImage(ofPixels_<T>& pixels, const std::string& pa
 template <typename T>
 bool loadImage(ofPixels_<T>& pixels, const unsigned char* data, std::size_t size, std::string& error);
 template <typename T>
-bool encodeImage(const ofPixels_<T>& pixels, ofImageFormat format, int quality, std::vector<unsigned char>& out,
-                 std::string& error);
+bool encodeImage(const ofPixels_<T>& pixels, ofImageFormat format, int quality,
+                 std::vector<unsigned char>& out, std::string& error);
 // Writes through a temporary file in the same folder, renamed when complete,
 // so a reader never sees half a file.
-bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                         std::string& error);
 } // namespace priv
 } // namespace of

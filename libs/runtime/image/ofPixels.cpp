@@ -99,7 +99,8 @@ std::string of::priv::pixelSizeProblem(long long w, long long h, int c, std::siz
         const bool tooWide = w > INT32_MAX || h > INT32_MAX;
         const unsigned long long count = tooWide ? 0 : static_cast<unsigned long long>(w) * h;
         if (tooWide || count > limit / perPixel) {
-            problem << std::fixed << std::setprecision(0) << w << " x " << h << " x " << c << " channels needs "
+            problem << std::fixed << std::setprecision(0) << w << " x " << h << " x " << c
+                    << " channels needs "
                     << static_cast<double>(w) * static_cast<double>(h) * static_cast<double>(perPixel)
                     << " bytes, more than the limit of " << limit << " (ofSetMaxPixelBytes)";
         }
@@ -283,7 +284,8 @@ template <typename T> bool ofPixels_<T>::crop(int x, int y, int w, int h) {
 }
 
 template <typename T>
-bool ofPixels_<T>::resizeTo(ofPixels_& destination, int newWidth, int newHeight, ofInterpolationMethod method) const {
+bool ofPixels_<T>::resizeTo(ofPixels_& destination, int newWidth, int newHeight,
+                            ofInterpolationMethod method) const {
     if (!isAllocated()) {
         ofLogError(moduleName) << "resize(): the pixels are empty";
         return false;
@@ -301,28 +303,30 @@ bool ofPixels_<T>::resizeTo(ofPixels_& destination, int newWidth, int newHeight,
         for (int y = 0; y < newHeight; ++y) {
             const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * height / (2LL * newHeight));
             for (int x = 0; x < newWidth; ++x) {
-                const int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * width / (2LL * newWidth));
+                const int sx =
+                    static_cast<int>((static_cast<long long>(x) * 2 + 1) * width / (2LL * newWidth));
                 std::memcpy(out.data() + (static_cast<std::size_t>(y) * newWidth + x) * channels,
                             pixels.data() + getPixelIndex(sx, sy), sizeof(T) * channels);
             }
         }
     } else {
-        const stbir_filter filter = method == OF_INTERPOLATE_BILINEAR ? STBIR_FILTER_TRIANGLE : STBIR_FILTER_CATMULLROM;
+        const stbir_filter filter =
+            method == OF_INTERPOLATE_BILINEAR ? STBIR_FILTER_TRIANGLE : STBIR_FILTER_CATMULLROM;
         // Alpha weights the colour of its pixel, so transparent pixels do not bleed their colour.
         const int alpha = channels == 4 ? 3 : (channels == 2 ? 1 : STBIR_ALPHA_CHANNEL_NONE);
         int ok = 0;
         if constexpr (std::is_same<T, unsigned char>::value) {
-            ok = stbir_resize_uint8_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight, 0,
-                                            channels, alpha, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR,
-                                            nullptr);
+            ok = stbir_resize_uint8_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight,
+                                            0, channels, alpha, 0, STBIR_EDGE_CLAMP, filter,
+                                            STBIR_COLORSPACE_LINEAR, nullptr);
         } else if constexpr (std::is_same<T, unsigned short>::value) {
-            ok = stbir_resize_uint16_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight, 0,
-                                             channels, alpha, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR,
-                                             nullptr);
+            ok = stbir_resize_uint16_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight,
+                                             0, channels, alpha, 0, STBIR_EDGE_CLAMP, filter,
+                                             STBIR_COLORSPACE_LINEAR, nullptr);
         } else {
-            ok = stbir_resize_float_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight, 0,
-                                            channels, alpha, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR,
-                                            nullptr);
+            ok = stbir_resize_float_generic(pixels.data(), width, height, 0, out.data(), newWidth, newHeight,
+                                            0, channels, alpha, 0, STBIR_EDGE_CLAMP, filter,
+                                            STBIR_COLORSPACE_LINEAR, nullptr);
         }
         if (!ok) {
             ofLogError(moduleName) << "resize(): " << width << " x " << height << " to " << newWidth << " x "
@@ -353,7 +357,8 @@ template <typename T> void ofPixels_<T>::mirror(bool vertically, bool horizontal
         for (int y = 0; y < height; ++y) {
             T* row = pixels.data() + y * rowValues;
             for (int x = 0; x < width / 2; ++x) {
-                std::swap_ranges(row + x * channels, row + (x + 1) * channels, row + (width - 1 - x) * channels);
+                std::swap_ranges(row + x * channels, row + (x + 1) * channels,
+                                 row + (width - 1 - x) * channels);
             }
         }
     }
@@ -398,8 +403,9 @@ template <typename T> bool ofPixels_<T>::setChannel(int channel, const ofPixels_
         return false;
     }
     if (oneChannel.channels != 1 || oneChannel.width != width || oneChannel.height != height) {
-        ofLogError(moduleName) << "setChannel(): needs one channel of " << width << " x " << height << ", got "
-                               << oneChannel.channels << " of " << oneChannel.width << " x " << oneChannel.height;
+        ofLogError(moduleName) << "setChannel(): needs one channel of " << width << " x " << height
+                               << ", got " << oneChannel.channels << " of " << oneChannel.width << " x "
+                               << oneChannel.height;
         return false;
     }
     for (std::size_t i = 0, j = channel; i < oneChannel.pixels.size(); ++i, j += channels) {

@@ -45,8 +45,8 @@ namespace priv {
 std::string pixelSizeProblem(long long width, long long height, int channels, std::size_t bytesPerChannel);
 // Whether width x height x channels of `bytesPerChannel` may be allocated;
 // otherwise logs one error naming `operation` and the size, under `module`.
-bool checkPixelSize(const char* module, const char* operation, long long width, long long height, int channels,
-                    std::size_t bytesPerChannel);
+bool checkPixelSize(const char* module, const char* operation, long long width, long long height,
+                    int channels, std::size_t bytesPerChannel);
 } // namespace priv
 } // namespace of
 

@@ -25,7 +25,8 @@ struct DecodedPixels {
 bool isPng(const unsigned char* data, std::size_t size);
 bool isJpeg(const unsigned char* data, std::size_t size);
 
-bool decodePng(const unsigned char* data, std::size_t size, bool narrowOnly, DecodedPixels& out, std::string& error);
+bool decodePng(const unsigned char* data, std::size_t size, bool narrowOnly, DecodedPixels& out,
+               std::string& error);
 // Applies the EXIF orientation, so the pixels come out upright.
 bool decodeJpeg(const unsigned char* data, std::size_t size, ofPixels& out, std::string& error);
 

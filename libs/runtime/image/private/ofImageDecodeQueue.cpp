@@ -81,7 +81,8 @@ DecodeQueue& queue() {
 
 } // namespace
 
-template <typename T> std::shared_ptr<of::priv::AsyncDecode<T>> of::priv::decodeAsync(const std::string& path) {
+template <typename T>
+std::shared_ptr<of::priv::AsyncDecode<T>> of::priv::decodeAsync(const std::string& path) {
     auto job = std::make_shared<AsyncDecode<T>>();
     job->path = path;
     std::weak_ptr<AsyncDecode<T>> weak = job;

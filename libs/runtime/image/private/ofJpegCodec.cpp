@@ -182,14 +182,15 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
     }
     const int channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     // Checked before the library allocates its buffers for the whole picture.
-    const std::string problem = pixelSizeProblem(info.image_width, info.image_height, isCmyk ? 4 : channels, 1);
+    const std::string problem =
+        pixelSizeProblem(info.image_width, info.image_height, isCmyk ? 4 : channels, 1);
     if (!problem.empty()) {
         jpeg_destroy_decompress(&info);
         error = problem;
         return false;
     }
-    info.mem->max_memory_to_use = static_cast<long>(ofGetMaxPixelBytes() > 0x7fffffffu ? 0x7fffffff
-                                                                                          : ofGetMaxPixelBytes());
+    info.mem->max_memory_to_use =
+        static_cast<long>(ofGetMaxPixelBytes() > 0x7fffffffu ? 0x7fffffff : ofGetMaxPixelBytes());
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
@@ -200,7 +201,8 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
         const bool inverted = info.saw_Adobe_marker;
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = cmyk.data();
-            unsigned char* target = out.getData() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+            unsigned char* target =
+                out.getData() + static_cast<std::size_t>(info.output_scanline) * width * 3;
             jpeg_read_scanlines(&info, &row, 1);
             for (int x = 0; x < width; ++x) {
                 unsigned c = cmyk[x * 4], m = cmyk[x * 4 + 1], y = cmyk[x * 4 + 2], k = cmyk[x * 4 + 3];
@@ -221,7 +223,8 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
             rows[y] = out.getData() + static_cast<std::size_t>(y) * width * channels;
         }
         while (info.output_scanline < info.output_height) {
-            jpeg_read_scanlines(&info, rows.data() + info.output_scanline, info.output_height - info.output_scanline);
+            jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                                info.output_height - info.output_scanline);
         }
     }
     int orientation = 1;
@@ -239,7 +242,8 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
     return true;
 }
 
-bool of::priv::encodeJpeg(const ofPixels& pixels, int quality, std::vector<unsigned char>& out, std::string& error) {
+bool of::priv::encodeJpeg(const ofPixels& pixels, int quality, std::vector<unsigned char>& out,
+                          std::string& error) {
     const int channels = pixels.getNumChannels();
     if (!pixels.isAllocated() || channels == 2) {
         error = pixels.isAllocated() ? "grey and alpha pixels need converting first" : "the pixels are empty";

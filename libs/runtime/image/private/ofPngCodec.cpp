@@ -145,7 +145,8 @@ bool of::priv::encodePng(const ofPixels* narrow, const ofShortPixels* wide, std:
     const int width = narrow ? narrow->getWidth() : wide->getWidth();
     const int height = narrow ? narrow->getHeight() : wide->getHeight();
     const int channels = narrow ? narrow->getNumChannels() : wide->getNumChannels();
-    const unsigned char* base = narrow ? narrow->getData() : reinterpret_cast<const unsigned char*>(wide->getData());
+    const unsigned char* base =
+        narrow ? narrow->getData() : reinterpret_cast<const unsigned char*>(wide->getData());
     const std::size_t rowBytes = narrow ? narrow->getBytesPerRow() : wide->getBytesPerRow();
     if (width <= 0 || height <= 0) {
         error = "the pixels are empty";
@@ -177,8 +178,9 @@ bool of::priv::encodePng(const ofPixels* narrow, const ofShortPixels* wide, std:
         return false;
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), narrow ? 8 : 16,
-                 colorTypes[channels - 1], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 narrow ? 8 : 16, colorTypes[channels - 1], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     if (!narrow) {
         png_set_swap(png);
