@@ -45,8 +45,9 @@ int channelOf(const ofColor& c, int i) {
 
 // Every pixel of the w x h rectangle at (x, y) against `expected(px, py, channel)`, and
 // a ring one pixel outside it against the background.
-template <typename F> void expectRect(const ofGLTest* test, const std::vector<unsigned char>& frame, int x, int y,
-                                      int w, int h, F expected, int tolerance, ofTestPixel background) {
+template <typename F>
+void expectRect(const ofGLTest* test, const std::vector<unsigned char>& frame, int x, int y, int w, int h,
+                F expected, int tolerance, ofTestPixel background) {
     (void)test;
     int wrong = 0;
     for (int py = y - 1; py <= y + h; ++py) {
@@ -97,7 +98,8 @@ TEST_P(ofImageGLTest, DrawnImageLightsExactlyItsPixelsTintedAndBlended) {
             const double source = channelOf(t, ch) * channelOf(c.tint, ch) / 255.0;
             const double alpha = t.a * c.tint.a / 255.0 / 255.0;
             const double dst = channelOf(background, ch);
-            const double out = c.blend == OF_BLENDMODE_ADD ? dst + source * alpha : dst * (1 - alpha) + source * alpha;
+            const double out =
+                c.blend == OF_BLENDMODE_ADD ? dst + source * alpha : dst * (1 - alpha) + source * alpha;
             return static_cast<int>(std::lround(std::min(out, 255.0)));
         };
         expectRect(this, frame, 100, 50, 23, 17, expected, 2, {40, 80, 120, 255});
@@ -116,12 +118,15 @@ TEST_P(ofImageGLTest, OpaqueImageIsExactAndSubsectionTakesTheRightPart) {
     image.drawSubsection(400, 300, 14, 10, 3, 2, 7, 5); // doubled, nearest: 2 x 2 blocks
     const std::vector<unsigned char> frame = readFrame();
     const ofTestPixel black{0, 0, 0, 255};
-    expectRect(this, frame, 10, 20, 31, 19, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
-               black);
-    expectRect(this, frame, 200, 300, 7, 5,
-               [&](int x, int y, int c) { return channelOf(rgb.getColor(x + 11, y + 4), c); }, 0, black);
-    expectRect(this, frame, 400, 300, 14, 10,
-               [&](int x, int y, int c) { return channelOf(rgb.getColor(x / 2 + 3, y / 2 + 2), c); }, 0, black);
+    expectRect(
+        this, frame, 10, 20, 31, 19, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
+        black);
+    expectRect(
+        this, frame, 200, 300, 7, 5,
+        [&](int x, int y, int c) { return channelOf(rgb.getColor(x + 11, y + 4), c); }, 0, black);
+    expectRect(
+        this, frame, 400, 300, 14, 10,
+        [&](int x, int y, int c) { return channelOf(rgb.getColor(x / 2 + 3, y / 2 + 2), c); }, 0, black);
 }
 
 TEST_P(ofImageGLTest, GreyAndGreyAlphaSampleAsGrey) {
@@ -198,10 +203,12 @@ TEST_P(ofImageGLTest, MipmapsAndWrapModes) {
     wrapped.drawSubsection(200, 100, 8, 4, 8, 0);
     const std::vector<unsigned char> frame = readFrame();
     const ofTestPixel black{0, 0, 0, 255};
-    expectRect(this, frame, 100, 100, 8, 4, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
-               black);
-    expectRect(this, frame, 200, 100, 8, 4, [&](int, int y, int c) { return channelOf(rgb.getColor(7, y), c); }, 0,
-               black);
+    expectRect(
+        this, frame, 100, 100, 8, 4, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
+        black);
+    expectRect(
+        this, frame, 200, 100, 8, 4, [&](int, int y, int c) { return channelOf(rgb.getColor(7, y), c); }, 0,
+        black);
 }
 
 TEST_P(ofImageGLTest, AnchorShiftsTheDraw) {
@@ -237,7 +244,8 @@ TEST_P(ofImageGLTest, GrabScreenReadsWhatWasDrawn) {
     grabbed.grabScreen(1000, 700, 100, 100);
     EXPECT_EQ(grabbed.getWidth(), 10);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log.lines()[0].find("is not inside the 1024 x 768 viewport"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("is not inside the 1024 x 768 viewport"), std::string::npos)
+        << log.lines()[0];
 }
 
 TEST_P(ofImageGLTest, TooLargeForTexturesKeepsPixelsAndSaysSoOnce) {
@@ -263,7 +271,8 @@ TEST_P(ofImageGLTest, TooLargeForTexturesKeepsPixelsAndSaysSoOnce) {
     EXPECT_FALSE(image.getTexture().isAllocated());
     EXPECT_EQ(readPixel(5, 0), (ofTestPixel{0, 0, 0, 255}));
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log.lines()[0].find("keeps its pixels but gets no texture"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("keeps its pixels but gets no texture"), std::string::npos)
+        << log.lines()[0];
 }
 
 TEST_P(ofImageGLTest, EmptyImageDrawsNothingWithOneError) {

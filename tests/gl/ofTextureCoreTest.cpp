@@ -42,9 +42,10 @@ protected:
 
     // A full-window triangle sampling the texture at the middle.
     static GLuint makeProgram() {
-        const char* vertex = "#version 330 core\n"
-                             "void main() { vec2 p = vec2((gl_VertexID & 1) * 4 - 1, (gl_VertexID >> 1) * 4 - 1);"
-                             " gl_Position = vec4(p, 0, 1); }\n";
+        const char* vertex =
+            "#version 330 core\n"
+            "void main() { vec2 p = vec2((gl_VertexID & 1) * 4 - 1, (gl_VertexID >> 1) * 4 - 1);"
+            " gl_Position = vec4(p, 0, 1); }\n";
         const char* fragment = "#version 330 core\nuniform sampler2D tex; out vec4 colour;\n"
                                "void main() { colour = texture(tex, vec2(0.5)); }\n";
         GLuint p = glCreateProgram();

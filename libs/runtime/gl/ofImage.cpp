@@ -41,7 +41,8 @@ void of::priv::takeFinishedImageLoads() {
     const std::vector<PendingLoad> loads = pendingLoads();
     for (const PendingLoad& load : loads) {
         const auto& live = pendingLoads();
-        if (std::any_of(live.begin(), live.end(), [&](const PendingLoad& l) { return l.image == load.image; })) {
+        if (std::any_of(live.begin(), live.end(),
+                        [&](const PendingLoad& l) { return l.image == load.image; })) {
             load.take(load.image);
         }
     }
@@ -70,7 +71,8 @@ template <typename T>
 ofImage_<T>::ofImage_(const ofImage_& other)
     : pixels(other.pixels), useTexture(other.useTexture), textureDirty(other.pixels.isAllocated()),
       anchorIsPercent(other.anchorIsPercent), anchorX(other.anchorX), anchorY(other.anchorY) {
-    texture.setTextureMinMagFilter(other.texture.getTextureData().minFilter, other.texture.getTextureData().magFilter);
+    texture.setTextureMinMagFilter(other.texture.getTextureData().minFilter,
+                                   other.texture.getTextureData().magFilter);
 }
 
 template <typename T> ofImage_<T>& ofImage_<T>::operator=(const ofImage_& other) {
@@ -91,8 +93,8 @@ template <typename T> ofImage_<T>& ofImage_<T>::operator=(const ofImage_& other)
 template <typename T>
 ofImage_<T>::ofImage_(ofImage_&& other) noexcept
     : pixels(std::move(other.pixels)), texture(std::move(other.texture)), useTexture(other.useTexture),
-      textureDirty(other.textureDirty), textureRefused(other.textureRefused), anchorIsPercent(other.anchorIsPercent),
-      anchorX(other.anchorX), anchorY(other.anchorY) {
+      textureDirty(other.textureDirty), textureRefused(other.textureRefused),
+      anchorIsPercent(other.anchorIsPercent), anchorX(other.anchorX), anchorY(other.anchorY) {
     if (other.pending) {
         pending = std::move(other.pending);
         pendingRenderer = other.pendingRenderer;
@@ -127,8 +129,9 @@ template <typename T> ofImage_<T>& ofImage_<T>::operator=(ofImage_&& other) noex
 
 template <typename T> void ofImage_<T>::trackAsync(bool on) {
     std::vector<PendingLoad>& loads = pendingLoads();
-    loads.erase(std::remove_if(loads.begin(), loads.end(), [this](const PendingLoad& l) { return l.image == this; }),
-                loads.end());
+    loads.erase(
+        std::remove_if(loads.begin(), loads.end(), [this](const PendingLoad& l) { return l.image == this; }),
+        loads.end());
     if (on) {
         loads.push_back({this, [](void* image) { static_cast<ofImage_*>(image)->takeAsyncResult(); }});
     }
@@ -220,7 +223,8 @@ template <typename T> void ofImage_<T>::setFromPixels(const ofPixels_<T>& source
     pixelsChanged();
 }
 
-template <typename T> void ofImage_<T>::setFromPixels(const T* data, int width, int height, ofImageType type) {
+template <typename T>
+void ofImage_<T>::setFromPixels(const T* data, int width, int height, ofImageType type) {
     cancelAsync();
     textureRefused = emptyDrawReported = false;
     if (pixels.setFromPixels(data, width, height, ofGetNumChannelsFromImageType(type))) {
@@ -397,7 +401,8 @@ void ofImage_<T>::drawSubsection(float x, float y, float w, float h, float sx, f
 }
 
 template <typename T>
-void ofImage_<T>::drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw, float sh) const {
+void ofImage_<T>::drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw,
+                                 float sh) const {
     drawSubsection(x, y, 0.f, w, h, sx, sy, sw, sh);
 }
 
@@ -425,7 +430,8 @@ void of::priv::drawImage(const ofBaseRenderer& renderer, const ofImage_<T>& imag
         // Once per image until it is loaded again: a sketch drawing it every frame gets one entry.
         if (!image.emptyDrawReported) {
             image.emptyDrawReported = true;
-            ofLogError(moduleName) << "draw(): the image is empty (not loaded, or its load failed), nothing drawn";
+            ofLogError(moduleName)
+                << "draw(): the image is empty (not loaded, or its load failed), nothing drawn";
         }
         return;
     }
@@ -446,9 +452,9 @@ bool ofLoadImage(ofTexture& texture, const std::string& path) {
 template class ofImage_<unsigned char>;
 template class ofImage_<unsigned short>;
 template class ofImage_<float>;
-template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<unsigned char>&, float, float, float, float,
+template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<unsigned char>&, float, float, float,
+                                  float, float, float, float, float, float);
+template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<unsigned short>&, float, float, float,
+                                  float, float, float, float, float, float);
+template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<float>&, float, float, float, float,
                                   float, float, float, float, float);
-template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<unsigned short>&, float, float, float, float,
-                                  float, float, float, float, float);
-template void of::priv::drawImage(const ofBaseRenderer&, const ofImage_<float>&, float, float, float, float, float,
-                                  float, float, float, float);

@@ -27,8 +27,8 @@ namespace priv {
 template <typename T> struct AsyncDecode;
 // The image's draw through `renderer`: what the renderers' image entries call.
 template <typename T>
-void drawImage(const ofBaseRenderer& renderer, const ofImage_<T>& image, float x, float y, float z, float w, float h,
-               float sx, float sy, float sw, float sh);
+void drawImage(const ofBaseRenderer& renderer, const ofImage_<T>& image, float x, float y, float z, float w,
+               float h, float sx, float sy, float sw, float sh);
 } // namespace priv
 } // namespace of
 
@@ -97,15 +97,16 @@ public:
     void draw(float x, float y, float z, float w, float h) const;
     void drawSubsection(float x, float y, float w, float h, float sx, float sy) const;
     void drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw, float sh) const;
-    void drawSubsection(float x, float y, float z, float w, float h, float sx, float sy, float sw, float sh) const;
+    void drawSubsection(float x, float y, float z, float w, float h, float sx, float sy, float sw,
+                        float sh) const;
 
     // Takes the pixels of a finished asynchronous load; the frame loop calls
     // this on the drawing thread, so a sketch never needs to.
     void takeAsyncResult();
 
 private:
-    friend void of::priv::drawImage<T>(const ofBaseRenderer&, const ofImage_<T>&, float, float, float, float, float,
-                                       float, float, float, float);
+    friend void of::priv::drawImage<T>(const ofBaseRenderer&, const ofImage_<T>&, float, float, float, float,
+                                       float, float, float, float, float);
     // Uploads when needed; false when there is nothing to draw.
     bool prepareTexture() const;
     void pixelsChanged();

@@ -147,9 +147,10 @@ struct UnpackAlignment {
 } // namespace
 
 int of::priv::glInternalFormatFor(int channels, int bytesPerChannel) {
-    static const int formats[3][4] = {{GL_LUMINANCE8, GL_LUMINANCE8_ALPHA8, GL_RGB8, GL_RGBA8},
-                                      {GL_LUMINANCE16, GL_LUMINANCE16_ALPHA16, GL_RGB16, GL_RGBA16},
-                                      {GL_LUMINANCE32F_ARB, GL_LUMINANCE_ALPHA32F_ARB, GL_RGB32F, GL_RGBA32F}};
+    static const int formats[3][4] = {
+        {GL_LUMINANCE8, GL_LUMINANCE8_ALPHA8, GL_RGB8, GL_RGBA8},
+        {GL_LUMINANCE16, GL_LUMINANCE16_ALPHA16, GL_RGB16, GL_RGBA16},
+        {GL_LUMINANCE32F_ARB, GL_LUMINANCE_ALPHA32F_ARB, GL_RGB32F, GL_RGBA32F}};
     if (channels < 1 || channels > 4) {
         return 0;
     }
@@ -179,7 +180,8 @@ bool ofTexture::allocate(int width, int height, int glInternalFormat) {
     const int limit = getMaxTextureSize();
     if (width > limit || height > limit) {
         ofLogError(moduleName) << "allocate(): " << width << " x " << height
-                               << " is larger than this GL's texture size limit of " << limit << " x " << limit;
+                               << " is larger than this GL's texture size limit of " << limit << " x "
+                               << limit;
         return false;
     }
     const bool core = coreFormats();
@@ -201,8 +203,8 @@ bool ofTexture::allocate(int width, int height, int glInternalFormat) {
     if (error != GL_NO_ERROR) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glDeleteTextures(1, &id);
-        ofLogError(moduleName) << "allocate(): GL refused " << width << " x " << height << " of format 0x" << std::hex
-                               << glInternalFormat << " (GL error 0x" << error << ")";
+        ofLogError(moduleName) << "allocate(): GL refused " << width << " x " << height << " of format 0x"
+                               << std::hex << glInternalFormat << " (GL error 0x" << error << ")";
         return false;
     }
     if (core && format.channels <= 2) {
@@ -244,7 +246,8 @@ template <typename T> bool ofTexture::loadData(const ofPixels_<T>& pixels) {
     }
     const Format current = describe(data.glInternalFormat);
     if (!data.bAllocated || data.width != pixels.getWidth() || data.height != pixels.getHeight() ||
-        current.channels != pixels.getNumChannels() || current.bytesPerChannel != static_cast<int>(sizeof(T))) {
+        current.channels != pixels.getNumChannels() ||
+        current.bytesPerChannel != static_cast<int>(sizeof(T))) {
         if (!allocate(pixels)) {
             return false;
         }
@@ -266,8 +269,8 @@ bool ofTexture::loadData(const void* pixels, int width, int height, int glFormat
     }
     const UnpackAlignment alignment;
     glBindTexture(GL_TEXTURE_2D, data.textureID);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, static_cast<GLenum>(glFormat), static_cast<GLenum>(type),
-                    pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, static_cast<GLenum>(glFormat),
+                    static_cast<GLenum>(type), pixels);
     if (data.minFilter == OF_TEX_FILTER_NEAREST_MIPMAP || data.minFilter == OF_TEX_FILTER_LINEAR_MIPMAP) {
         glGenerateMipmap(GL_TEXTURE_2D);
         data.hasMipmap = true;
@@ -288,7 +291,8 @@ template <typename T> bool ofTexture::readToPixels(ofPixels_<T>& pixels) const {
     glGetIntegerv(GL_PACK_ALIGNMENT, &previous);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, data.textureID);
-    glGetTexImage(GL_TEXTURE_2D, 0, pixelFormat(data.channels, coreFormats()), glType(sizeof(T)), pixels.getData());
+    glGetTexImage(GL_TEXTURE_2D, 0, pixelFormat(data.channels, coreFormats()), glType(sizeof(T)),
+                  pixels.getData());
     glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, previous);
     return true;
@@ -318,8 +322,8 @@ void ofTexture::applyParameters() const {
 
 void ofTexture::setTextureMinMagFilter(ofTexFilter minFilter, ofTexFilter magFilter) {
     if (magFilter != OF_TEX_FILTER_NEAREST && magFilter != OF_TEX_FILTER_LINEAR) {
-        ofLogError(moduleName) << "setTextureMinMagFilter(): magnification filter " << static_cast<int>(magFilter)
-                               << " is a mipmap filter; linear is used";
+        ofLogError(moduleName) << "setTextureMinMagFilter(): magnification filter "
+                               << static_cast<int>(magFilter) << " is a mipmap filter; linear is used";
         magFilter = OF_TEX_FILTER_LINEAR;
     }
     data.minFilter = minFilter;
@@ -328,7 +332,8 @@ void ofTexture::setTextureMinMagFilter(ofTexFilter minFilter, ofTexFilter magFil
         return;
     }
     glBindTexture(GL_TEXTURE_2D, data.textureID);
-    if ((minFilter == OF_TEX_FILTER_NEAREST_MIPMAP || minFilter == OF_TEX_FILTER_LINEAR_MIPMAP) && !data.hasMipmap) {
+    if ((minFilter == OF_TEX_FILTER_NEAREST_MIPMAP || minFilter == OF_TEX_FILTER_LINEAR_MIPMAP) &&
+        !data.hasMipmap) {
         glGenerateMipmap(GL_TEXTURE_2D);
         data.hasMipmap = true;
     }
@@ -388,7 +393,8 @@ void ofTexture::drawSubsection(float x, float y, float w, float h, float sx, flo
     drawSubsection(x, y, 0.f, w, h, sx, sy, w, h);
 }
 
-void ofTexture::drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw, float sh) const {
+void ofTexture::drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw,
+                               float sh) const {
     drawSubsection(x, y, 0.f, w, h, sx, sy, sw, sh);
 }
 
@@ -404,8 +410,8 @@ void ofTexture::drawSubsection(float x, float y, float z, float w, float h, floa
     of::priv::drawTexture(*renderer, *this, x - ax, y - ay, z, w, h, sx, sy, sw, sh);
 }
 
-bool of::priv::drawTexture(const ofBaseRenderer& renderer, const ofTexture& texture, float x, float y, float z,
-                           float w, float h, float sx, float sy, float sw, float sh) {
+bool of::priv::drawTexture(const ofBaseRenderer& renderer, const ofTexture& texture, float x, float y,
+                           float z, float w, float h, float sx, float sy, float sw, float sh) {
     if (!texture.isAllocated()) {
         ofLogError(moduleName) << "draw(): the texture is not allocated, nothing drawn";
         return false;
@@ -415,8 +421,8 @@ bool of::priv::drawTexture(const ofBaseRenderer& renderer, const ofTexture& text
     const float u0 = sx / tw, u1 = (sx + sw) / tw;
     const float v0 = sy / th, v1 = (sy + sh) / th;
     // Two triangles; texel rows run from the top like the pixels they came from.
-    const ofVec3f positions[6] = {{x, y, z},         {x + w, y, z},     {x + w, y + h, z},
-                                  {x, y, z},         {x + w, y + h, z}, {x, y + h, z}};
+    const ofVec3f positions[6] = {{x, y, z}, {x + w, y, z},     {x + w, y + h, z},
+                                  {x, y, z}, {x + w, y + h, z}, {x, y + h, z}};
     const ofVec2f texCoords[6] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
     ofVertexRun run;
     run.mode = OF_PRIMITIVE_TRIANGLES;

@@ -95,7 +95,8 @@ public:
     // the rectangle (x, y, w, h); sw and sh default to w and h.
     void drawSubsection(float x, float y, float w, float h, float sx, float sy) const;
     void drawSubsection(float x, float y, float w, float h, float sx, float sy, float sw, float sh) const;
-    void drawSubsection(float x, float y, float z, float w, float h, float sx, float sy, float sw, float sh) const;
+    void drawSubsection(float x, float y, float z, float w, float h, float sx, float sy, float sw,
+                        float sh) const;
 
     // For meshes and shaders: texture unit `unit` samples this texture until unbind.
     void bind(int unit = 0) const;
