@@ -134,7 +134,8 @@ void BM_LibjpegJpeg(benchmark::State& state) {
             rows[y] = pixels + y * rowBytes;
         }
         while (info.output_scanline < info.output_height) {
-            jpeg_read_scanlines(&info, rows.data() + info.output_scanline, info.output_height - info.output_scanline);
+            jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                                info.output_height - info.output_scanline);
         }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
@@ -153,11 +154,13 @@ BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     encoded(OF_IMAGE_FORMAT_PNG);
-    std::printf("12-megapixel RGB (%d x %d): PNG %zu bytes, JPEG (quality 90) %zu bytes, decoded from memory\n", width,
-                height, encoded(OF_IMAGE_FORMAT_PNG).size(), encoded(OF_IMAGE_FORMAT_JPEG).size());
+    std::printf(
+        "12-megapixel RGB (%d x %d): PNG %zu bytes, JPEG (quality 90) %zu bytes, decoded from memory\n",
+        width, height, encoded(OF_IMAGE_FORMAT_PNG).size(), encoded(OF_IMAGE_FORMAT_JPEG).size());
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("decode time, runtime / library (goal <= 1.05)", "runtime ms", "library ms",
-                         {{"PNG", "BM_RuntimePng", "BM_LibpngPng"}, {"JPEG", "BM_RuntimeJpeg", "BM_LibjpegJpeg"}});
+    reporter.printRatios(
+        "decode time, runtime / library (goal <= 1.05)", "runtime ms", "library ms",
+        {{"PNG", "BM_RuntimePng", "BM_LibpngPng"}, {"JPEG", "BM_RuntimeJpeg", "BM_LibjpegJpeg"}});
     return 0;
 }

@@ -155,8 +155,8 @@ double sdlSprites() {
     if (!renderer) {
         return 0;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, spriteSize, spriteSize);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                             spriteSize, spriteSize);
     const std::vector<unsigned char> rgba = spriteRgba();
     SDL_UpdateTexture(texture, nullptr, rgba.data(), spriteSize * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -232,18 +232,21 @@ int main(int argc, char** argv) {
     const RuntimeResult runtime = ofBenchInChild(runtimeSprites);
     const double sdl = ofBenchInChild(sdlSprites);
     const SfmlResult sfml = ofBenchInChild(sfmlSprites);
-    std::printf("%d sprites of %d x %d, one texture, alpha blended, %d x %d window; main-thread CPU ms per frame "
-                "(clear, draw, wait for the GPU)\n",
-                sprites, spriteSize, spriteSize, width, height);
+    std::printf(
+        "%d sprites of %d x %d, one texture, alpha blended, %d x %d window; main-thread CPU ms per frame "
+        "(clear, draw, wait for the GPU)\n",
+        sprites, spriteSize, spriteSize, width, height);
     std::printf("%-34s %10.3f\n", "runtime, ofTexture::draw each", runtime.perCall);
     std::printf("%-34s %10.3f\n", "runtime, batching on", runtime.batched);
     std::printf("%-34s %10.3f\n", "SDL2, SDL_RenderCopy each", sdl);
     std::printf("%-34s %10.3f\n", "SFML, sf::Sprite each", sfml.sprites);
     std::printf("%-34s %10.3f\n", "SFML, one sf::VertexArray", sfml.vertexArray);
     const double better = std::min(sdl > 0 ? sdl : 1e300, sfml.sprites > 0 ? sfml.sprites : 1e300);
-    std::printf("runtime batched / better of SDL2 and sf::Sprite: %.2f (goal <= 1)\n", runtime.batched / better);
-    std::printf("\ntexture upload, 2048 x 2048 RGBA: runtime %.0f MB/s, raw glTexSubImage2D %.0f MB/s (ratio %.2f)\n",
-                runtime.uploadMBs, runtime.rawUploadMBs,
-                runtime.rawUploadMBs > 0 ? runtime.uploadMBs / runtime.rawUploadMBs : 0.0);
+    std::printf("runtime batched / better of SDL2 and sf::Sprite: %.2f (goal <= 1)\n",
+                runtime.batched / better);
+    std::printf(
+        "\ntexture upload, 2048 x 2048 RGBA: runtime %.0f MB/s, raw glTexSubImage2D %.0f MB/s (ratio %.2f)\n",
+        runtime.uploadMBs, runtime.rawUploadMBs,
+        runtime.rawUploadMBs > 0 ? runtime.uploadMBs / runtime.rawUploadMBs : 0.0);
     return 0;
 }

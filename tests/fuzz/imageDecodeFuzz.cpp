@@ -10,8 +10,8 @@
 #include "ofImageFiles.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Room for any real test picture, well below the fuzzer's memory limit.
-    ofSetMaxPixelBytes(std::size_t(96) << 20);
+    // Room for any test picture; far larger ones only cost time decoding.
+    ofSetMaxPixelBytes(std::size_t(24) << 20);
     return 0;
 }
 
@@ -30,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     of::priv::DecodedPixels narrow;
     of::priv::decodePng(data, size, true, narrow, error);
 #endif
-    // The typed entry converts too; a small picture also goes through the other channel types.
-    ofFloatPixels pixels;
-    if (of::priv::loadImage(pixels, data, size, error) && pixels.size() < 4096) {
-        pixels.setNumChannels(pixels.getNumChannels() == 1 ? 4 : 1);
+    // A small picture also goes through the conversions the typed loads make.
+    if (decoded.narrow.isAllocated() && decoded.narrow.size() < 65536) {
+        ofFloatPixels f(decoded.narrow);
+        f.setNumChannels(f.getNumChannels() == 1 ? 4 : 1);
+        ofShortPixels s(f);
+        s.rotate90(1);
     }
     return 0;
 }

@@ -355,6 +355,20 @@ TEST(ofImageFilesTest, BadInputGivesOneErrorAndEmptyPixels) {
         corruptJpeg[i] = 0xFF; // markers where entropy-coded data should be
     }
     corruptJpeg[jpeg.size() / 2 + 40] = 0xD9;
+    // Arithmetic coding reads zeros past an early end marker without a warning.
+    ofTestJpegSpec arithmetic;
+    arithmetic.width = 64;
+    arithmetic.height = 256;
+    arithmetic.samples = toVector(patternOf<unsigned char>(64, 256, 3, 256));
+    arithmetic.arithmetic = true;
+    std::vector<unsigned char> cutArithmetic = seed("arithmetic.jpg", ofTestJpegBytes(arithmetic));
+    {
+        ofPixels whole;
+        ASSERT_TRUE(ofLoadImage(whole, cutArithmetic.data(), cutArithmetic.size()));
+    }
+    cutArithmetic.resize(cutArithmetic.size() / 3);
+    cutArithmetic.push_back(0xFF);
+    cutArithmetic.push_back(0xD9);
     ofSetMaxPixelBytes(64u << 20);
 
     struct Case {
@@ -370,6 +384,7 @@ TEST(ofImageFilesTest, BadInputGivesOneErrorAndEmptyPixels) {
          "Premature end"},
         {"corrupt.png", corruptPng, ""},
         {"corrupt.jpg", corruptJpeg, ""},
+        {"truncated-arithmetic.jpg", cutArithmetic, "(the file is truncated)"},
         {"zero.png", pngClaiming(0, 8), "IHDR"},
         {"huge.png", pngClaiming(100000, 100000), "more than the limit"},
         {"huge.jpg", jpegClaiming(65000, 65000), "more than the limit"},

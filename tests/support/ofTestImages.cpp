@@ -107,6 +107,7 @@ std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
     if (spec.progressive) {
         jpeg_simple_progression(&info);
     }
+    info.arith_code = spec.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     if (spec.exifOrientation > 0) {
         const bool be = spec.exifBigEndian;

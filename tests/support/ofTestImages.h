@@ -29,6 +29,7 @@ struct ofTestJpegSpec {
     std::vector<unsigned char> samples;
     int quality = 95;
     bool progressive = false;
+    bool arithmetic = false; // arithmetic instead of Huffman coding
     int exifOrientation = 0; // 0: no EXIF block
     bool exifBigEndian = false;
 };

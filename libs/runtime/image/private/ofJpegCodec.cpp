@@ -48,6 +48,7 @@ constexpr int maxScans = 1000;
 struct JpegProgress {
     jpeg_progress_mgr manager;
     JpegErrors* errors;
+    bool drawingOut; // between jpeg_start_decompress and the last line
 };
 
 void jpegProgress(j_common_ptr info) {
@@ -55,9 +56,22 @@ void jpegProgress(j_common_ptr info) {
         return;
     }
     j_decompress_ptr decompress = reinterpret_cast<j_decompress_ptr>(info);
+    JpegErrors* errors = reinterpret_cast<JpegProgress*>(info->progress)->errors;
     if (decompress->input_scan_number > maxScans) {
-        JpegErrors* errors = reinterpret_cast<JpegProgress*>(info->progress)->errors;
         errors->message = "more than 1000 scans";
+        std::longjmp(errors->jump, 1);
+    }
+    // An arithmetic-coded scan that meets the end marker early decodes the rest as
+    // zeros without a warning: a cut-off file, or a tiny one claiming a huge picture.
+    // A single scan is read as it is drawn out, so the end marker is met at most an
+    // MCU row or two before the last line.
+    const JDIMENSION slack = static_cast<JDIMENSION>(decompress->max_v_samp_factor) * DCTSIZE * 2;
+    JpegProgress* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    if (progress->drawingOut && !jpeg_has_multiple_scans(decompress) &&
+        decompress->unread_marker == JPEG_EOI &&
+        decompress->output_scanline + slack < decompress->output_height) {
+        errors->message = "the image data ends at line " + std::to_string(decompress->output_scanline) +
+                          " of " + std::to_string(decompress->output_height) + " (the file is truncated)";
         std::longjmp(errors->jump, 1);
     }
 }
@@ -167,6 +181,7 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
     jpeg_create_decompress(&info);
     progress.manager.progress_monitor = jpegProgress;
     progress.errors = &errors;
+    progress.drawingOut = false;
     info.progress = &progress.manager;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
@@ -192,6 +207,7 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
     info.mem->max_memory_to_use =
         static_cast<long>(ofGetMaxPixelBytes() > 0x7fffffffu ? 0x7fffffff : ofGetMaxPixelBytes());
     jpeg_start_decompress(&info);
+    progress.drawingOut = true;
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
     out.allocate(width, height, channels);
