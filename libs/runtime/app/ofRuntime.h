@@ -48,8 +48,23 @@
 #include "ofPixels.h"
 #include "ofTexture.h"
 
+// 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphicsFunctions.h"
+#include "of3dPrimitive.h"
+#include "ofCamera.h"
+#include "ofLight.h"
+#include "ofMaterial.h"
+#include "ofModel.h"
+#include "ofNode.h"
+#include "ofPrimitiveMeshes.h"
+
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
+
+// Text
+#include "ofBitmapFontMetrics.h"
+#include "ofTextOutline.h"
+#include "ofTrueTypeFont.h"
 
 // Math
 #include "ofMath.h"
