@@ -13,17 +13,11 @@
 
 namespace {
 
-// The back end the test draws with; each test runs once per back end.
-enum class BackEnd { fixed };
-
-std::string backEndName(const testing::TestParamInfo<BackEnd>& info) {
-    return info.param == BackEnd::fixed ? "Fixed" : "Unknown";
-}
-
-class ofImageGLTest : public ofGLTest, public testing::WithParamInterface<BackEnd> {
+// Each test runs once per back end.
+class ofImageGLTest : public ofGLBackEndTest {
 protected:
     void SetUp() override {
-        ofGLTest::SetUp();
+        ofGLBackEndTest::SetUp();
         if (!HasFatalFailure()) {
             ofBackground(0, 255);
         }
@@ -46,9 +40,8 @@ int channelOf(const ofColor& c, int i) {
 // Every pixel of the w x h rectangle at (x, y) against `expected(px, py, channel)`, and
 // a ring one pixel outside it against the background.
 template <typename F>
-void expectRect(const ofGLTest* test, const std::vector<unsigned char>& frame, int x, int y, int w, int h,
-                F expected, int tolerance, ofTestPixel background) {
-    (void)test;
+void expectRect(const std::vector<unsigned char>& frame, int x, int y, int w, int h, F expected,
+                int tolerance, ofTestPixel background) {
     int wrong = 0;
     for (int py = y - 1; py <= y + h; ++py) {
         for (int px = x - 1; px <= x + w; ++px) {
@@ -68,7 +61,7 @@ void expectRect(const ofGLTest* test, const std::vector<unsigned char>& frame, i
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, ofImageGLTest, testing::Values(BackEnd::fixed), backEndName);
+OF_INSTANTIATE_BACK_ENDS(ofImageGLTest);
 
 TEST_P(ofImageGLTest, DrawnImageLightsExactlyItsPixelsTintedAndBlended) {
     const ofPixels rgba = patternOf<unsigned char>(23, 17, 4);
@@ -102,7 +95,7 @@ TEST_P(ofImageGLTest, DrawnImageLightsExactlyItsPixelsTintedAndBlended) {
                 c.blend == OF_BLENDMODE_ADD ? dst + source * alpha : dst * (1 - alpha) + source * alpha;
             return static_cast<int>(std::lround(std::min(out, 255.0)));
         };
-        expectRect(this, frame, 100, 50, 23, 17, expected, 2, {40, 80, 120, 255});
+        expectRect(frame, 100, 50, 23, 17, expected, 2, {40, 80, 120, 255});
         ofDisableBlendMode();
     }
 }
@@ -119,13 +112,13 @@ TEST_P(ofImageGLTest, OpaqueImageIsExactAndSubsectionTakesTheRightPart) {
     const std::vector<unsigned char> frame = readFrame();
     const ofTestPixel black{0, 0, 0, 255};
     expectRect(
-        this, frame, 10, 20, 31, 19, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
+        frame, 10, 20, 31, 19, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
         black);
     expectRect(
-        this, frame, 200, 300, 7, 5,
-        [&](int x, int y, int c) { return channelOf(rgb.getColor(x + 11, y + 4), c); }, 0, black);
+        frame, 200, 300, 7, 5, [&](int x, int y, int c) { return channelOf(rgb.getColor(x + 11, y + 4), c); },
+        0, black);
     expectRect(
-        this, frame, 400, 300, 14, 10,
+        frame, 400, 300, 14, 10,
         [&](int x, int y, int c) { return channelOf(rgb.getColor(x / 2 + 3, y / 2 + 2), c); }, 0, black);
 }
 
@@ -204,11 +197,10 @@ TEST_P(ofImageGLTest, MipmapsAndWrapModes) {
     const std::vector<unsigned char> frame = readFrame();
     const ofTestPixel black{0, 0, 0, 255};
     expectRect(
-        this, frame, 100, 100, 8, 4, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
+        frame, 100, 100, 8, 4, [&](int x, int y, int c) { return channelOf(rgb.getColor(x, y), c); }, 0,
         black);
     expectRect(
-        this, frame, 200, 100, 8, 4, [&](int, int y, int c) { return channelOf(rgb.getColor(7, y), c); }, 0,
-        black);
+        frame, 200, 100, 8, 4, [&](int, int y, int c) { return channelOf(rgb.getColor(7, y), c); }, 0, black);
 }
 
 TEST_P(ofImageGLTest, AnchorShiftsTheDraw) {
@@ -225,9 +217,9 @@ TEST_P(ofImageGLTest, AnchorShiftsTheDraw) {
     const std::vector<unsigned char> frame = readFrame();
     auto white255 = [](int, int, int) { return 255; };
     const ofTestPixel black{0, 0, 0, 255};
-    expectRect(this, frame, 95, 97, 10, 6, white255, 0, black);
-    expectRect(this, frame, 190, 94, 20, 12, white255, 0, black);
-    expectRect(this, frame, 300, 100, 10, 6, white255, 0, black);
+    expectRect(frame, 95, 97, 10, 6, white255, 0, black);
+    expectRect(frame, 190, 94, 20, 12, white255, 0, black);
+    expectRect(frame, 300, 100, 10, 6, white255, 0, black);
 }
 
 TEST_P(ofImageGLTest, GrabScreenReadsWhatWasDrawn) {

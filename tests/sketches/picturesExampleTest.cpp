@@ -29,12 +29,14 @@ TEST_F(PicturesExampleTest, PhotoIsTintedAndTheMosaicIsItsBlockAverages) {
         return ofColor(std::round(c.r * tint.r / 255.f), std::round(c.g * tint.g / 255.f),
                        std::round(c.b * tint.b / 255.f));
     };
-    const e2e::Image img = grabWhen([&](const e2e::Image& i) { return example::sameColor(i, 5, py + 5, tinted(5, 5), 2); });
+    const e2e::Image img =
+        grabWhen([&](const e2e::Image& i) { return example::sameColor(i, 5, py + 5, tinted(5, 5), 2); });
     ASSERT_EQ(img.width, 640);
     int wrong = 0;
     for (int y = 0; y < 240; y += 3) {
         for (int x = 0; x < 320; x += 3) {
-            const auto photoPixel = example::colorAt(img, static_cast<int>(ofApp::photoX) + x, py + y, tinted(x, y), 2);
+            const auto photoPixel =
+                example::colorAt(img, static_cast<int>(ofApp::photoX) + x, py + y, tinted(x, y), 2);
             const auto tilePixel =
                 example::colorAt(img, static_cast<int>(ofApp::mosaicX) + x, py + y, tiles.getColor(x, y), 2);
             for (const auto& r : {photoPixel, tilePixel}) {

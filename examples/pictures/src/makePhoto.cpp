@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float t = static_cast<float>(y) / h;
-            ofColor c(static_cast<float>(40 + 215 * t), static_cast<float>(60 + 100 * t), static_cast<float>(150 - 90 * t));
+            ofColor c(static_cast<float>(40 + 215 * t), static_cast<float>(60 + 100 * t),
+                      static_cast<float>(150 - 90 * t));
             const float sun = std::hypot(x - 220.f, y - 110.f);
             if (sun < 36) {
                 c.set(255, 230, 120);

@@ -130,6 +130,14 @@ GLint glWrap(ofTexWrap wrap) {
     }
 }
 
+// Draws collected by a batching back end read the texture when they are drawn:
+// they go out before the texture's contents or parameters change.
+void flushPendingDraws() {
+    if (ofBaseRenderer* renderer = of::priv::currentRenderer()) {
+        renderer->flush();
+    }
+}
+
 bool hasContext() {
     return glGetString(GL_VERSION) != nullptr;
 }
@@ -185,6 +193,7 @@ bool ofTexture::allocate(int width, int height, int glInternalFormat) {
         return false;
     }
     const bool core = coreFormats();
+    flushPendingDraws();
     // Filters and wrap modes set before allocating stay.
     const ofTextureData settings = data;
     clear();
@@ -214,6 +223,7 @@ bool ofTexture::allocate(int width, int height, int glInternalFormat) {
     owned = std::shared_ptr<unsigned int>(new unsigned int(id), [](unsigned int* name) {
         // Without a context (after the window closed) the name went with it.
         if (hasContext()) {
+            flushPendingDraws();
             glDeleteTextures(1, name);
         }
         delete name;
@@ -267,6 +277,7 @@ bool ofTexture::loadData(const void* pixels, int width, int height, int glFormat
                                << " given for a " << data.width << " x " << data.height << " texture";
         return false;
     }
+    flushPendingDraws();
     const UnpackAlignment alignment;
     glBindTexture(GL_TEXTURE_2D, data.textureID);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, static_cast<GLenum>(glFormat),
@@ -331,6 +342,7 @@ void ofTexture::setTextureMinMagFilter(ofTexFilter minFilter, ofTexFilter magFil
     if (!data.bAllocated) {
         return;
     }
+    flushPendingDraws();
     glBindTexture(GL_TEXTURE_2D, data.textureID);
     if ((minFilter == OF_TEX_FILTER_NEAREST_MIPMAP || minFilter == OF_TEX_FILTER_LINEAR_MIPMAP) &&
         !data.hasMipmap) {
@@ -345,6 +357,7 @@ void ofTexture::setTextureWrap(ofTexWrap horizontal, ofTexWrap vertical) {
     data.wrapHorizontal = horizontal;
     data.wrapVertical = vertical;
     if (data.bAllocated) {
+        flushPendingDraws();
         glBindTexture(GL_TEXTURE_2D, data.textureID);
         applyParameters();
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -356,6 +369,7 @@ void ofTexture::generateMipmap() {
         ofLogError(moduleName) << "generateMipmap(): the texture is not allocated";
         return;
     }
+    flushPendingDraws();
     glBindTexture(GL_TEXTURE_2D, data.textureID);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -439,9 +453,7 @@ void ofTexture::bind(int unit) const {
         ofLogError(moduleName) << "bind(): the texture is not allocated";
         return;
     }
-    if (std::shared_ptr<ofBaseGLRenderer> renderer = ofGetGLRenderer()) {
-        renderer->flush();
-    }
+    flushPendingDraws();
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     if (!coreFormats()) {
         glEnable(GL_TEXTURE_2D);
