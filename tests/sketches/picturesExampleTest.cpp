@@ -14,7 +14,7 @@ class PicturesExampleTest : public example::ExampleTest {};
 
 } // namespace
 
-TEST_F(PicturesExampleTest, PhotoIsTintedAndTheMosaicIsItsBlockAverages) {
+TEST_P(PicturesExampleTest, PhotoIsTintedAndTheMosaicIsItsBlockAverages) {
     ofPixels photo;
     ASSERT_TRUE(ofLoadImage(photo, std::string(PHOTO_DIR) + "/photo.jpg"));
     ASSERT_EQ(photo.getWidth(), 320);
@@ -61,3 +61,5 @@ TEST_F(PicturesExampleTest, PhotoIsTintedAndTheMosaicIsItsBlockAverages) {
     EXPECT_LT(difference / static_cast<double>(saved.size()), 3.0);
     endWithEscape();
 }
+
+OF_EXAMPLE_BACK_ENDS(PicturesExampleTest);
