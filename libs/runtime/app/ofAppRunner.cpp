@@ -11,6 +11,7 @@
 #include "ofMainLoop.h"
 #include "ofMath.h"
 #include "ofAppPlatform.h"
+#include "ofOrbitCamera.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
 #include "ofTrueTypeFont.h"
@@ -88,6 +89,8 @@ void ofInit() {
     ofSeedRandom();
     ofResetElapsedTimeCounter();
     of::priv::setWorkingDirectoryToDefault();
+    // Orbit cameras find the current window's mouse here.
+    of::priv::setCoreEventsProvider(&ofEvents);
 }
 
 void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
