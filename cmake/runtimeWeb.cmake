@@ -3,6 +3,16 @@
 # sketch outside this tree gets the same. Does nothing outside Emscripten.
 set(RUNTIME_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/web)
 
+if(EMSCRIPTEN)
+  # NOTE: emcmake names node with --experimental-wasm-threads, which Node 18 and later
+  # refuse. A program the build runs (an example's data painter, linked with
+  # -sNODERAWFS=1 to reach the real disk) runs under plain node.
+  find_program(RUNTIME_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH)
+  if(RUNTIME_NODE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${RUNTIME_NODE})
+  endif()
+endif()
+
 # The window library over a canvas, WebGL 2 only, exceptions (the events and the file
 # functions use them), a heap that grows, and the runtime's own page.
 function(runtime_web_options target)
@@ -21,8 +31,8 @@ endfunction()
 # runtime_web_page(target [DATA folder] [DATA_AT path])
 # Makes <target>.html next to <target>.js from the page template, and preloads the
 # sketch's data folder into the page's file system: at DATA_AT when given (a sketch whose
-# main sets its data folder to that path), else at /data, where a sketch that keeps the
-# default data folder finds it.
+# main sets its data folder to that path; the folder may be made by the build), else at
+# /data, where a sketch that keeps the default data folder finds it.
 function(runtime_web_page target)
   if(NOT EMSCRIPTEN)
     return()
@@ -33,7 +43,10 @@ function(runtime_web_page target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_WEB_PAGE ON)
-  if(W_DATA AND IS_DIRECTORY ${W_DATA})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RUNTIME_WEB_DIR}/ofWebPre.js
+    ${RUNTIME_WEB_DIR}/ofWebStandIns.js)
+  # A folder named by its path may be one the build fills before linking.
+  if(W_DATA AND (W_DATA_AT OR IS_DIRECTORY ${W_DATA}))
     if(NOT W_DATA_AT)
       set(W_DATA_AT /data)
     endif()
@@ -60,14 +73,24 @@ function(runtime_web_pages_in dir)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(libs ${target} LINK_LIBRARIES)
-    if(type STREQUAL "EXECUTABLE" AND "runtime::runtime" IN_LIST libs)
-      get_target_property(defs ${target} COMPILE_DEFINITIONS)
-      set(data_at)
-      # A sketch that names its data folder by its absolute path finds it at that path.
-      if(defs MATCHES "SKETCH_DATA_PATH=\"?([^;\"]+)")
-        set(data_at ${CMAKE_MATCH_1})
-      endif()
-      runtime_web_page(${target} DATA ${dir}/bin/data DATA_AT ${data_at})
+    get_target_property(options ${target} LINK_OPTIONS)
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT "runtime::runtime" IN_LIST libs)
+      continue()
+    endif()
+    # Linked again when the scripts the runtime's link options name change.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RUNTIME_WEB_DIR}/ofWebPre.js
+      ${RUNTIME_WEB_DIR}/ofWebStandIns.js)
+    # A program for node (the build's own tools) has no page.
+    if(options MATCHES "NODERAWFS")
+      continue()
+    endif()
+    get_target_property(defs ${target} COMPILE_DEFINITIONS)
+    # A sketch that names its data folder by its absolute path (made by the build, maybe)
+    # finds it at that path; others have theirs at /data.
+    if(defs MATCHES "SKETCH_DATA_PATH=\"?([^;\"]+)")
+      runtime_web_page(${target} DATA ${CMAKE_MATCH_1} DATA_AT ${CMAKE_MATCH_1})
+    else()
+      runtime_web_page(${target} DATA ${dir}/bin/data)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -24,3 +24,10 @@ if (typeof HTMLCanvasElement !== 'undefined') {
     };
   })();
 }
+
+// NOTE: this Emscripten loads the .wasm with fetch() wherever fetch exists, and Node 18
+// and later have one that takes no file path: a program the build runs under node
+// (an example's data painter) reads its .wasm from the disk instead.
+if (typeof process === 'object' && process.versions && process.versions.node) {
+  globalThis.fetch = undefined;
+}

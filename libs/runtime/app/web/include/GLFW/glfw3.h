@@ -11,3 +11,11 @@
 #endif
 
 inline void glfwSetWindowAttrib(GLFWwindow*, int, int) {}
+
+// Asked for the lock keys, the browser's window library logs an unknown mode.
+inline void ofWebGLFWSetInputMode(GLFWwindow* window, int mode, int value) {
+    if (mode != GLFW_LOCK_KEY_MODS) {
+        glfwSetInputMode(window, mode, value);
+    }
+}
+#define glfwSetInputMode ofWebGLFWSetInputMode
