@@ -158,8 +158,8 @@ bool of::priv::encodePng(const ofPixels* narrow, const ofShortPixels* wide, std:
 bool of::priv::encodeJpeg(const ofPixels& pixels, int quality, std::vector<unsigned char>& out,
                           std::string& error) {
     out.clear();
-    if (!stbi_write_jpg_to_func(appendBytes, &out, pixels.getWidth(), pixels.getHeight(), pixels.getNumChannels(),
-                                pixels.getData(), quality)) {
+    if (!stbi_write_jpg_to_func(appendBytes, &out, pixels.getWidth(), pixels.getHeight(),
+                                pixels.getNumChannels(), pixels.getData(), quality)) {
         error = "the JPEG encoder failed";
         return false;
     }
