@@ -25,16 +25,16 @@ void seed(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::ofstream(fs::path(folder) / (name + "-" + file.filename().string()), std::ios::binary) << i << bytes;
+        std::ofstream(fs::path(folder) / (name + "-" + file.filename().string()), std::ios::binary)
+            << i << bytes;
     }
 }
 
 class ofModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ofModelTest-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("ofModelTest-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -97,8 +97,10 @@ TEST_F(ofModelTest, MeshesSurviveARoundTripThroughEachFormat) {
             auto r = [](float v) { return std::round(v * 1e4f) / 1e4f; };
             return std::make_tuple(r(p.x), r(p.y), r(p.z), r(n.x), r(n.y), r(n.z), r(t.x), r(t.y));
         };
-        for (ofIndexType i : box.getIndices()) expected.insert(corner(box, i));
-        for (ofIndexType i : mesh.getIndices()) actual.insert(corner(mesh, i));
+        for (ofIndexType i : box.getIndices())
+            expected.insert(corner(box, i));
+        for (ofIndexType i : mesh.getIndices())
+            actual.insert(corner(mesh, i));
         EXPECT_EQ(actual, expected);
     }
 }
@@ -145,12 +147,15 @@ TEST_F(ofModelTest, MissingTextureLogsAndKeepsTheMesh) {
     ASSERT_EQ(model.getMissingTextures().size(), 1u);
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
-    EXPECT_EQ(log.entries()[0].message, "load(): \"" + path("tri.obj") + "\": texture \"textures/skin.png\" not found at \"" +
+    EXPECT_EQ(log.entries()[0].message, "load(): \"" + path("tri.obj") +
+                                            "\": texture \"textures/skin.png\" not found at \"" +
                                             path("textures/skin.png") + "\", the mesh is drawn without it");
 }
 
 TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
-    write("corrupt.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
+    write(
+        "corrupt.ply",
+        "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
     write("garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12));
     write("model.xyz", "1 2 3\n");
     struct Row {
@@ -160,8 +165,9 @@ TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
         {path("missing.obj"), "load(): cannot open \"" + path("missing.obj") + "\", nothing loaded"},
         {path("corrupt.ply"), "load(): \"" + path("corrupt.ply") + "\" could not be read: "},
         {path("garbage.glb"), "load(): \"" + path("garbage.glb") + "\" could not be read: "},
-        {path("model.xyz"), "load(): \"" + path("model.xyz") +
-                                "\" is not an OBJ, PLY, STL or glTF file (extension \"xyz\"), nothing loaded"},
+        {path("model.xyz"),
+         "load(): \"" + path("model.xyz") +
+             "\" is not an OBJ, PLY, STL or glTF file (extension \"xyz\"), nothing loaded"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -180,5 +186,6 @@ TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
     EXPECT_FALSE(empty.save(path("nothing.ply")));
     EXPECT_FALSE(empty.loadFromMemory("x", 1, "fbx"));
     ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[1].message, "loadFromMemory(): format \"fbx\" is not obj, ply, stl, gltf or glb, nothing loaded");
+    EXPECT_EQ(log.entries()[1].message,
+              "loadFromMemory(): format \"fbx\" is not obj, ply, stl, gltf or glb, nothing loaded");
 }

@@ -74,7 +74,7 @@ protected:
 
     void TearDown() override {
         ofEndSaveFrames();
-        of::priv::finishPngWrites();
+        of::priv::finishFileWrites();
     }
 
     // Runs passes of the main loop until pred() holds.
@@ -137,7 +137,7 @@ TEST_F(ofScreenCaptureTest, SavedScreenIsTheFramesPixelsAlsoAfterAResize) {
     const int resizedAt = frame;
     ASSERT_TRUE(loopUntil([&] { return frame == resizedAt + 2; }));
     app->onDraw = nullptr;
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
 
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.path);
@@ -177,7 +177,7 @@ TEST_F(ofScreenCaptureTest, BatchedShapesDrawnBeforeTheSaveAreInTheFile) {
         saved = true;
     };
     ASSERT_TRUE(loopUntil([&] { return saved; }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
     const ofTestPng png = ofReadTestPng(path);
     ASSERT_TRUE(png.ok) << png.error;
     for (int i = 0; i < 10; ++i) {
@@ -204,7 +204,7 @@ TEST_F(ofScreenCaptureTest, SavedOutsideDrawIsTheLastFinishedFrame) {
         }
     };
     ASSERT_TRUE(loopUntil([&] { return frame == 6; }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
     const ofTestPng png = ofReadTestPng(path);
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_TRUE(png.rgb == lastShown) << "not the frame shown before the update";
@@ -226,8 +226,8 @@ TEST_F(ofScreenCaptureTest, UnwritablePathIsOneErrorAndTheLoopGoesOn) {
     };
     ASSERT_TRUE(loopUntil([&] { return frame >= 3 && log.size() > 0; }));
     ASSERT_TRUE(loopUntil([&] { return frame >= 10; }));
-    of::priv::finishPngWrites();
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofPngSaver: could not write \"" + bad +
+    of::priv::finishFileWrites();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofFileWriter: could not write \"" + bad +
                                                      "\": No such file or directory"}));
     EXPECT_TRUE(ofReadTestPng(folder / "good.png").ok);
 }
@@ -260,7 +260,7 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
     ofBeginSaveFrames(folder / "sequence", 30);
     EXPECT_TRUE(ofIsSavingFrames());
     ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
 
     std::vector<int> lefts;
     for (int i = 0; i < 30; ++i) {

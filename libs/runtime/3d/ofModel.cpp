@@ -94,16 +94,19 @@ ofMesh meshOf(const aiMesh* in) {
     const unsigned n = in->mNumVertices;
     auto& vertices = mesh.getVertices();
     vertices.resize(n);
-    for (unsigned i = 0; i < n; ++i) vertices[i].set(in->mVertices[i].x, in->mVertices[i].y, in->mVertices[i].z);
+    for (unsigned i = 0; i < n; ++i)
+        vertices[i].set(in->mVertices[i].x, in->mVertices[i].y, in->mVertices[i].z);
     if (in->mNormals) {
         auto& normals = mesh.getNormals();
         normals.resize(n);
-        for (unsigned i = 0; i < n; ++i) normals[i].set(in->mNormals[i].x, in->mNormals[i].y, in->mNormals[i].z);
+        for (unsigned i = 0; i < n; ++i)
+            normals[i].set(in->mNormals[i].x, in->mNormals[i].y, in->mNormals[i].z);
     }
     if (in->mTextureCoords[0]) {
         auto& tex = mesh.getTexCoords();
         tex.resize(n);
-        for (unsigned i = 0; i < n; ++i) tex[i].set(in->mTextureCoords[0][i].x, in->mTextureCoords[0][i].y);
+        for (unsigned i = 0; i < n; ++i)
+            tex[i].set(in->mTextureCoords[0][i].x, in->mTextureCoords[0][i].y);
     }
     if (in->mColors[0]) {
         auto& colors = mesh.getColors();
@@ -117,14 +120,17 @@ ofMesh meshOf(const aiMesh* in) {
     unsigned corners = 3;
     if (in->mPrimitiveTypes == aiPrimitiveType_POINT) corners = 1;
     if (in->mPrimitiveTypes == aiPrimitiveType_LINE) corners = 2;
-    mesh.setMode(corners == 1 ? OF_PRIMITIVE_POINTS : corners == 2 ? OF_PRIMITIVE_LINES : OF_PRIMITIVE_TRIANGLES);
+    mesh.setMode(corners == 1   ? OF_PRIMITIVE_POINTS
+                 : corners == 2 ? OF_PRIMITIVE_LINES
+                                : OF_PRIMITIVE_TRIANGLES);
     auto& indices = mesh.getIndices();
     indices.reserve(std::size_t(in->mNumFaces) * corners);
     for (unsigned f = 0; f < in->mNumFaces && in->mFaces; ++f) {
         const aiFace& face = in->mFaces[f];
         if (face.mNumIndices != corners || !face.mIndices) continue;
         bool inside = true;
-        for (unsigned k = 0; k < corners; ++k) inside = inside && face.mIndices[k] < n;
+        for (unsigned k = 0; k < corners; ++k)
+            inside = inside && face.mIndices[k] < n;
         if (!inside) continue;
         indices.insert(indices.end(), face.mIndices, face.mIndices + corners);
     }
@@ -163,8 +169,9 @@ bool ofModel::load(const std::string& path) {
     const std::string full = ofToDataPath(path, true);
     const std::string ext = lowerExtension(full);
     if (!supported(ext)) {
-        ofLogError(moduleName) << "load(): \"" << path << "\" is not an OBJ, PLY, STL or glTF file (extension \""
-                               << ext << "\"), nothing loaded";
+        ofLogError(moduleName) << "load(): \"" << path
+                               << "\" is not an OBJ, PLY, STL or glTF file (extension \"" << ext
+                               << "\"), nothing loaded";
         return false;
     }
     std::ifstream file(full, std::ios::binary);
@@ -175,7 +182,8 @@ bool ofModel::load(const std::string& path) {
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(full, of::priv::modelImportFlags());
     if (!scene) {
-        ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << importer.GetErrorString();
+        ofLogError(moduleName) << "load(): \"" << full
+                               << "\" could not be read: " << importer.GetErrorString();
         return false;
     }
     const std::string source = "\"" + full + "\"";
@@ -187,9 +195,9 @@ bool ofModel::load(const std::string& path) {
         const aiMesh* in = scene->mMeshes[i];
         ofMesh mesh = meshOf(in);
         if (!mesh.hasVertices()) continue;
-        const aiMaterial* m =
-            in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[in->mMaterialIndex]
-                                                                               : nullptr;
+        const aiMaterial* m = in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials
+                                  ? scene->mMaterials[in->mMaterialIndex]
+                                  : nullptr;
         meshes.push_back(std::move(mesh));
         materials.push_back(materialOf(m, directory, source, missingTextures));
     }
@@ -224,15 +232,16 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
     }
     const std::string source = std::to_string(size) + " bytes of " + ext;
     if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
-        ofLogWarning(moduleName) << "loadFromMemory(): " << source << " are incomplete, keeping the parts that loaded";
+        ofLogWarning(moduleName) << "loadFromMemory(): " << source
+                                 << " are incomplete, keeping the parts that loaded";
     }
     for (unsigned i = 0; i < scene->mNumMeshes && scene->mMeshes; ++i) {
         const aiMesh* in = scene->mMeshes[i];
         ofMesh mesh = meshOf(in);
         if (!mesh.hasVertices()) continue;
-        const aiMaterial* m =
-            in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[in->mMaterialIndex]
-                                                                               : nullptr;
+        const aiMaterial* m = in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials
+                                  ? scene->mMaterials[in->mMaterialIndex]
+                                  : nullptr;
         meshes.push_back(std::move(mesh));
         materials.push_back(materialOf(m, directory.empty() ? "." : directory, source, missingTextures));
     }
@@ -247,10 +256,12 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
 bool ofModel::save(const std::string& path) const {
     const std::string full = ofToDataPath(path, true);
     const std::string ext = lowerExtension(full);
-    const char* format = ext == "obj" ? "obj" : ext == "ply" ? "ply" : ext == "stl" ? "stl"
-                         : ext == "gltf"  ? "gltf2"
-                         : ext == "glb"   ? "glb2"
-                                          : nullptr;
+    const char* format = ext == "obj"    ? "obj"
+                         : ext == "ply"  ? "ply"
+                         : ext == "stl"  ? "stl"
+                         : ext == "gltf" ? "gltf2"
+                         : ext == "glb"  ? "glb2"
+                                         : nullptr;
     if (!format) {
         ofLogError(moduleName) << "save(): \"" << path << "\": extension \"" << ext
                                << "\" is not obj, ply, stl, gltf or glb, nothing written";
@@ -307,25 +318,33 @@ bool ofModel::save(const std::string& path) const {
         std::vector<ofIndexType> indices = in.getIndices();
         if (indices.empty()) {
             indices.resize(n);
-            for (std::size_t v = 0; v < n; ++v) indices[v] = static_cast<ofIndexType>(v);
+            for (std::size_t v = 0; v < n; ++v)
+                indices[v] = static_cast<ofIndexType>(v);
         }
-        const unsigned corners = in.getMode() == OF_PRIMITIVE_POINTS ? 1 : in.getMode() == OF_PRIMITIVE_LINES ? 2 : 3;
+        const unsigned corners = in.getMode() == OF_PRIMITIVE_POINTS  ? 1
+                                 : in.getMode() == OF_PRIMITIVE_LINES ? 2
+                                                                      : 3;
         if (in.getMode() != OF_PRIMITIVE_TRIANGLES && corners == 3) {
-            ofLogError(moduleName) << "save(): \"" << path << "\": mesh " << i << " is not made of triangles, lines or points, nothing written";
+            ofLogError(moduleName) << "save(): \"" << path << "\": mesh " << i
+                                   << " is not made of triangles, lines or points, nothing written";
             return false;
         }
-        out->mPrimitiveTypes = corners == 1 ? aiPrimitiveType_POINT : corners == 2 ? aiPrimitiveType_LINE : aiPrimitiveType_TRIANGLE;
+        out->mPrimitiveTypes = corners == 1   ? aiPrimitiveType_POINT
+                               : corners == 2 ? aiPrimitiveType_LINE
+                                              : aiPrimitiveType_TRIANGLE;
         out->mNumFaces = static_cast<unsigned>(indices.size() / corners);
         out->mFaces = new aiFace[out->mNumFaces];
         for (unsigned f = 0; f < out->mNumFaces; ++f) {
             out->mFaces[f].mNumIndices = corners;
             out->mFaces[f].mIndices = new unsigned[corners];
-            for (unsigned k = 0; k < corners; ++k) out->mFaces[f].mIndices[k] = indices[f * corners + k];
+            for (unsigned k = 0; k < corners; ++k)
+                out->mFaces[f].mIndices[k] = indices[f * corners + k];
         }
     }
     Assimp::Exporter exporter;
     if (exporter.Export(&scene, format, full) != AI_SUCCESS) {
-        ofLogError(moduleName) << "save(): \"" << full << "\" could not be written: " << exporter.GetErrorString();
+        ofLogError(moduleName) << "save(): \"" << full
+                               << "\" could not be written: " << exporter.GetErrorString();
         return false;
     }
     return true;
@@ -334,7 +353,8 @@ bool ofModel::save(const std::string& path) const {
 std::size_t ofModel::getNumTriangles() const {
     std::size_t total = 0;
     for (const ofMesh& m : meshes) {
-        if (m.getMode() == OF_PRIMITIVE_TRIANGLES) total += (m.hasIndices() ? m.getNumIndices() : m.getNumVertices()) / 3;
+        if (m.getMode() == OF_PRIMITIVE_TRIANGLES)
+            total += (m.hasIndices() ? m.getNumIndices() : m.getNumVertices()) / 3;
     }
     return total;
 }
@@ -344,7 +364,8 @@ void ofModel::computeBounds() {
     ofVec3f low(inf, inf, inf), high(-inf, -inf, -inf);
     for (const ofMesh& m : meshes) {
         for (const ofVec3f& p : m.getVertices()) {
-            for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], p[a]), high[a] = std::max(high[a], p[a]);
+            for (int a = 0; a < 3; ++a)
+                low[a] = std::min(low[a], p[a]), high[a] = std::max(high[a], p[a]);
         }
     }
     if (low.x > high.x) low = high = ofVec3f();
@@ -365,7 +386,8 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
         } else if (useMaterials) {
             r->pushStyle();
             const ofFloatColor& d = materials[i].getDiffuseColor();
-            r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f), int(d.a * 255.f + 0.5f));
+            r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f),
+                        int(d.a * 255.f + 0.5f));
         }
         of::priv::drawMesh(*r, meshes[i], mode);
         if (useMaterials && lit) {
@@ -378,5 +400,6 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
 }
 
 void ofModel::customDraw(const ofBaseRenderer& renderer) const {
-    for (const ofMesh& m : meshes) of::priv::drawMesh(renderer, m);
+    for (const ofMesh& m : meshes)
+        of::priv::drawMesh(renderer, m);
 }

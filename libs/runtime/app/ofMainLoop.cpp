@@ -6,7 +6,7 @@
 #include "ofAppGLFWWindow.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
-#include "ofPngSaver.h"
+#include "ofFileWriter.h"
 #include "ofSignalHandler.h"
 
 namespace {
@@ -225,6 +225,12 @@ void ofMainLoop::loopOnce() {
                          makeWindowCurrent(window);
                          window->makeCurrent();
                          window->update();
+                         drawingWindow = window.get();
+                         // Cleared also when a draw listener throws.
+                         struct EndDrawing {
+                             const ofAppBaseWindow*& slot;
+                             ~EndDrawing() { slot = nullptr; }
+                         } endDrawing{drawingWindow};
                          window->draw();
                      }
                  });
@@ -233,7 +239,7 @@ void ofMainLoop::loopOnce() {
     }
     // A signal that arrived during this pass ends the run after it.
     closeOnPendingSignal();
-    of::priv::reportPngWriteErrors();
+    of::priv::reportFileWriteErrors();
 }
 
 // A signal ends the process's run, with the signal number as its status.
