@@ -89,14 +89,15 @@ TEST(ofFileWriterTest, ShutdownWaitEndsAndNamesWhatWasNotWritten) {
         return std::fputs("late", out) >= 0;
     });
     // Behind the stuck one on its path, and so not written either.
-    of::priv::queueFileWrite(stuck, [](std::FILE* out, std::string&) { return std::fputs("later", out) >= 0; });
+    of::priv::queueFileWrite(stuck,
+                             [](std::FILE* out, std::string&) { return std::fputs("later", out) >= 0; });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(of::priv::finishFileWrites(std::chrono::milliseconds(300)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"[ error ] ofFileWriter: finishFileWrites(): no write finished for 300 ms; "
-                                        "giving up on 2, not written: \"" +
-                                        stuck + "\" \"" + stuck + "\""}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[ error ] ofFileWriter: finishFileWrites(): no write finished for 300 ms; "
+                               "giving up on 2, not written: \"" +
+                               stuck + "\" \"" + stuck + "\""}));
 
     // The writer goes on afterwards: a new write lands, and the stuck one too once released.
     const std::string next = folder / "next.bin";
@@ -122,8 +123,8 @@ TEST(ofFileWriterTest, EncoderFailureIsReportedOnceWithItsReason) {
     });
     auto group = std::make_shared<of::priv::FileWriteGroup>("the group stops");
     for (int i = 0; i < 3; ++i) {
-        of::priv::queueFileWrite(folder / ("missing/" + std::to_string(i)),
-                                 [](std::FILE*, std::string&) { return true; }, group);
+        of::priv::queueFileWrite(
+            folder / ("missing/" + std::to_string(i)), [](std::FILE*, std::string&) { return true; }, group);
     }
     EXPECT_TRUE(of::priv::finishFileWrites());
     EXPECT_TRUE(group->failed());
@@ -135,7 +136,8 @@ TEST(ofFileWriterTest, EncoderFailureIsReportedOnceWithItsReason) {
     // The group's three failures are one entry, with what follows from them.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) {
-                                return line.find("No such file or directory; the group stops") != std::string::npos;
+                                return line.find("No such file or directory; the group stops") !=
+                                       std::string::npos;
                             }),
               1);
     EXPECT_FALSE(boost::filesystem::exists(path));

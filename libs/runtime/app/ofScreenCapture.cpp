@@ -49,6 +49,20 @@ int maxDrawableSizeOf(ofAppBaseWindow& window) {
     return glfw ? glfw->getMaxDrawableSize() : 0;
 }
 
+// Whether the frame was laid out for the framebuffer it is in. Right after an outside resize
+// the window may not have taken the new size in yet: such a frame is set up for the old size
+// and shows little more than its background.
+bool laidOutForFramebuffer(ofAppBaseWindow& window) {
+    const ofAppBaseWindow::ofKnownSize& known = window.getKnownSize();
+    if (!known.known) {
+        return true;
+    }
+    const Framebuffer fb = framebufferOf(window);
+    // A turned orientation swaps the two.
+    return (known.width == fb.width && known.height == fb.height) ||
+           (known.width == fb.height && known.height == fb.width);
+}
+
 // Reads the window's framebuffer and queues it for writing to `path` (already resolved);
 // false, with one error entry, when nothing was queued.
 // The back buffer holds this frame while it is drawn and, after the swap, the frame just
@@ -157,6 +171,10 @@ private:
         }
         if (writes->failed()) {
             end();
+            return;
+        }
+        // Not a frame of the sequence: neither counted nor a step of the clock.
+        if (!laidOutForFramebuffer(*target)) {
             return;
         }
         if (!capture(*target, ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved))),
