@@ -72,7 +72,7 @@ void drawFlushPoints(ofGLRenderer& r, SweepTools& tools) {
     each([&] { r.setupScreen(); });
     // A screen set up again over an unchanged stack reloads GL's matrices, which GL calls of
     // the sketch's own may have changed.
-    r.flush();
+    each([&] { r.flush(); });
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(6.f, 4.f, 0);
     each([&] { r.setupScreen(); });
@@ -121,8 +121,11 @@ void drawFlushPoints(ofGLRenderer& r, SweepTools& tools) {
         const float x = static_cast<float>(16 + 62 * ((cell - 1) % 16));
         const float y = static_cast<float>(420 + 62 * ((cell - 1) / 16));
         const ofVec3f corners[3] = {{x, y, 0}, {x + 45.f, y + 20.f, 0}, {x + 5.f, y + 45.f, 0}};
+        // With normals a run is not batched but drawn at once.
+        const ofVec3f normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
         ofVertexRun run;
         run.positions = corners;
+        run.normals = normals;
         run.vertexCount = 3;
         r.setColor(0, 0, 0, 255);
         r.draw(run);
@@ -153,8 +156,11 @@ void drawFlushPoints(ofGLRenderer& r, SweepTools& tools) {
     each([&] { tools.darken.begin(); });
     each([&] { tools.darken.end(); });
     each([&] { tools.offscreen.begin(); });
-    pending(r, cell);
-    each([&] { tools.offscreen.end(); });
+    // In the buffer's own coordinates, so that they would show on the screen instead.
+    r.setColor(255, 200, 0, 255);
+    r.drawTriangle(2, 2, 0, 60, 8, 0, 10, 58, 0);
+    r.drawCircle(40, 40, 0, 20);
+    tools.offscreen.end();
     r.setColor(255, 255, 255, 255);
     tools.offscreen.draw(900, 20, 64, 64);
 }

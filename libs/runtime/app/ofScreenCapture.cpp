@@ -115,6 +115,16 @@ std::shared_ptr<ofAppBaseWindow> currentWindow(const char* caller) {
     return window;
 }
 
+// Before the window's first frame the back buffer holds nothing drawn: the file would be black.
+bool nothingDrawnYet(ofAppBaseWindow& window, const char* caller, const std::string& path) {
+    if (window.events().getFrameNum() > 0 || of::priv::processMainLoop()->isDrawing(&window)) {
+        return false;
+    }
+    ofLogWarning(kModule) << caller << "(): nothing has been drawn yet (called before the first frame, as in "
+                          << "setup()), \"" << path << "\" not saved; save from draw() or later";
+    return true;
+}
+
 std::string frameName(unsigned long long number) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05llu.png", number);
@@ -218,19 +228,17 @@ void ofSaveScreen(const std::string& path) {
         return;
     }
     const std::string resolved = ofToDataPath(path, true);
-    // The back buffer holds no frame yet: the file would be black.
-    if (window->events().getFrameNum() == 0 && !of::priv::processMainLoop()->isDrawing(window.get())) {
-        ofLogWarning(kModule) << "ofSaveScreen(): nothing has been drawn yet (called before the first frame, "
-                                 "as in setup()), \""
-                              << resolved << "\" not saved; save from draw() or later";
-        return;
+    if (!nothingDrawnYet(*window, "ofSaveScreen", resolved)) {
+        capture(*window, resolved, "ofSaveScreen");
     }
-    capture(*window, resolved, "ofSaveScreen");
 }
 
 void ofSaveFrame() {
     if (auto window = currentWindow("ofSaveFrame")) {
-        capture(*window, ofToDataPath(frameName(window->events().getFrameNum()), true), "ofSaveFrame");
+        const std::string resolved = ofToDataPath(frameName(window->events().getFrameNum()), true);
+        if (!nothingDrawnYet(*window, "ofSaveFrame", resolved)) {
+            capture(*window, resolved, "ofSaveFrame");
+        }
     }
 }
 
