@@ -76,6 +76,7 @@ double msPerFrame(double budget, const std::function<void()>& frame) {
 
 struct Figures {
     double one = 0, many = 0;
+    double batchedOne = 0, batchedMany = 0; // with ofEnableBatching
 };
 
 Figures runtimeFigures(double budget, std::string& fontPath) {
@@ -103,9 +104,25 @@ Figures runtimeFigures(double budget, std::string& fontPath) {
     });
     f.many = msPerFrame(budget, [&] {
         ofBackground(0);
-        for (const Label& l : many) font.drawString(l.text, static_cast<float>(l.x), static_cast<float>(l.y));
+        for (const Label& l : many)
+            font.drawString(l.text, static_cast<float>(l.x), static_cast<float>(l.y));
         glFinish();
     });
+    ofEnableBatching();
+    f.batchedOne = msPerFrame(budget, [&] {
+        ofBackground(0);
+        font.drawString(text, 4, 14);
+        ofFlush();
+        glFinish();
+    });
+    f.batchedMany = msPerFrame(budget, [&] {
+        ofBackground(0);
+        for (const Label& l : many)
+            font.drawString(l.text, static_cast<float>(l.x), static_cast<float>(l.y));
+        ofFlush();
+        glFinish();
+    });
+    ofDisableBatching();
     return f;
 }
 
@@ -129,7 +146,8 @@ Figures sfmlFigures(double budget, const std::string& fontPath) {
     });
     f.many = msPerFrame(budget, [&] {
         window.clear();
-        for (const sf::Text& t : many) window.draw(t);
+        for (const sf::Text& t : many)
+            window.draw(t);
         glFinish();
     });
     return f;
@@ -174,7 +192,8 @@ TtfFigures ttfFigures(double budget, const std::string& fontPath) {
     });
     f.perString.many = msPerFrame(budget, [&] {
         SDL_RenderClear(renderer);
-        for (const Label& l : many) draw(TTF_RenderUTF8_Blended(font, l.text.c_str(), white), l.x, l.y - fontSize);
+        for (const Label& l : many)
+            draw(TTF_RenderUTF8_Blended(font, l.text.c_str(), white), l.x, l.y - fontSize);
         finish();
     });
     struct Cached {
@@ -190,7 +209,8 @@ TtfFigures ttfFigures(double budget, const std::string& fontPath) {
     };
     const Cached one = cache(text, 4, 4, true);
     std::vector<Cached> cachedMany;
-    for (const Label& l : many) cachedMany.push_back(cache(l.text, l.x, l.y - fontSize, false));
+    for (const Label& l : many)
+        cachedMany.push_back(cache(l.text, l.x, l.y - fontSize, false));
     f.cached.one = msPerFrame(budget, [&] {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, one.texture, nullptr, &one.rect);
@@ -198,7 +218,8 @@ TtfFigures ttfFigures(double budget, const std::string& fontPath) {
     });
     f.cached.many = msPerFrame(budget, [&] {
         SDL_RenderClear(renderer);
-        for (const Cached& c : cachedMany) SDL_RenderCopy(renderer, c.texture, nullptr, &c.rect);
+        for (const Cached& c : cachedMany)
+            SDL_RenderCopy(renderer, c.texture, nullptr, &c.rect);
         finish();
     });
     TTF_CloseFont(font);
@@ -220,16 +241,19 @@ int main(int argc, char** argv) {
     const Figures ours = runtimeFigures(budget, fontPath);
     const Figures sfml = sfmlFigures(budget, fontPath);
     const TtfFigures ttf = ttfFigures(budget, fontPath);
-    std::printf("text: 10 000 glyphs a frame, %d px, %s; main-thread CPU ms per frame (clear, text, glFinish)\n",
-                fontSize, fontPath.c_str());
-    std::printf("%-22s %10s %10s %12s %12s %14s\n", "", "runtime", "sfml", "ttf/string", "ttf cached",
-                "runtime/best");
+    std::printf(
+        "text: 10 000 glyphs a frame, %d px, %s; main-thread CPU ms per frame (clear, text, glFinish)\n",
+        fontSize, fontPath.c_str());
+    std::printf("%-22s %10s %10s %10s %12s %12s %14s %14s\n", "", "runtime", "batched", "sfml", "ttf/string",
+                "ttf cached", "runtime/best", "batched/best");
     const double bestOne = std::min({sfml.one, ttf.perString.one, ttf.cached.one});
     const double bestMany = std::min({sfml.many, ttf.perString.many, ttf.cached.many});
-    std::printf("%-22s %10.3f %10.3f %12.3f %12.3f %14.2f\n", "one string", ours.one, sfml.one, ttf.perString.one,
-                ttf.cached.one, ours.one / bestOne);
-    std::printf("%-22s %10.3f %10.3f %12.3f %12.3f %14.2f\n", "1 000 short strings", ours.many, sfml.many,
-                ttf.perString.many, ttf.cached.many, ours.many / bestMany);
+    std::printf("%-22s %10.3f %10.3f %10.3f %12.3f %12.3f %14.2f %14.2f\n", "one string", ours.one,
+                ours.batchedOne, sfml.one, ttf.perString.one, ttf.cached.one, ours.one / bestOne,
+                ours.batchedOne / bestOne);
+    std::printf("%-22s %10.3f %10.3f %10.3f %12.3f %12.3f %14.2f %14.2f\n", "1 000 short strings", ours.many,
+                ours.batchedMany, sfml.many, ttf.perString.many, ttf.cached.many, ours.many / bestMany,
+                ours.batchedMany / bestMany);
     std::printf("goal: runtime <= the better of sfml and ttf (ratio <= 1)\n");
     return 0;
 }
