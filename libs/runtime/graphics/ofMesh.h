@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "ofBaseTypes.h"
 #include "ofColor.h"
 #include "ofVec2f.h"
 #include "ofVec3f.h"
@@ -66,6 +68,62 @@ public:
     std::vector<ofIndexType>& getIndices() { return indices; }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
 
+    // Element access; an index out of range logs an error and gives a zero value (set does nothing).
+    ofVec3f getVertex(std::size_t i) const;
+    ofVec3f getNormal(std::size_t i) const;
+    ofFloatColor getColor(std::size_t i) const;
+    ofVec2f getTexCoord(std::size_t i) const;
+    ofIndexType getIndex(std::size_t i) const;
+    void setVertex(std::size_t i, const ofVec3f& v);
+    void setNormal(std::size_t i, const ofVec3f& n);
+    void setColor(std::size_t i, const ofFloatColor& c);
+    void setTexCoord(std::size_t i, const ofVec2f& t);
+    void setIndex(std::size_t i, ofIndexType v);
+    void addNormals(const std::vector<ofVec3f>& n) { normals.insert(normals.end(), n.begin(), n.end()); }
+    void addColors(const std::vector<ofFloatColor>& c) { colors.insert(colors.end(), c.begin(), c.end()); }
+    void addTexCoords(const std::vector<ofVec2f>& t) {
+        texCoords.insert(texCoords.end(), t.begin(), t.end());
+    }
+    void addIndices(const std::vector<ofIndexType>& i) { indices.insert(indices.end(), i.begin(), i.end()); }
+    void clearVertices() { vertices.clear(); }
+    void clearNormals() { normals.clear(); }
+    void clearColors() { colors.clear(); }
+    void clearTexCoords() { texCoords.clear(); }
+    void clearIndices() { indices.clear(); }
+
+    // Adds the other mesh's vertices and attributes, its indices moved past
+    // ours. Attributes only one side has are padded so they stay per vertex.
+    void append(const ofMesh& other);
+    // Vertices equal in position and every attribute become one; indices are
+    // rewritten (made if there were none). Returns how many were removed.
+    std::size_t mergeDuplicateVertices();
+    // Normals from the triangles (triangle modes only; others log a warning).
+    // Flat: every triangle gets vertices of its own with its face normal, so
+    // the mesh is unindexed afterwards. Smooth: each vertex gets the
+    // area-weighted mean of its faces' normals.
+    void flatNormals();
+    void smoothNormals();
+    // Lowest and highest corner; zero for an empty mesh.
+    void getBoundingBox(ofVec3f& min, ofVec3f& max) const;
+    ofVec3f getCentroid() const;
+
+    // PLY, ASCII or little-endian binary; vertices with normals, colours and
+    // texture coordinates, faces as triangles. load() reads ASCII and both
+    // binary byte orders; on a bad file it logs the reason and returns false,
+    // leaving the mesh as it was.
+    bool save(const std::string& path, bool binary = false) const;
+    bool load(const std::string& path);
+
+    // Drawn on the current renderer: filled, as lines along triangle edges, or as points.
+    void draw() const;
+    void drawWireframe() const;
+    void drawVertices() const;
+    void draw(ofPolyRenderMode renderMode) const;
+
+    // Whether every index names a vertex and every attribute has one entry per
+    // vertex (or none); the first fault is logged under `caller`.
+    bool isDrawable(const char* caller) const;
+
 protected:
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
     std::vector<ofVec3f> vertices;
@@ -74,3 +132,16 @@ protected:
     std::vector<ofVec2f> texCoords;
     std::vector<ofIndexType> indices;
 };
+
+namespace of {
+namespace priv {
+// What a renderer's draw(const ofMesh&, ofPolyRenderMode) does. A mesh with
+// an index out of range logs an error and draws nothing; attributes of the
+// wrong count are left out with a warning.
+void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode renderMode);
+// The run the mesh draws as, pointing into it, and the edges a wireframe draws
+// of a triangle mode (in `scratch`).
+bool meshRun(const ofMesh& mesh, ofPolyRenderMode renderMode, ofVertexRun& run,
+             std::vector<ofIndexType>& scratch);
+} // namespace priv
+} // namespace of
