@@ -14,6 +14,7 @@
 
 #include "e2eSupport.h"
 #include "ofAppGLFWWindow.h"
+#include "ofGLProgrammableRenderer.h"
 #include "ofAppGLFWWindowInput.h"
 #include "ofAppRunner.h"
 #include "ofBaseTypes.h"
@@ -234,22 +235,44 @@ TEST_F(ofAppGLFWWindowTest, SecondSetupLogsThreeLinesAndKeepsTheWindow) {
     EXPECT_EQ(w->getWidth(), 1024);
 }
 
-TEST_F(ofAppGLFWWindowTest, OpenGL3RequestIsRefusedWithoutANativeWindow) {
+TEST_F(ofAppGLFWWindowTest, OpenGL3RequestGetsTheProgrammableRendererOnACoreContext) {
+    for (int minor : {0, 2, 3}) {
+        SCOPED_TRACE(minor);
+        ofTestLogCapture log;
+        ofGLFWWindowSettings s;
+        s.setGLVersion(3, minor);
+        auto w = open(s);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log.lines());
+        ASSERT_NE(w->getWindowContext(), nullptr);
+        ASSERT_TRUE(w->renderer());
+        EXPECT_EQ(w->renderer()->getType(), ofGLProgrammableRenderer::TYPE);
+        auto gl = std::dynamic_pointer_cast<ofBaseGLRenderer>(w->renderer());
+        ASSERT_TRUE(gl);
+        // The shaders need 3.3: an older request gets at least that, as a core profile.
+        EXPECT_GE(gl->getGLVersionMajor() * 10 + gl->getGLVersionMinor(), 33);
+        GLint profile = 0;
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+        EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+        w->close();
+        ofGetMainLoop()->loop();
+    }
+}
+
+TEST_F(ofAppGLFWWindowTest, UnsupportedOpenGLVersionIsRefusedWithoutANativeWindow) {
     ofTestLogCapture log;
     ofGLFWWindowSettings s;
-    s.glVersionMajor = 3;
-    s.glVersionMinor = 2;
+    s.setGLVersion(9, 9);
     auto w = open(s);
     ASSERT_TRUE(w);
     const auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(entries);
     EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
     EXPECT_EQ(entries[0].module, "ofAppGLFWWindow");
-    EXPECT_NE(entries[0].message.find("OpenGL 3.2"), std::string::npos) << entries[0].message;
+    EXPECT_NE(entries[0].message.find("OpenGL 9.9"), std::string::npos) << entries[0].message;
     EXPECT_EQ(w->getWindowContext(), nullptr);
     EXPECT_FALSE(w->renderer());
     EXPECT_EQ(x.findWindow(getpid(), false), 0u);
-    // The loop drops it at its next pass rather than driving an empty window.
     EXPECT_TRUE(w->getWindowShouldClose());
     w->update();
     w->draw();

@@ -141,6 +141,29 @@ TEST(ofAppRunnerTest, EscapeEndsTheRunAndTheAppDiesBeforeTheShutdownHooks) {
     }));
 }
 
+TEST(ofAppRunnerTest, EscapeEndsTheRunOnlyWhileItIsSetToQuit) {
+    expectChildPassed(runInChild([] {
+        ofInit();
+        auto window = addGlobalWindow();
+        auto* app = new ofRecordingApp();
+        int polls = 0;
+        ofSetEscapeQuitsApp(false);
+        ofTestWindow::onPoll() = [&] {
+            ++polls;
+            if (polls == 4) {
+                ofSetEscapeQuitsApp(true);
+            }
+            if (polls == 2 || polls == 4) {
+                window->events().notifyKeyPressed(OF_KEY_ESCAPE, 9, 9, 27);
+                EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "keyPressed 27"), polls / 2);
+            }
+        };
+        EXPECT_EQ(ofRunApp(app), 0);
+        EXPECT_EQ(window->updates, 4) << "the first Escape ended the run";
+        ofTestWindow::onPoll() = nullptr;
+    }));
+}
+
 TEST(ofAppRunnerTest, ExitCallbackRunsOnceUntilTheNextInit) {
     expectChildPassed(runInChild([] {
         Trace trace;

@@ -205,8 +205,18 @@ TEST_F(SketchTest, WithoutADisplayItSaysSoAndEndsWithFailure) {
         ASSERT_TRUE(sketch->wait(endSeconds)) << "still running without a window";
         EXPECT_TRUE(sketch->exited()) << "killed by " << sketch->killedBy();
         EXPECT_NE(sketch->status(), 0);
-        EXPECT_NE(sketch->err().find("[ error ] ofAppGLFWWindow: couldn't init GLFW\n"), std::string::npos)
-            << sketch->err();
+        // One entry with the cause and the way out; the app's setup, which draws, never ran.
+        const std::string err = sketch->err();
+        EXPECT_EQ(e2e::countLines(err, ""), 1) << err;
+        EXPECT_EQ(err.rfind("[ error ] ofAppGLFWWindow: setup(): no display to open a window on (X11: ", 0),
+                  0u)
+            << err;
+        EXPECT_NE(
+            err.find(without ? "Failed to open display :4095" : "DISPLAY environment variable is missing"),
+            std::string::npos)
+            << err;
+        EXPECT_NE(err.find("xvfb-run -a " + std::string(SKETCH_PATH)), std::string::npos) << err;
+        EXPECT_NE(err.find("scripts/run-sketch " + std::string(SKETCH_PATH)), std::string::npos) << err;
         EXPECT_EQ(sketch->out(), "");
     }
 }

@@ -508,7 +508,7 @@ TEST_F(ofGLRendererTest, HugeCircleResolutionIsLoweredWithAWarning) {
         ofTestLogCapture log;
         renderer->setCircleResolution(asked);
         EXPECT_EQ(log.lines(),
-                  std::vector<std::string>{"[warning] ofGLRenderer: setCircleResolution(): resolution " +
+                  std::vector<std::string>{"[warning] ofRendererCore: setCircleResolution(): resolution " +
                                            std::to_string(asked) + " is above the maximum of " +
                                            std::to_string(maximum) + ", using " + std::to_string(maximum)});
         EXPECT_EQ(renderer->getStyle().circleResolution, maximum);

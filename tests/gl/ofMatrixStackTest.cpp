@@ -2,7 +2,6 @@
 
 #include "ofTestWindow.h"
 #include "ofEvents.h"
-#include "ofFbo.h"
 #include "ofTestLogChannel.h"
 
 #include <gtest/gtest.h>
@@ -140,13 +139,12 @@ TEST_F(ofMatrixStackTest, OrientationMatrixForEachOrientationAndSurface) {
         {"fbo right", OF_ORIENTATION_90_RIGHT, true, true, false, identity},
         {"fbo 180 unflipped", OF_ORIENTATION_180, false, true, false, kMirrorY},
     };
-    const ofFbo fbo(320, 240);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         window.hardwareOrientation = row.hardware;
         ofMatrixStack s(&window);
         if (row.fbo) {
-            s.setRenderSurface(fbo);
+            s.setOffscreenSurface(320, 240);
         } else {
             s.setRenderSurface(window);
         }
@@ -179,13 +177,12 @@ TEST_F(ofMatrixStackTest, OneStackFollowsEverySurfaceAndOrientationChange) {
         {"window default again", OF_ORIENTATION_DEFAULT, true, false, false},
         {"fbo default", OF_ORIENTATION_DEFAULT, true, true, false},
     };
-    const ofFbo fbo(320, 240);
     ofMatrix4x4 projection;
     projection.makePerspectiveMatrix(60, 4.f / 3.f, 10, 1000);
     const ofMatrix4x4 modelView = ofMatrix4x4::newTranslationMatrix(5, 6, 7);
     const auto setUp = [&](ofMatrixStack& s, const Row& row) {
         if (row.fbo) {
-            s.setRenderSurface(fbo);
+            s.setOffscreenSurface(320, 240);
         } else {
             s.setRenderSurface(window);
         }
@@ -260,7 +257,6 @@ TEST_F(ofMatrixStackTest, ReloadingTheHeldMatrixStillCatchesUpOnChangesMadeInAnU
 
 TEST_F(ofMatrixStackTest, EveryMatrixChangeMovesTheChangeCount) {
     const ofMatrix4x4 other = ofMatrix4x4::newTranslationMatrix(1, 2, 3);
-    const ofFbo fbo(320, 240);
     struct Row {
         const char* name;
         std::function<void(ofMatrixStack&)> change;
@@ -296,7 +292,7 @@ TEST_F(ofMatrixStackTest, EveryMatrixChangeMovesTheChangeCount) {
              s.popView();
          }},
         {"orientation", [](ofMatrixStack& s) { s.setOrientation(OF_ORIENTATION_180, true); }},
-        {"off-screen target", [&](ofMatrixStack& s) { s.setRenderSurface(fbo); }},
+        {"off-screen target", [&](ofMatrixStack& s) { s.setOffscreenSurface(320, 240); }},
         {"copy", [&](ofMatrixStack& s) { s = ofMatrixStack(&window); }},
     };
     for (const Row& row : rows) {
@@ -332,8 +328,7 @@ TEST_F(ofMatrixStackTest, RenderSurfaceSizeFollowsTheTargetThenTheWindow) {
     EXPECT_EQ(stack.getRenderSurfaceWidth(), 1024);
     EXPECT_EQ(stack.getFullSurfaceViewport(), ofRectangle(0, 0, 768, 1024));
 
-    const ofFbo fbo(100.7f, 50.2f);
-    stack.setRenderSurface(fbo);
+    stack.setOffscreenSurface(100.7f, 50.2f);
     EXPECT_EQ(stack.getRenderSurfaceWidth(), 100);
     EXPECT_EQ(stack.getRenderSurfaceHeight(), 50);
     EXPECT_EQ(stack.getFullSurfaceViewport(), ofRectangle(0, 0, 100.7f, 50.2f));

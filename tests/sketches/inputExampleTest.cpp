@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(InputExampleTest, DrawsThePointerWhereItIsAndADotWhereItWas) {
+TEST_P(InputExampleTest, DrawsThePointerWhereItIsAndADotWhereItWas) {
     start(EXAMPLE_PATH, 100, 300);
     // One jump: the window sees one move, from (100, 300) to (320, 240).
     grabWhen([](const e2e::Image& img) { return example::sameColor(img, 100, 300, white); });
@@ -79,7 +79,7 @@ TEST_F(InputExampleTest, DrawsThePointerWhereItIsAndADotWhereItWas) {
     endWithEscape();
 }
 
-TEST_F(InputExampleTest, ButtonsLightWhileHeld) {
+TEST_P(InputExampleTest, ButtonsLightWhileHeld) {
     start(EXAMPLE_PATH, 320, 240);
     const std::vector<Cell> cells = {button(0), button(1), button(2)};
     expectLit(cells, {false, false, false});
@@ -95,7 +95,7 @@ TEST_F(InputExampleTest, ButtonsLightWhileHeld) {
     endWithEscape();
 }
 
-TEST_F(InputExampleTest, KeysLightWhileHeldAndAnyKeyWhileOneIs) {
+TEST_P(InputExampleTest, KeysLightWhileHeldAndAnyKeyWhileOneIs) {
     start(EXAMPLE_PATH, 320, 240);
     const std::vector<Cell> cells = {letter('a'), letter('b'), letter('z'), anyKey, leftArrow, rightArrow};
     expectLit(cells, {false, false, false, false, false, false});
@@ -113,3 +113,5 @@ TEST_F(InputExampleTest, KeysLightWhileHeldAndAnyKeyWhileOneIs) {
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(InputExampleTest);

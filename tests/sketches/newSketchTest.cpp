@@ -224,6 +224,9 @@ TEST_F(NewSketchInputTest, RefusesWhatItCannotMakeAndWritesNothing) {
         {{(temp / "file").string()}, "is not a folder"},
         {{(temp / "quo\"te").string()}, "may not contain"},
         {{(temp / "semi;colon").string()}, "may not contain"},
+        {{(temp / "hash#mark").string()}, "may not contain"},
+        {{(temp / "tab\there").string()}, "may not contain"},
+        {{(temp / "carriage\rreturn").string()}, "may not contain"},
     };
     for (const Case& c : cases) {
         const Finished result = runTool(NEW_SKETCH_PATH, c.args);
@@ -234,6 +237,29 @@ TEST_F(NewSketchInputTest, RefusesWhatItCannotMakeAndWritesNothing) {
     EXPECT_FALSE(fs::exists(temp / "taken/CMakeLists.txt"));
     EXPECT_FALSE(fs::exists(temp / "quo\"te"));
     EXPECT_FALSE(fs::exists(temp / "semi;colon"));
+    EXPECT_FALSE(fs::exists(temp / "hash#mark"));
+    EXPECT_FALSE(fs::exists(temp / "tab\there"));
+    EXPECT_FALSE(fs::exists(temp / "carriage\rreturn"));
+}
+
+TEST_F(NewSketchInputTest, SketchIsConfiguredAsReleaseUnlessABuildTypeIsGiven) {
+    const fs::path sketch = temp / "typed";
+    ASSERT_EQ(runTool(NEW_SKETCH_PATH, {sketch.string()}).status, 0);
+    const struct {
+        std::vector<std::string> given;
+        const char* cached;
+    } cases[] = {{{}, "CMAKE_BUILD_TYPE:STRING=Release\n"},
+                 {{"-DCMAKE_BUILD_TYPE=Debug"}, "CMAKE_BUILD_TYPE:STRING=Debug\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cached);
+        const fs::path build = temp / ("build-" + std::to_string(c.given.size()));
+        std::vector<std::string> args = {"-S", sketch.string(), "-B", build.string(),
+                                         "-DCMAKE_PREFIX_PATH=" RUNTIME_BUILD_DIR};
+        args.insert(args.end(), c.given.begin(), c.given.end());
+        const Finished configured = runTool(CMAKE_PATH, args);
+        ASSERT_EQ(configured.status, 0) << configured.output;
+        EXPECT_NE(readText(build / "CMakeCache.txt").find(c.cached), std::string::npos);
+    }
 }
 
 TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {

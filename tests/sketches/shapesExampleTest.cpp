@@ -38,7 +38,7 @@ bool colorNear(const e2e::Image& img, int cx, int cy, const ofColor& c, int reac
 
 class ShapesExampleTest : public example::ExampleTest {};
 
-TEST_F(ShapesExampleTest, FillsTheTopRowOutlinesTheSecondAndDrawsTheSeededDots) {
+TEST_P(ShapesExampleTest, FillsTheTopRowOutlinesTheSecondAndDrawsTheSeededDots) {
     start(EXAMPLE_PATH, 630, 10);
     const e2e::Image img =
         grabWhen([](const e2e::Image& i) { return example::sameColor(i, 80, 90, shapes[0].color); });
@@ -89,3 +89,5 @@ TEST_F(ShapesExampleTest, FillsTheTopRowOutlinesTheSecondAndDrawsTheSeededDots) 
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(ShapesExampleTest);

@@ -29,7 +29,7 @@ unsigned discsAt(float cx, int x, int y, bool& nearEdge) {
 
 class StylesExampleTest : public example::ExampleTest {};
 
-TEST_F(StylesExampleTest, AdditiveAndAlphaBlendingMatchTheCpuBlends) {
+TEST_P(StylesExampleTest, AdditiveAndAlphaBlendingMatchTheCpuBlends) {
     start(EXAMPLE_PATH, 630, 10);
     const e2e::Image img = grabWhen([](const e2e::Image& i) {
         return example::sameColor(i, static_cast<int>(ofApp::additiveX), static_cast<int>(ofApp::discsY),
@@ -73,7 +73,7 @@ TEST_F(StylesExampleTest, AdditiveAndAlphaBlendingMatchTheCpuBlends) {
     endWithEscape();
 }
 
-TEST_F(StylesExampleTest, PoppingAStyleBringsBackFillColourAndRectMode) {
+TEST_P(StylesExampleTest, PoppingAStyleBringsBackFillColourAndRectMode) {
     start(EXAMPLE_PATH, 630, 10);
     const e2e::Image img =
         grabWhen([](const e2e::Image& i) { return example::sameColor(i, 480, 400, ofColor(255, 255, 255)); });
@@ -94,3 +94,5 @@ TEST_F(StylesExampleTest, PoppingAStyleBringsBackFillColourAndRectMode) {
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(StylesExampleTest);

@@ -41,7 +41,7 @@ protected:
     int barsMiddleY(float top) const { return int(top + ofApp::barHeight / 2); }
 };
 
-TEST_F(TimeExampleTest, TheHandTurnsWithElapsedTimeAndTheSecondHandStepsBySixDegrees) {
+TEST_P(TimeExampleTest, TheHandTurnsWithElapsedTimeAndTheSecondHandStepsBySixDegrees) {
     start(EXAMPLE_PATH, 630, 470);
     const e2e::Image first = grabWhen(
         [](const e2e::Image& i) { return handDegrees(i, ofApp::dialX, ofApp::dialY, smoothHand) >= 0; });
@@ -63,7 +63,7 @@ TEST_F(TimeExampleTest, TheHandTurnsWithElapsedTimeAndTheSecondHandStepsBySixDeg
     endWithEscape();
 }
 
-TEST_F(TimeExampleTest, BarsAreDrawnAndTheMarkFollowsTheRateAskedFor) {
+TEST_P(TimeExampleTest, BarsAreDrawnAndTheMarkFollowsTheRateAskedFor) {
     start(EXAMPLE_PATH, 630, 470);
     const int fpsY = barsMiddleY(ofApp::fpsBarY);
     const int frameTimeY = barsMiddleY(ofApp::frameTimeBarY);
@@ -103,3 +103,5 @@ TEST_F(TimeExampleTest, BarsAreDrawnAndTheMarkFollowsTheRateAskedFor) {
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(TimeExampleTest);

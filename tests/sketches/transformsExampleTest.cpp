@@ -65,7 +65,7 @@ double degreesOf(double dx, double dy) {
 
 class TransformsExampleTest : public example::ExampleTest {};
 
-TEST_F(TransformsExampleTest, NestedSquaresMatchTheCpuTransforms) {
+TEST_P(TransformsExampleTest, NestedSquaresMatchTheCpuTransforms) {
     start(EXAMPLE_PATH, 630, 10);
     const e2e::Image img = grabWhen([](const e2e::Image& i) {
         return example::sameColor(i, int(ofApp::nestCentreX), int(ofApp::nestCentreY),
@@ -96,7 +96,7 @@ TEST_F(TransformsExampleTest, NestedSquaresMatchTheCpuTransforms) {
     endWithEscape();
 }
 
-TEST_F(TransformsExampleTest, MoonTurnsAboutThePlanetAsThePlanetTurnsAboutTheSun) {
+TEST_P(TransformsExampleTest, MoonTurnsAboutThePlanetAsThePlanetTurnsAboutTheSun) {
     start(EXAMPLE_PATH, 630, 10);
     const e2e::Image first = grabWhen([](const e2e::Image& i) { return blobOf(i, moon).count > 0; });
     ASSERT_EQ(first.width, 640);
@@ -133,3 +133,5 @@ TEST_F(TransformsExampleTest, MoonTurnsAboutThePlanetAsThePlanetTurnsAboutTheSun
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(TransformsExampleTest);

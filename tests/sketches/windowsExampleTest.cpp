@@ -69,7 +69,7 @@ const ofColor white(255, 255, 255);
 
 class WindowsExampleTest : public example::ExampleTest {};
 
-TEST_F(WindowsExampleTest, EachWindowDrawsItsOwnAppAndSeesThePointerOnlyWhenOverIt) {
+TEST_P(WindowsExampleTest, EachWindowDrawsItsOwnAppAndSeesThePointerOnlyWhenOverIt) {
     child = std::make_unique<e2e::Child>(EXAMPLE_PATH);
     std::vector<Shown> shown;
     e2e::waitUntil(
@@ -121,3 +121,5 @@ TEST_F(WindowsExampleTest, EachWindowDrawsItsOwnAppAndSeesThePointerOnlyWhenOver
 }
 
 } // namespace
+
+OF_EXAMPLE_BACK_ENDS(WindowsExampleTest);

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +42,23 @@ int countLines(const std::string& text, const std::string& needle) {
 }
 
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
+    if (const char* before = std::getenv("DISPLAY")) {
+        previousDisplay = before;
+        hadDisplay = true;
+    }
     int fds[2];
     if (pipe(fds) != 0) {
         return;
     }
+    const pid_t parent = getpid();
     server = fork();
     if (server == 0) {
         close(fds[0]);
+        // A test killed by its runner takes its server along, instead of leaving it on a number.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(1);
+        }
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, 1);
@@ -82,6 +93,15 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    // Once the server is gone its number is free for any other server: DISPLAY must not
+    // name it any more.
+    if (number >= 0) {
+        if (hadDisplay) {
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    }
     if (server > 0) {
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);

@@ -17,7 +17,8 @@ typedef unsigned long XWindowId;
 namespace e2e {
 
 // Starts Xvfb on a free display number and points DISPLAY at it for this
-// process and its children; stops it on destruction.
+// process and its children; stops it on destruction and gives DISPLAY back
+// its earlier value. The server never resets, and ends with the process.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(const std::string& screen = "1280x1024x24");
@@ -32,6 +33,8 @@ private:
     pid_t server = -1;
     int number = -1;
     std::string displayName;
+    std::string previousDisplay;
+    bool hadDisplay = false;
 };
 
 // A child process whose standard output and error go to files. A path

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "e2eSupport.h"
 #include "ofColor.h"
@@ -55,7 +56,14 @@ inline ::testing::AssertionResult colorAt(const e2e::Image& img, int x, int y, c
                    << " (within " << tolerance << ")";
 }
 
-class ExampleTest : public ::testing::Test {
+// Every example runs on both back ends: the fixed one by default, the programmable one with "--gl 3.3".
+enum class BackEnd { fixed, programmable };
+
+inline std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info) {
+    return info.param == BackEnd::fixed ? "Fixed" : "Programmable";
+}
+
+class ExampleTest : public ::testing::TestWithParam<BackEnd> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.ok()) << "could not start Xvfb";
@@ -65,7 +73,10 @@ protected:
     // Starts the example and waits for its window; the pointer goes to (px, py) in it, where
     // Escape also reaches it.
     void start(const std::string& path, int px, int py) {
-        child = std::make_unique<e2e::Child>(path);
+        const std::vector<std::string> args = GetParam() == BackEnd::programmable
+                                                  ? std::vector<std::string>{"--gl", "3.3"}
+                                                  : std::vector<std::string>{};
+        child = std::make_unique<e2e::Child>(path, args);
         window = x.waitForWindow(child->pid(), startSeconds);
         ASSERT_NE(window, 0u) << "no window shown; stderr: " << child->err();
         x.movePointer(window, px, py);
@@ -101,3 +112,9 @@ protected:
 };
 
 } // namespace example
+
+// Runs the suite's tests once with each back end.
+#define OF_EXAMPLE_BACK_ENDS(suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, suite,                                                                \
+                             ::testing::Values(example::BackEnd::fixed, example::BackEnd::programmable),     \
+                             example::backEndName)

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include "ofAppRunner.h"
+#include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
 #include "ofMainLoop.h"
 
@@ -24,15 +25,19 @@ void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window) {
     ofGetMainLoop()->addWindow(window);
 }
 
-ofTestGLContext::ofTestGLContext(int width, int height, int samples) {
+ofTestGLContext::ofTestGLContext(int width, int height, int samples, int glMajor, int glMinor) {
     glfwSetErrorCallback(recordGlfwError);
     if (!glfwInit()) {
         failure = "glfwInit failed (no X display?): " + lastGlfwError();
         return;
     }
     glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, glMajor);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, glMinor);
+    if (glMajor >= 3) {
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
     glfwWindowHint(GLFW_RED_BITS, 8);
     glfwWindowHint(GLFW_GREEN_BITS, 8);
     glfwWindowHint(GLFW_BLUE_BITS, 8);
@@ -53,6 +58,9 @@ ofTestGLContext::ofTestGLContext(int width, int height, int samples) {
         failure =
             std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(result));
         return;
+    }
+    // GLEW's extension query is refused by a core profile.
+    while (glGetError() != GL_NO_ERROR) {
     }
     int fbWidth = 0;
     int fbHeight = 0;
@@ -137,4 +145,53 @@ long ofGLTest::countPixels(const std::vector<unsigned char>& frame, int channel,
 
 void PrintTo(const ofTestPixel& pixel, std::ostream* os) {
     *os << "(" << pixel[0] << ", " << pixel[1] << ", " << pixel[2] << ", " << pixel[3] << ")";
+}
+
+std::string ofTestBackEndName(const ::testing::TestParamInfo<ofTestBackEnd>& info) {
+    return info.param == ofTestBackEnd::fixed ? "Fixed" : "Programmable";
+}
+
+void ofGLBackEndTest::SetUp() {
+    context = programmable() ? std::make_unique<ofTestGLContext>(width, height, samples(), 3, 3)
+                             : std::make_unique<ofTestGLContext>(width, height, samples());
+    ASSERT_TRUE(context->isReady()) << context->error();
+    window = std::make_shared<ofTestWindow>(width, height);
+    if (programmable()) {
+        auto made = std::make_shared<ofGLProgrammableRenderer>(window.get());
+        renderer = made;
+        window->renderer() = renderer;
+        ofMakeCurrentTestWindow(window);
+        ASSERT_TRUE(made->setup(3, 3));
+    } else {
+        auto made = std::make_shared<ofGLRenderer>(window.get());
+        renderer = made;
+        window->renderer() = renderer;
+        ofMakeCurrentTestWindow(window);
+        made->setup();
+    }
+    renderer->startRender();
+    renderer->setupScreen();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void ofGLBackEndTest::TearDown() {
+    ofGetMainLoop()->exit();
+    if (window) {
+        window->renderer().reset();
+    }
+    renderer.reset();
+    context.reset();
+}
+
+ofTestPixel ofGLBackEndTest::readPixel(int x, int y) const {
+    renderer->flush();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::vector<unsigned char> ofGLBackEndTest::readFrame() const {
+    renderer->flush();
+    return ofTestReadBackBuffer(width, height, 4);
 }

@@ -18,6 +18,7 @@
 
 struct GLFWwindow;
 class ofGLRenderer;
+class ofRendererCore;
 
 // The back buffer of the current context as rows from the top of the window
 // down, `channels` bytes a pixel: 3 for RGB, 4 for RGBA. Read before the swap.
@@ -29,8 +30,9 @@ void ofMakeCurrentTestWindow(const std::shared_ptr<ofTestWindow>& window);
 // Owns one hidden GLFW window and its context, current while it lives.
 class ofTestGLContext {
 public:
-    // `samples` per pixel: 0 (the default) for exact edges.
-    ofTestGLContext(int width, int height, int samples = 0);
+    // `samples` per pixel: 0 (the default) for exact edges. A major version of
+    // 3 or more asks for a core, forward-compatible context of that version.
+    ofTestGLContext(int width, int height, int samples = 0, int glMajor = 2, int glMinor = 1);
     ~ofTestGLContext();
     ofTestGLContext(const ofTestGLContext&) = delete;
     ofTestGLContext& operator=(const ofTestGLContext&) = delete;
@@ -70,3 +72,33 @@ protected:
 };
 
 void PrintTo(const ofTestPixel& pixel, std::ostream* os);
+
+// The two back ends, for suites whose pixels must not depend on which one draws.
+enum class ofTestBackEnd { fixed, programmable };
+std::string ofTestBackEndName(const ::testing::TestParamInfo<ofTestBackEnd>& info);
+
+// As ofGLTest, with the back end as the test's parameter: a GL 2.1 context
+// with an ofGLRenderer, or a 3.3 core one with an ofGLProgrammableRenderer.
+class ofGLBackEndTest : public ::testing::TestWithParam<ofTestBackEnd> {
+protected:
+    static constexpr int width = 1024;
+    static constexpr int height = 768;
+
+    void SetUp() override;
+    void TearDown() override;
+    virtual int samples() const { return 0; }
+    bool programmable() const { return GetParam() == ofTestBackEnd::programmable; }
+
+    // After drawing: what is batched reaches GL first.
+    ofTestPixel readPixel(int x, int y) const;
+    std::vector<unsigned char> readFrame() const;
+
+    std::unique_ptr<ofTestGLContext> context;
+    std::shared_ptr<ofTestWindow> window;
+    std::shared_ptr<ofRendererCore> renderer;
+};
+
+#define OF_INSTANTIATE_BACK_ENDS(suite)                                                                      \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, suite,                                                                \
+                             ::testing::Values(ofTestBackEnd::fixed, ofTestBackEnd::programmable),           \
+                             ofTestBackEndName)

@@ -319,3 +319,34 @@ TEST_F(ofFixedTimeStepTest, ClockGoesOnWithoutJumpingWhenTheStepEnds) {
     EXPECT_GE(counter.getLastFrameNanos(), 0);
     EXPECT_LT(counter.getLastFrameNanos(), 1000000000);
 }
+
+// A recording may begin after the sketch read the clock in the same frame, and its steps may
+// run behind or ahead of real time: no reading is ever earlier than one before it.
+TEST_F(ofFixedTimeStepTest, ClockNeverGoesBackWhenTheStepStartsOrEnds) {
+    const std::uint64_t steps[] = {1000000, 1000000000}; // behind and far ahead of 3 ms frames
+    for (const std::uint64_t step : steps) {
+        SCOPED_TRACE(step);
+        ofFpsCounter counter;
+        counter.newFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        std::uint64_t last = ofGetElapsedTimeMicros();
+        const auto expectNotBack = [&](const char* when) {
+            const std::uint64_t now = ofGetElapsedTimeMicros();
+            EXPECT_GE(now, last) << when;
+            last = now;
+        };
+        of::priv::setFixedTimeStep(step);
+        expectNotBack("as the step starts");
+        for (int frame = 0; frame < 3; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            of::priv::advanceFixedTimeStep();
+            counter.newFrame();
+            expectNotBack("a stepped frame");
+        }
+        EXPECT_EQ(counter.getLastFrameNanos(), static_cast<std::int64_t>(step));
+        of::priv::setFixedTimeStep(0);
+        expectNotBack("as the step ends");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        EXPECT_GT(ofGetElapsedTimeMicros(), last) << "the clock no longer runs";
+    }
+}

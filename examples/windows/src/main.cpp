@@ -3,7 +3,7 @@
 
 // Two windows side by side, each with an app of its own; the run ends when both are closed or
 // on Escape in either.
-int main() {
+int main(int argc, char* argv[]) {
     ofInit();
     const auto loop = ofGetMainLoop();
 
@@ -12,6 +12,8 @@ int main() {
     settings.height = 300;
     settings.hasPosition = true;
     settings.position = ofVec2f(40, 40);
+    // "--gl 3.3" runs it on the programmable back end.
+    ofGLVersionFromArguments(argc, argv, settings);
     const auto left = loop->createWindow(settings);
     settings.position = ofVec2f(480, 40);
     const auto right = loop->createWindow(settings);

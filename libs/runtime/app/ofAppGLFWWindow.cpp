@@ -3,9 +3,12 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ofGLLoader.h"
 #include "ofAppGLFWWindowLinux.h"
+#include "ofFileUtils.h"
+#include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMath.h"
@@ -45,6 +48,28 @@ bool setupFailed(const std::string& message) {
     return false;
 }
 
+// What GLFW says while it initialises, told as one entry with the cause instead of one per
+// complaint.
+std::string initErrors;
+
+void collectInitError(int, const char* description) {
+    initErrors += initErrors.empty() ? "" : "; ";
+    initErrors += description ? description : "unknown error";
+}
+
+void reportInitFailure() {
+    const std::string reason = initErrors.empty() ? "no reason given" : initErrors;
+    initErrors.clear();
+    if (reason.find("display") == std::string::npos && reason.find("DISPLAY") == std::string::npos) {
+        setupFailed("setup(): could not initialise GLFW: " + reason);
+        return;
+    }
+    const std::string exe = ofFilePath::getCurrentExePath();
+    setupFailed("setup(): no display to open a window on (" + reason +
+                "); to run without one, start the sketch under a virtual X server: xvfb-run -a " + exe +
+                ", or scripts/run-sketch " + exe + " from the runtime's folder");
+}
+
 } // namespace
 
 ofAppGLFWWindow::ofAppGLFWWindow() {
@@ -78,8 +103,11 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     // A window closed before is set up as a new one: its events run again.
     coreEvents.enable();
 
-    if (!glfwInit()) {
-        setupFailed("couldn't init GLFW");
+    glfwSetErrorCallback(collectInitError);
+    const bool initialised = glfwInit() == GLFW_TRUE;
+    glfwSetErrorCallback(error_cb);
+    if (!initialised) {
+        reportInitFailure();
         return;
     }
     applyWindowHints();
@@ -98,9 +126,22 @@ void ofAppGLFWWindow::setup(const ofGLFWWindowSettings& s) {
     }
     ofLogVerbose() << "GL Version:" << of::priv::getGLVersionString();
     maxDrawableSize = of::priv::getMaxDrawableSize();
-    // Requests for OpenGL 3 and later were refused by createRenderer: this is
-    // the fixed-function renderer.
-    static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
+    if (auto* programmable = dynamic_cast<ofGLProgrammableRenderer*>(currentRenderer.get())) {
+        int major = 0;
+        int minor = 0;
+        of::priv::getGLContextVersion(major, minor);
+        if (!programmable->setup(major, minor)) {
+            setupFailed("the programmable renderer could not be set up on OpenGL " + std::to_string(major) +
+                        "." + std::to_string(minor) + ": no window created");
+            // No window is left half made: the run sees none opened.
+            glfwDestroyWindow(windowHandle);
+            windowHandle = nullptr;
+            currentRenderer.reset();
+            return;
+        }
+    } else {
+        static_cast<ofGLRenderer*>(currentRenderer.get())->setup();
+    }
     currentRenderer->setBatching(settings.batching);
     setVerticalSync(true);
     registerCallbacks();
@@ -121,27 +162,33 @@ void ofAppGLFWWindow::applyWindowHints() {
     glfwWindowHint(GLFW_RESIZABLE, settings.resizable);
     glfwWindowHint(GLFW_DECORATED, settings.decorated);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.glVersionMajor);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, settings.glVersionMinor);
-    if ((settings.glVersionMajor == 3 && settings.glVersionMinor >= 2) || settings.glVersionMajor >= 4) {
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    int major = settings.glVersionMajor;
+    int minor = settings.glVersionMinor;
+    if (major == 3 && minor < 3) {
+        // The programmable back end's shaders are GLSL 3.30.
+        minor = 3;
     }
-    if (settings.glVersionMajor >= 3) {
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, minor);
+    if (major >= 3) {
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, 1);
     }
 }
 
 bool ofAppGLFWWindow::createRenderer() {
     currentRenderer.reset();
-    if (settings.glVersionMajor >= 3) {
-        // Only the fixed-function renderer exists here; a core-profile context
-        // would leave it without the calls it draws with.
+    if (settings.glVersionMajor < 2 || settings.glVersionMajor > 4) {
         return setupFailed("OpenGL " + std::to_string(settings.glVersionMajor) + "." +
                            std::to_string(settings.glVersionMinor) +
-                           " requested, but only OpenGL 2.x with the fixed-function pipeline is"
+                           " requested, but only 2.x (fixed pipeline) and 3.x to 4.x (programmable) are"
                            " supported: no window created");
     }
-    currentRenderer = std::make_shared<ofGLRenderer>(this);
+    if (settings.glVersionMajor >= 3) {
+        currentRenderer = std::make_shared<ofGLProgrammableRenderer>(this);
+    } else {
+        currentRenderer = std::make_shared<ofGLRenderer>(this);
+    }
     return true;
 }
 
@@ -172,6 +219,13 @@ bool ofAppGLFWWindow::createNativeWindow() {
 
     windowHandle = glfwCreateWindow(settings.width, settings.height, "", nullptr, sharedContext);
     if (!windowHandle) {
+        if (settings.glVersionMajor >= 3) {
+            return setupFailed(
+                std::string(notCreated) + ": the driver gives no OpenGL " +
+                std::to_string(settings.glVersionMajor) + "." +
+                std::to_string(std::max(settings.glVersionMinor, settings.glVersionMajor == 3 ? 3 : 0)) +
+                " core profile");
+        }
         return setupFailed(notCreated);
     }
     if (settings.windowMode == OF_FULLSCREEN) {

@@ -1,6 +1,7 @@
 #include "ofAppRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ofBaseApp.h"
@@ -11,6 +12,7 @@
 #include "ofMath.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
+#include "ofTrueTypeFont.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -84,11 +86,38 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
     settings.glVersionMinor = 1;
     settings.position = ofVec2f(0.f, 0.f);
     settings.hasPosition = false;
+    ofCreateWindow(settings);
+}
+
+std::shared_ptr<ofAppBaseWindow> ofCreateWindow(const ofWindowSettings& settings) {
     ofInit();
     const std::shared_ptr<ofAppBaseWindow> window = mainLoop().createWindow(settings);
     windowRequested = true;
     // A window whose setup failed has no native window behind it.
-    windowOpened = windowOpened || (window && window->getWindowContext());
+    const bool opened = window && window->getWindowContext();
+    windowOpened = windowOpened || opened;
+    return opened ? window : nullptr;
+}
+
+void ofGLVersionFromArguments(int argc, const char* const* argv, ofGLWindowSettings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr || std::string(argv[i]) != "--gl") {
+            continue;
+        }
+        const std::string value = i + 1 < argc && argv[i + 1] ? argv[i + 1] : "";
+        int major = 0;
+        int minor = 0;
+        char dot = 0;
+        char rest = 0;
+        if (std::sscanf(value.c_str(), "%d%c%d%c", &major, &dot, &minor, &rest) != 3 || dot != '.' ||
+            major < 1 || minor < 0) {
+            ofLogError(moduleName) << "ofGLVersionFromArguments(): \"--gl " << value
+                                   << "\" is not a version such as 3.3, ignored";
+            return;
+        }
+        settings.setGLVersion(major, minor);
+        return;
+    }
 }
 
 int ofGetMainExitCode() {
@@ -115,7 +144,9 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
 void ofURLFileLoaderShutdown() {}
 void ofSoundShutdown() {}
 void ofCloseFreeImage() {}
-void ofTrueTypeShutdown() {}
+void ofTrueTypeShutdown() {
+    of::priv::shutdownTrueType();
+}
 
 void ofExitCallback() {
     if (!initialized()) {

@@ -22,6 +22,7 @@
 
 class ofBaseApp;
 class ofBaseRenderer;
+class ofAppBaseWindow;
 class ofCoreEvents;
 class ofMainLoop;
 
@@ -29,6 +30,14 @@ class ofMainLoop;
 // start and default working directory.
 void ofInit();
 void ofSetupOpenGL(int w, int h, ofWindowMode screenMode);
+// Initialises once and opens a window as the settings ask; OpenGL 3.2 or later
+// (ofGLWindowSettings::setGLVersion(3, 3)) gets the programmable back end, 2.x
+// the fixed one. Empty, after an error entry, when no window could be opened.
+std::shared_ptr<ofAppBaseWindow> ofCreateWindow(const ofWindowSettings& settings);
+// Takes "--gl MAJOR.MINOR" from a program's arguments into the settings (so
+// "--gl 3.3" runs a sketch on the programmable back end); a malformed value is
+// an error entry and leaves the settings as they were.
+void ofGLVersionFromArguments(int argc, const char* const* argv, ofGLWindowSettings& settings);
 
 // Takes ownership of the application.
 int ofRunApp(ofBaseApp* app);
@@ -38,7 +47,7 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app);
 
 // What main returns once ofRunApp has returned: 0 after every normal end
 // (Escape, the window closed, one of the five signals), non-zero when
-// ofSetupOpenGL could not create any window.
+// ofSetupOpenGL or ofCreateWindow could not create any window.
 int ofGetMainExitCode();
 
 // Shuts the runtime down once; registered with atexit by ofInit.
@@ -108,6 +117,10 @@ void ofShowCursor();
 // and ofRunApp returns status. ofGetMainExitCode stays 0, as after a signal;
 // a main that wants the status as the process's returns what ofRunApp returned.
 void ofExit(int status = 0);
+
+// Whether Escape ends the run, as ofExit(0) does (true by default); the application's
+// keyPressed sees the key either way. For a sketch that uses Escape itself.
+void ofSetEscapeQuitsApp(bool quits);
 
 // Shutdown hooks of facilities the runtime does not carry; empty here.
 void ofURLFileLoaderShutdown();

@@ -120,7 +120,29 @@ void ofMainLoop::makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& windo
 std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
     std::shared_ptr<ofAppBaseWindow> window = makeDefaultWindow(*this);
     window->setup(settings);
+    // A window whose setup failed (it said why) has nothing to draw on: no application is
+    // set up or driven on it, and the loop does not poll a window system that is not there.
+    if (!window->getWindowContext()) {
+        forgetWindow(window);
+    }
     return window;
+}
+
+void ofMainLoop::forgetWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
+    window->events().keyPressed.remove(this, &ofMainLoop::keyPressed, OF_EVENT_PRIORITY_AFTER_APP);
+    listenedWindows.erase(std::remove_if(listenedWindows.begin(), listenedWindows.end(),
+                                         [&](const std::weak_ptr<ofAppBaseWindow>& weak) {
+                                             const auto known = weak.lock();
+                                             return !known || known == window;
+                                         }),
+                          listenedWindows.end());
+    windowApps.erase(window);
+    if (currentWindow == window) {
+        makeWindowCurrent(windowApps.empty() ? nullptr : windowApps.begin()->first);
+    }
+    if (windowApps.empty()) {
+        pollEventsCallback = nullptr;
+    }
 }
 
 void ofMainLoop::logEmptyWindow(const char* operation) {
@@ -316,4 +338,9 @@ void ofMainLoop::keyPressed(ofKeyEventArgs& key) {
     if (key.key == OF_KEY_ESCAPE && escapeQuitsLoop) {
         shouldClose(0);
     }
+}
+
+// The process's loop is the one whose Escape the runner's free functions speak of.
+void ofSetEscapeQuitsApp(bool quits) {
+    of::priv::processMainLoop()->escapeQuitsLoop = quits;
 }

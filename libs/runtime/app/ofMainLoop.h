@@ -18,7 +18,7 @@ public:
     ofMainLoop& operator=(const ofMainLoop&) = delete;
     virtual ~ofMainLoop();
 
-    // Makes the GLFW window, registers it and opens it.
+    // Makes the GLFW window, registers it and opens it; one that fails to open is not kept.
     std::shared_ptr<ofAppBaseWindow> createWindow(const ofWindowSettings& settings);
 
     // Registers a window without an application; it becomes current. The
@@ -64,6 +64,8 @@ private:
     // renderer handle always belongs to the current window.
     void makeWindowCurrent(const std::shared_ptr<ofAppBaseWindow>& window);
     void dropWindow(WindowMap::iterator entry);
+    // Unregisters a window that never opened.
+    void forgetWindow(const std::shared_ptr<ofAppBaseWindow>& window);
     void closeOnPendingSignal();
     void keyPressed(ofKeyEventArgs& key);
     static void logEmptyWindow(const char* operation);
@@ -81,6 +83,10 @@ private:
     // Set while shouldClose tells the windows, whose exit listeners may ask again.
     bool closing = false;
 };
+
+// Sets the process's loop's escapeQuitsLoop; declared with the runner's accessors in
+// ofAppRunner.h too.
+void ofSetEscapeQuitsApp(bool quits);
 
 namespace of {
 namespace priv {

@@ -18,9 +18,10 @@
 //         return ofGetMainExitCode();
 //     }
 //
-// The OpenGL renderer and the GLFW window are left out: a sketch reaches
-// them through ofGetCurrentRenderer and the window interface, and their
-// headers would bring in the GL and GLFW headers, whose order matters.
+// The GLFW window is left out: a sketch reaches it through the window
+// interface, and its header would bring in the GL and GLFW headers, whose
+// order matters. No header here includes GL: a sketch that calls GL itself
+// includes <GL/glew.h> first.
 
 // Runner, main loop, application and windows
 #include "ofAppBaseWindow.h"
@@ -46,8 +47,30 @@
 #include "ofStroke.h"
 #include "ofRectangle.h"
 
+// The two back ends (ofGetCurrentRenderer()->getType() tells them apart),
+// shaders and off-screen canvases
+#include "ofFbo.h"
+#include "ofGLProgrammableRenderer.h"
+#include "ofGLRenderer.h"
+#include "ofShader.h"
+
+// 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphicsFunctions.h"
+#include "of3dPrimitive.h"
+#include "ofCamera.h"
+#include "ofLight.h"
+#include "ofMaterial.h"
+#include "ofModel.h"
+#include "ofNode.h"
+#include "ofPrimitiveMeshes.h"
+
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
+
+// Text
+#include "ofBitmapFontMetrics.h"
+#include "ofTextOutline.h"
+#include "ofTrueTypeFont.h"
 
 // Math
 #include "ofMath.h"

@@ -66,7 +66,7 @@ bool ofBitmapFont::hasGlyph(char32_t codePoint) {
     return glyphIndex(codePoint) != kBoxIndex;
 }
 
-void ofBitmapFont::makeAtlas() {
+std::vector<unsigned char> ofBitmapFont::atlasCoverage() const {
     std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
     for (int index = 0; index < kAtlasGlyphs; ++index) {
         const int left = index % kAtlasColumns * kCellWidth;
@@ -81,6 +81,11 @@ void ofBitmapFont::makeAtlas() {
             }
         }
     }
+    return alpha;
+}
+
+void ofBitmapFont::makeAtlas() {
+    const std::vector<unsigned char> alpha = atlasCoverage();
     glPushAttrib(GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glGenTextures(1, &atlasTexture);
@@ -97,12 +102,36 @@ void ofBitmapFont::makeAtlas() {
     glPopAttrib();
 }
 
+unsigned int ofBitmapFont::coreAtlas() {
+    if (coreAtlasTexture != 0) {
+        return coreAtlasTexture;
+    }
+    const std::vector<unsigned char> coverage = atlasCoverage();
+    GLint unpack = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    glGenTextures(1, &coreAtlasTexture);
+    glBindTexture(GL_TEXTURE_2D, coreAtlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Core profile has no alpha-only format: red, read as (1, 1, 1, red).
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return coreAtlasTexture;
+}
+
 std::size_t ofBitmapFont::layout(const std::string& text, float x, float y, float z) {
     // At most one quad per byte: size the arrays once for this length.
     const std::size_t needed = text.size() * 4;
-    if (vertices.size() < needed * 3) {
-        vertices.resize(needed * 3);
-        texCoords.resize(needed * 2);
+    if (quadVertices.size() < needed * 3) {
+        quadVertices.resize(needed * 3);
+        quadTexCoords.resize(needed * 2);
     }
     std::size_t quads = 0;
     int column = 0;
@@ -132,10 +161,10 @@ std::size_t ofBitmapFont::layout(const std::string& text, float x, float y, floa
         const float u1 = u0 + static_cast<float>(kGlyphWidth) / kAtlasWidth;
         const float v0 = static_cast<float>(index / kAtlasColumns * kCellHeight) / kAtlasHeight;
         const float v1 = v0 + static_cast<float>(kGlyphHeight) / kAtlasHeight;
-        float* v = vertices.data() + quads * 12;
+        float* v = quadVertices.data() + quads * 12;
         const float corners[12] = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z};
         std::copy(corners, corners + 12, v);
-        float* t = texCoords.data() + quads * 8;
+        float* t = quadTexCoords.data() + quads * 8;
         const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
         std::copy(uv, uv + 8, t);
         ++quads;
@@ -162,9 +191,9 @@ void ofBitmapFont::draw(const std::string& text, float x, float y, float z) {
     glAlphaFunc(GL_GREATER, 0.f);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+    glVertexPointer(3, GL_FLOAT, 0, quadVertices.data());
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords.data());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads * 4));
     glPopClientAttrib();
     glPopAttrib();

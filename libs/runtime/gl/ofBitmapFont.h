@@ -25,13 +25,23 @@ public:
     // there on first use and lives as long as that context.
     void draw(const std::string& text, float x, float y, float z);
 
-private:
-    // Fills the vertex arrays; returns the number of quads.
+    // Lays the text out as draw() does: returns the number of quads, whose
+    // corners (x, y, z, four a quad, clockwise from the top left) and texture
+    // coordinates (u, v) stay in vertices() and texCoords() until the next layout.
     std::size_t layout(const std::string& text, float x, float y, float z);
+    const float* vertices() const { return quadVertices.data(); }
+    const float* texCoords() const { return quadTexCoords.data(); }
+    // The atlas for a core-profile context, made on first use: a red-only
+    // texture that samples as white with the glyph's coverage as alpha.
+    unsigned int coreAtlas();
+
+private:
     void makeAtlas();
+    std::vector<unsigned char> atlasCoverage() const;
 
     unsigned int atlasTexture = 0;
+    unsigned int coreAtlasTexture = 0;
     // Reused from string to string: they only grow.
-    std::vector<float> vertices;
-    std::vector<float> texCoords;
+    std::vector<float> quadVertices;
+    std::vector<float> quadTexCoords;
 };

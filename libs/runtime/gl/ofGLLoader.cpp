@@ -23,8 +23,30 @@ bool of::priv::loadGLEntryPoints() {
         ofLogError(moduleName) << "couldn't init GLEW: " << glewGetErrorString(err);
         return false;
     }
+    // GLEW asks for extensions the old way, which a core profile refuses with an error.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     loaded = true;
     return true;
+}
+
+void of::priv::getGLContextVersion(int& major, int& minor) {
+    GLint value = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &value);
+    major = value;
+    value = 0;
+    glGetIntegerv(GL_MINOR_VERSION, &value);
+    minor = value;
+    // GL 2.1 has no such query: read the version string instead.
+    if (major == 0) {
+        const std::string version = getGLVersionString();
+        if (version.size() >= 3 && version[1] == '.') {
+            major = version[0] - '0';
+            minor = version[2] - '0';
+        }
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 std::string of::priv::getGLVersionString() {

@@ -14,6 +14,8 @@ bool loadGLEntryPoints();
 
 // The context's GL_VERSION string, or "" when it has none.
 std::string getGLVersionString();
+// The current context's version as GL reports it.
+void getGLContextVersion(int& major, int& minor);
 
 // The largest framebuffer side the implementation can draw: the smaller of
 // its maximum viewport and renderbuffer sizes, or 0 when it tells neither.

@@ -8,7 +8,11 @@
 #include <typeinfo>
 
 #include "ofAppBaseWindow.h"
+#include "ofFbo.h"
+#include "ofShader.h"
 #include "ofGLPrimitive.h"
+#include "ofGLState.h"
+#include "ofScreenSetup.h"
 #include "ofLog.h"
 #include "ofMath.h"
 
@@ -17,25 +21,6 @@ static_assert(sizeof(ofVec3f) == 3 * sizeof(float), "vertex arrays are packed of
 const std::string ofGLRenderer::TYPE = "GL";
 
 namespace {
-
-// An int colour value as an 8-bit channel: saturated, as the float
-// conversion of ofColor saturates it (no int loses that through a float).
-unsigned char saturatedChannel(int v) {
-    return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-// c / 255.f for every 8-bit channel c, as glColor4f takes it: a lookup
-// instead of a conversion and a division per colour.
-struct ChannelFloats {
-    float value[256];
-    constexpr ChannelFloats() : value() {
-        for (int c = 0; c < 256; ++c) {
-            value[c] = c / 255.f;
-        }
-    }
-    float operator[](unsigned c) const { return value[c]; }
-};
-constexpr ChannelFloats channelFloats;
 
 // Main thread only, like every drawing call.
 ofVec3f triangleVertices[3];
@@ -60,39 +45,10 @@ void fillTriangle(const float* corners) {
 const char* const moduleName = "ofGLRenderer";
 const char* const styleModuleName = "ofGraphics";
 
-// An iconified or shrunk window has a zero-sized viewport; a projection for
-// it divides by that size, so a zero size counts as one pixel.
-float drawableSize(float size) {
-    return size == 0 ? 1.f : size;
-}
-
-// A field of view of 0, equal near and far planes or a non-finite size
-// would put infinities or NaNs into GL's matrices.
-bool isFinite(const ofMatrix4x4& m) {
-    return std::all_of(m.getPtr(), m.getPtr() + 16, [](float v) { return std::isfinite(v); });
-}
-
-void enableBlending(GLenum equation, GLenum source, GLenum destination) {
-    glEnable(GL_BLEND);
-    // A GLEW entry point: null until GLEW has been initialised, and calling it then would crash.
-    if (glBlendEquation) {
-        glBlendEquation(equation);
-    } else {
-        ofLogError(moduleName) << "setBlendMode(): glBlendEquation is not loaded (GLEW is not "
-                                  "initialised), blend equation left unchanged";
-    }
-    glBlendFunc(source, destination);
-}
-
 } // namespace
 
 ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
-    : backgroundAuto(true), linePoints(2), rectPoints(4), triPoints(3), matrixStack(window),
-      normalizeWasEnabled(false), lightingEnabled(false), materialBound(false),
-      alphaMaskTextureTarget(GL_TEXTURE_2D), graphics3d(this), window(window), defaultFramebufferId(0),
-      currentFramebufferId(0) {
-    path.setMode(ofPath::POLYLINES);
-    path.setUseShapeColor(false);
+    : ofRendererCore(window), matrixStack(window), defaultFramebufferId(0), currentFramebufferId(0) {
     directDraw.styleColor = &currentStyle.color;
     directDraw.applyColor = glColor4f;
     directDraw.fillTriangle = fillTriangle;
@@ -113,8 +69,8 @@ void ofGLRenderer::setupGraphicDefaults() {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     setStyle(ofStyle());
-    path.setMode(ofPath::POLYLINES);
-    path.setUseShapeColor(false);
+    getPath().setMode(ofPath::POLYLINES);
+    getPath().setUseShapeColor(false);
 }
 
 void ofGLRenderer::startRender() {
@@ -134,6 +90,16 @@ void ofGLRenderer::finishRender() {
     flushBatch();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
+    if (!fboStack.empty()) {
+        // The next frame must not draw into a canvas left begun.
+        ofLogWarning(moduleName) << "finishRender(): " << fboStack.size()
+                                 << " canvas(es) begun and not ended, ended now";
+        fboStack.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (window) {
+            matrixStack.setRenderSurface(*window);
+        }
+    }
 }
 
 void ofGLRenderer::screenSize(float& width, float& height) const {
@@ -144,8 +110,8 @@ void ofGLRenderer::screenSize(float& width, float& height) const {
         width = current.width;
         height = current.height;
     }
-    width = drawableSize(width);
-    height = drawableSize(height);
+    width = of::priv::drawableSize(width);
+    height = of::priv::drawableSize(height);
 }
 
 void ofGLRenderer::setupScreen() {
@@ -167,26 +133,12 @@ void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, 
         }
         return;
     }
+
     const float requestedNear = nearDist;
     const float requestedFar = farDist;
-
-    const float eyeX = width / 2;
-    const float eyeY = height / 2;
-    const float halfFov = static_cast<float>(of::priv::pi * fov / 360.0);
-    const float dist = eyeY / std::tan(halfFov);
-    if (nearDist == 0) {
-        nearDist = dist / 10.0f;
-    }
-    if (farDist == 0) {
-        farDist = dist * 10.0f;
-    }
-    const float aspect = width / height;
-
     ofMatrix4x4 persp;
-    persp.makePerspectiveMatrix(fov, aspect, nearDist, farDist);
     ofMatrix4x4 lookAt;
-    lookAt.makeLookAtViewMatrix(ofVec3f(eyeX, eyeY, dist), ofVec3f(eyeX, eyeY, 0), ofVec3f(0, 1, 0));
-    if (!isFinite(persp) || !isFinite(lookAt)) {
+    if (!of::priv::makeScreenPerspective(width, height, fov, nearDist, farDist, persp, lookAt)) {
         ofLogError(moduleName) << "setupScreenPerspective(): no finite projection for width " << width
                                << ", height " << height << ", fov " << fov << ", near " << nearDist
                                << ", far " << farDist << "; screen left unchanged";
@@ -225,8 +177,7 @@ void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, f
     screenSize(width, height);
 
     ofMatrix4x4 ortho;
-    ortho.makeOrthoMatrix(0, width, 0, height, nearDist, farDist);
-    if (!isFinite(ortho)) {
+    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
         ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
                                << ", height " << height << ", near " << nearDist << ", far " << farDist
                                << "; screen left unchanged";
@@ -523,9 +474,10 @@ ofMatrix4x4 ofGLRenderer::getCurrentNormalMatrix() const {
     return getCurrentMatrix(OF_MATRIX_MODELVIEW).getInverse().getTransposed();
 }
 
-// Colour, background and clearing
+// The back end's state calls
 
-void ofGLRenderer::setColorMaterial() {
+void ofGLRenderer::colorChanged() {
+    // The colour material of the lighting facility.
     if (lightingEnabled && !materialBound) {
         glEnable(GL_COLOR_MATERIAL);
         glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
@@ -534,271 +486,40 @@ void ofGLRenderer::setColorMaterial() {
     }
 }
 
-void ofGLRenderer::setColor(int r, int g, int b) {
-    ofGLRenderer::setColor(r, g, b, 255);
+void ofGLRenderer::applyColor(float r, float g, float b, float a) const {
+    glColor4f(r, g, b, a);
 }
 
-void ofGLRenderer::setColor(int r, int g, int b, int a) {
-    if (!directDraw.setColor(r, g, b, a)) {
-        setColorOtherwise(r, g, b, a);
-    }
+void ofGLRenderer::applyClearColor(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
 }
 
-void ofGLRenderer::setColorOtherwise(int r, int g, int b, int a) {
-    // What ofColor::set makes of the ints as floats, without the round trip.
-    currentStyle.color.r = saturatedChannel(r);
-    currentStyle.color.g = saturatedChannel(g);
-    currentStyle.color.b = saturatedChannel(b);
-    currentStyle.color.a = saturatedChannel(a);
-    setGLColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-    setColorMaterial();
+void ofGLRenderer::clearBuffers(bool depth) {
+    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
-void ofGLRenderer::setGLColor(float r, float g, float b, float a) {
-    directDraw.colorInStyle = false;
-    color[0] = r;
-    color[1] = g;
-    color[2] = b;
-    color[3] = a;
-    if (batching) {
-        colorStale = true;
-    } else {
-        glColor4f(r, g, b, a);
-    }
+void ofGLRenderer::clearAlphaChannel() {
+    of::priv::clearAlphaChannelGL();
 }
 
-void ofGLRenderer::setColor(const ofColor& color) {
-    setColor(color.r, color.g, color.b, color.a);
+void ofGLRenderer::applyFillMode(bool filled) {
+    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
 }
 
-void ofGLRenderer::setColor(const ofColor& color, int _a) {
-    setColor(color.r, color.g, color.b, _a);
+void ofGLRenderer::applyLineWidth(float width) {
+    glLineWidth(width);
 }
 
-void ofGLRenderer::setColor(int gray) {
-    setColor(gray, gray, gray);
+void ofGLRenderer::applyDepthTest(bool on) {
+    of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
 }
 
-void ofGLRenderer::setHexColor(int hexColor) {
-    setColor((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff);
+void ofGLRenderer::applyBlendMode(ofBlendMode mode) {
+    of::priv::setBlendModeGL(mode);
 }
 
-ofColor ofGLRenderer::getBackgroundColor() {
-    return currentStyle.backgroundColor;
-}
-
-void ofGLRenderer::setBackgroundColor(const ofColor& c) {
-    flushBatch();
-    currentStyle.backgroundColor = c;
-    glClearColor(static_cast<float>(c.r / 255.), static_cast<float>(c.g / 255.),
-                 static_cast<float>(c.b / 255.), static_cast<float>(c.a / 255.));
-}
-
-void ofGLRenderer::background(const ofColor& c) {
-    setBackgroundColor(c);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-// A brightness on the 0 to 255 scale, opaque, like the brightness form of clear().
-void ofGLRenderer::background(float brightness) {
-    background(ofColor(brightness, brightness, brightness, ofColor::limit()));
-}
-
-void ofGLRenderer::background(int hexColor, float _a) {
-    background((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, of::priv::truncateToInt(_a));
-}
-
-void ofGLRenderer::background(int r, int g, int b, int a) {
-    background(
-        ofColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)));
-}
-
-void ofGLRenderer::setBackgroundAuto(bool bAuto) {
-    backgroundAuto = bAuto;
-}
-
-bool ofGLRenderer::getBackgroundAuto() {
-    return backgroundAuto;
-}
-
-void ofGLRenderer::clear() {
-    flushBatch();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void ofGLRenderer::clear(float r, float g, float b, float a) {
-    flushBatch();
-    glClearColor(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void ofGLRenderer::clear(float brightness, float a) {
-    clear(brightness, brightness, brightness, a);
-}
-
-void ofGLRenderer::clearAlpha() {
-    flushBatch();
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-// Style state
-
-void ofGLRenderer::setRectMode(ofRectMode mode) {
-    currentStyle.rectMode = mode;
-}
-
-ofRectMode ofGLRenderer::getRectMode() {
-    return currentStyle.rectMode;
-}
-
-void ofGLRenderer::setFillMode(ofFillFlag fill) {
-    flushBatch();
-    currentStyle.filled = (fill == OF_FILLED);
-    refreshDirectDraw();
-    if (currentStyle.filled) {
-        path.setFilled(true);
-        path.setStrokeWidth(0);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    } else {
-        path.setFilled(false);
-        path.setStrokeWidth(currentStyle.lineWidth);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    }
-}
-
-ofFillFlag ofGLRenderer::getFillMode() {
-    return currentStyle.filled ? OF_FILLED : OF_OUTLINE;
-}
-
-void ofGLRenderer::setLineWidth(float lineWidth) {
-    flushBatch();
-    currentStyle.lineWidth = lineWidth;
-    if (!currentStyle.filled) {
-        path.setStrokeWidth(lineWidth);
-    }
-    glLineWidth(lineWidth);
-}
-
-void ofGLRenderer::setDepthTest(bool depthTest) {
-    flushBatch();
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-}
-
-void ofGLRenderer::setBlendMode(ofBlendMode blendMode) {
-    flushBatch();
-    switch (blendMode) {
-    case OF_BLENDMODE_DISABLED:
-        glDisable(GL_BLEND);
-        break;
-    case OF_BLENDMODE_ALPHA:
-        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case OF_BLENDMODE_ADD:
-        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE);
-        break;
-    case OF_BLENDMODE_SUBTRACT:
-        enableBlending(GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE);
-        break;
-    case OF_BLENDMODE_MULTIPLY:
-        enableBlending(GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case OF_BLENDMODE_SCREEN:
-        enableBlending(GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ONE);
-        break;
-    default:
-        break;
-    }
-    currentStyle.blendMode = blendMode;
-}
-
-void ofGLRenderer::setLineSmoothing(bool smooth) {
-    currentStyle.lineSmoothing = smooth;
-}
-
-void ofGLRenderer::setCircleResolution(int res) {
-    if (res > maxCircleResolution) {
-        // Each point costs memory and drawing time; a billion would exhaust memory.
-        ofLogWarning(moduleName) << "setCircleResolution(): resolution " << res << " is above the maximum of "
-                                 << maxCircleResolution << ", using " << maxCircleResolution;
-        res = maxCircleResolution;
-    }
-    // Rebuilt only when the resolution changes; 64-bit so res + 1 cannot overflow.
-    if (static_cast<long long>(circlePolyline.size()) != static_cast<long long>(res) + 1) {
-        circlePolyline.clear();
-        circlePolyline.arc(ofVec3f(0, 0, 0), 1, 1, 0, 360, true, res);
-        circlePoints.resize(circlePolyline.size());
-        path.setCircleResolution(res);
-    }
-    currentStyle.circleResolution = res;
-}
-
-void ofGLRenderer::enableAntiAliasing() {
-    flushBatch();
-    glEnable(GL_MULTISAMPLE);
-}
-
-void ofGLRenderer::disableAntiAliasing() {
-    flushBatch();
-    glDisable(GL_MULTISAMPLE);
-}
-
-void ofGLRenderer::setBitmapTextMode(ofDrawBitmapMode mode) {
-    currentStyle.bitmapTextMode = mode;
-}
-
-void ofGLRenderer::setCurveResolution(int resolution) {
-    currentStyle.curveResolution = resolution;
-    path.setCurveResolution(resolution);
-}
-
-void ofGLRenderer::setPolyMode(ofPolyWindingMode mode) {
-    currentStyle.polyMode = mode;
-    path.setPolyWindingMode(mode);
-}
-
-ofStyle ofGLRenderer::getStyle() const {
-    return currentStyle;
-}
-
-void ofGLRenderer::setStyle(const ofStyle& style) {
-    setColor(style.color.r, style.color.g, style.color.b, style.color.a);
-    setBackgroundColor(style.backgroundColor);
-    setCircleResolution(style.circleResolution);
-    setCurveResolution(style.curveResolution);
-    setLineWidth(style.lineWidth);
-    setRectMode(style.rectMode);
-    setPolyMode(style.polyMode);
-    setFillMode(style.filled ? OF_FILLED : OF_OUTLINE);
-    setBlendMode(style.blendMode);
-    // The resolution as applied, which a bound may have lowered.
-    const int circleResolution = currentStyle.circleResolution;
-    currentStyle = style;
-    currentStyle.circleResolution = circleResolution;
-}
-
-void ofGLRenderer::pushStyle() {
-    styleHistory.push_back(currentStyle);
-    if (styleHistory.size() > maxStylePushes) {
-        styleHistory.pop_front();
-        ofLogWarning(styleModuleName) << "ofPushStyle(): maximum number of style pushes << " << maxStylePushes
-                                      << " reached, did you forget to pop somewhere?";
-    }
-}
-
-void ofGLRenderer::popStyle() {
-    if (styleHistory.empty()) {
-        ofLogWarning(styleModuleName) << "ofPopStyle(): no style pushed, nothing to pop";
-        return;
-    }
-    setStyle(styleHistory.back());
-    styleHistory.pop_back();
+void ofGLRenderer::applyAntiAliasing(bool on) {
+    of::priv::setCapabilityGL(GL_MULTISAMPLE, on);
 }
 
 // Primitives
@@ -811,50 +532,19 @@ void ofGLRenderer::startSmoothing() const {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// Inline in the primitives: with batching off this is all a shape costs
-// besides writing its points.
-[[gnu::always_inline]] inline void ofGLRenderer::drawVertices(const std::vector<ofVec3f>& points,
-                                                              unsigned int primitive, bool smooth) const {
+void ofGLRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
+                                bool smooth) const {
+    GLenum mode = GL_TRIANGLES;
+    of::priv::glPrimitive(primitive, mode);
     if (smooth) {
         startSmoothing();
     }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points.data());
-    glDrawArrays(primitive, 0, static_cast<GLsizei>(points.size()));
+    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     if (smooth) {
         glPopAttrib();
     }
-}
-
-[[gnu::always_inline]] inline void ofGLRenderer::drawShape(const std::vector<ofVec3f>& points,
-                                                           unsigned int primitive, bool smooth) const {
-    if (batching) {
-        appendShape(points, primitive, smooth);
-    } else {
-        drawVertices(points, primitive, smooth);
-    }
-}
-
-void ofGLRenderer::drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const {
-    linePoints[0].set(x1, y1, z1);
-    linePoints[1].set(x2, y2, z2);
-    drawShape(linePoints, GL_LINES, currentStyle.lineSmoothing);
-}
-
-void ofGLRenderer::drawRectangle(float x, float y, float z, float w, float h) const {
-    if (currentStyle.rectMode == OF_RECTMODE_CORNER) {
-        rectPoints[0].set(x, y, z);
-        rectPoints[1].set(x + w, y, z);
-        rectPoints[2].set(x + w, y + h, z);
-        rectPoints[3].set(x, y + h, z);
-    } else {
-        rectPoints[0].set(x - w / 2.0f, y - h / 2.0f, z);
-        rectPoints[1].set(x + w / 2.0f, y - h / 2.0f, z);
-        rectPoints[2].set(x + w / 2.0f, y + h / 2.0f, z);
-        rectPoints[3].set(x - w / 2.0f, y + h / 2.0f, z);
-    }
-    drawShape(rectPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-              currentStyle.lineSmoothing && !currentStyle.filled);
 }
 
 PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2,
@@ -868,58 +558,15 @@ PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float
     fillTriangle(&triangleVertices[0].x);
 }
 
-void ofGLRenderer::drawTriangleOtherwise(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
-                                         float y3, float z3) const {
-    if (batching && currentStyle.filled) {
-        // Straight into the batch: a filled triangle is one triangle of GL_TRIANGLES.
-        BatchVertex* out = appendToBatch(GL_TRIANGLES, 3);
-        const float r = color[0], g = color[1], b = color[2], a = color[3];
-        out[0] = BatchVertex{x1, y1, z1, r, g, b, a};
-        out[1] = BatchVertex{x2, y2, z2, r, g, b, a};
-        out[2] = BatchVertex{x3, y3, z3, r, g, b, a};
-        return;
-    }
-    triPoints[0].set(x1, y1, z1);
-    triPoints[1].set(x2, y2, z2);
-    triPoints[2].set(x3, y3, z3);
-    drawShape(triPoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
-              currentStyle.lineSmoothing && !currentStyle.filled);
-}
-
-void ofGLRenderer::drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const {
-    const std::vector<ofVec3f>& unit = circlePolyline.getVertices();
-    for (std::size_t i = 0; i < circlePoints.size(); ++i) {
-        circlePoints[i].set(x + unit[i].x * radiusX, y + unit[i].y * radiusY, z);
-    }
-    drawShape(circlePoints, currentStyle.filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP,
-              currentStyle.lineSmoothing && !currentStyle.filled);
-}
-
-void ofGLRenderer::drawCircle(float x, float y, float z, float radius) const {
-    drawCircleTemplate(x, y, z, radius, radius);
-}
-
-void ofGLRenderer::drawEllipse(float x, float y, float z, float width, float height) const {
-    drawCircleTemplate(x, y, z, width / 2, height / 2);
-}
-
 void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) const {
     // Drawn at once with GL calls of its own and GL's current colour.
     flushBatch();
     bitmapFont.draw(text, x, y, z);
 }
 
-void ofGLRenderer::draw(const ofVertexRun& run) const {
-    if (run.positions == nullptr || run.vertexCount == 0 || (run.indices != nullptr && run.indexCount == 0)) {
-        return;
-    }
+void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
     GLenum primitive = GL_TRIANGLES;
-    if (!of::priv::glPrimitive(run.mode, primitive)) {
-        ofLogError(moduleName) << "draw(): unknown primitive mode " << static_cast<int>(run.mode)
-                               << ", nothing drawn";
-        return;
-    }
-    flushBatch();
+    of::priv::glPrimitive(run.mode, primitive);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), run.positions);
     if (run.colors) {
@@ -953,127 +600,85 @@ void ofGLRenderer::draw(const ofVertexRun& run) const {
     }
     if (run.colors) {
         glDisableClientState(GL_COLOR_ARRAY);
-        // A colour array leaves GL's current colour undefined.
-        if (directDraw.colorInStyle) {
-            const ofColor& c = currentStyle.color;
-            glColor4f(channelFloats[c.r], channelFloats[c.g], channelFloats[c.b], channelFloats[c.a]);
-        } else {
-            glColor4f(color[0], color[1], color[2], color[3]);
-        }
     }
 }
 
 // Batched drawing
 
-void ofGLRenderer::setBatching(bool on) {
-    if (on == batching) {
-        return;
-    }
-    if (!on) {
-        flushBatch();
-        batching = false;
-        refreshDirectDraw();
-        return;
-    }
-    if (!batchVertices) {
-        batchVertices = std::make_unique<BatchVertex[]>(batchCapacity);
-    }
-    if (directDraw.colorInStyle) {
-        // Set while batching was off: batched vertices carry it.
-        color[0] = channelFloats[currentStyle.color.r];
-        color[1] = channelFloats[currentStyle.color.g];
-        color[2] = channelFloats[currentStyle.color.b];
-        color[3] = channelFloats[currentStyle.color.a];
-        directDraw.colorInStyle = false;
-    }
-    batching = true;
-    refreshDirectDraw();
-}
-
-void ofGLRenderer::refreshDirectDraw() {
+void ofGLRenderer::styleStateChanged() {
     // A subclass may draw otherwise: it gets every call through its own functions.
     const bool plain = typeid(*this) == typeid(ofGLRenderer) && !batching;
     directDraw.colors = plain && !lightingEnabled;
     directDraw.triangles = plain && currentStyle.filled;
 }
 
-void ofGLRenderer::drawBatch() const {
-    if (batchSize != 0) {
-        const BatchVertex* v = batchVertices.get();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
-        glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
-        glDrawArrays(batchPrimitive, 0, static_cast<GLsizei>(batchSize));
-        glDisableClientState(GL_COLOR_ARRAY);
-        batchSize = 0;
+void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimitiveMode primitive,
+                                unsigned int texture) const {
+    GLenum mode = GL_TRIANGLES;
+    of::priv::glPrimitive(primitive, mode);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
+    glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
+    if (texture) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->u);
     }
-    // Also after a draw: a colour array leaves GL's current colour undefined.
-    glColor4f(color[0], color[1], color[2], color[3]);
-    colorStale = false;
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    if (texture) {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
 }
 
-// Out of line: the batch is full, or holds the other kind of primitive.
-void ofGLRenderer::startBatchRun(unsigned int primitive) const {
+// Shaders and off-screen canvases
+
+void ofGLRenderer::bind(const ofShader& shader) {
     flushBatch();
-    batchPrimitive = primitive;
+    glUseProgram(shader.getProgram());
 }
 
-void ofGLRenderer::appendShape(const std::vector<ofVec3f>& points, unsigned int primitive,
-                               bool smooth) const {
-    const std::size_t n = points.size();
-    // The vertices of the triangles or segments the primitive stands for.
-    std::size_t count = 0;
-    switch (primitive) {
-    case GL_TRIANGLE_FAN:
-        count = n >= 3 ? 3 * (n - 2) : 0;
-        break;
-    case GL_LINE_LOOP:
-        count = n >= 2 ? 2 * n : 0;
-        break;
-    case GL_LINE_STRIP:
-        count = n >= 2 ? 2 * (n - 1) : 0;
-        break;
-    default: // GL_LINES
-        count = n - n % 2;
-        break;
+void ofGLRenderer::unbind(const ofShader&) {
+    flushBatch();
+    glUseProgram(0);
+}
+
+void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
+    flushBatch();
+    pushView();
+    framebufferIdStack.push_back(currentFramebufferId);
+    fboStack.push_back(&fbo);
+    currentFramebufferId = fbo.getId();
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    matrixStack.setRenderSurface(fbo);
+    viewport(0, 0, -1, -1, true);
+    if (setupScreen) {
+        setupScreenPerspective(-1, -1, 60, 0, 0);
     }
-    // Smoothing pushes and pops GL attributes around its own draw.
-    if (smooth || count > batchCapacity) {
-        flushBatch();
-        drawVertices(points, primitive, smooth);
+}
+
+void ofGLRenderer::end(const ofFbo& fbo) {
+    if (fboStack.empty() || fboStack.back() != &fbo) {
+        ofLogError(moduleName) << "end(): this canvas is not the one begun last, ignored";
         return;
     }
-    if (count == 0) {
-        return;
+    flushBatch();
+    fboStack.pop_back();
+    currentFramebufferId = framebufferIdStack.empty() ? defaultFramebufferId : framebufferIdStack.back();
+    if (!framebufferIdStack.empty()) {
+        framebufferIdStack.pop_back();
     }
-    BatchVertex* out = appendToBatch(primitive == GL_TRIANGLE_FAN ? GL_TRIANGLES : GL_LINES, count);
-    const float r = color[0], g = color[1], b = color[2], a = color[3];
-    auto put = [&](const ofVec3f& p) { *out++ = BatchVertex{p.x, p.y, p.z, r, g, b, a}; };
-    switch (primitive) {
-    case GL_TRIANGLE_FAN:
-        for (std::size_t i = 1; i + 1 < n; ++i) {
-            put(points[0]);
-            put(points[i]);
-            put(points[i + 1]);
-        }
-        break;
-    case GL_LINE_LOOP:
-        for (std::size_t i = 0; i < n; ++i) {
-            put(points[i]);
-            put(points[(i + 1) % n]);
-        }
-        break;
-    case GL_LINE_STRIP:
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            put(points[i]);
-            put(points[i + 1]);
-        }
-        break;
-    default:
-        for (std::size_t i = 0; i < count; ++i) {
-            put(points[i]);
-        }
-        break;
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    if (!fboStack.empty()) {
+        matrixStack.setRenderSurface(*fboStack.back());
+    } else if (window) {
+        matrixStack.setRenderSurface(*window);
     }
+    fbo.drawn();
+    popView();
 }

@@ -22,7 +22,7 @@ ofAppBaseWindow* readable(const ofAppBaseWindow* window) {
 
 ofMatrixStack::ofMatrixStack(const ofAppBaseWindow* window)
     : vFlipped(true), orientation(OF_ORIENTATION_DEFAULT), currentViewport(0.f, 0.f, 0.f, 0.f),
-      handedness(OF_LEFT_HANDED), currentFbo(nullptr), currentWindow(window),
+      handedness(OF_LEFT_HANDED), offscreen(false), currentWindow(window),
       currentMatrixMode(OF_MATRIX_MODELVIEW), currentMatrix(&modelViewMatrix) {}
 
 ofMatrixStack::ofMatrixStack(const ofMatrixStack& other) : ofMatrixStack(other.currentWindow) {
@@ -35,7 +35,9 @@ ofMatrixStack& ofMatrixStack::operator=(const ofMatrixStack& other) {
     orientation = other.orientation;
     currentViewport = other.currentViewport;
     handedness = other.handedness;
-    currentFbo = other.currentFbo;
+    offscreen = other.offscreen;
+    offscreenWidth = other.offscreenWidth;
+    offscreenHeight = other.offscreenHeight;
     currentWindow = other.currentWindow;
     currentMatrixMode = other.currentMatrixMode;
     viewMatrix = other.viewMatrix;
@@ -68,17 +70,23 @@ ofMatrixStack& ofMatrixStack::operator=(const ofMatrixStack& other) {
 
 void ofMatrixStack::setRenderSurface(const ofAppBaseWindow& window) {
     currentWindow = &window;
-    currentFbo = nullptr;
+    offscreen = false;
     setOrientation(orientation, vFlipped);
 }
 
 void ofMatrixStack::setRenderSurface(const ofFbo& fbo) {
-    currentFbo = &fbo;
+    setOffscreenSurface(fbo.getWidth(), fbo.getHeight());
+}
+
+void ofMatrixStack::setOffscreenSurface(float width, float height) {
+    offscreen = true;
+    offscreenWidth = width;
+    offscreenHeight = height;
     setOrientation(orientation, vFlipped);
 }
 
 bool ofMatrixStack::doesHardwareOrientation() const {
-    if (currentFbo) return true;
+    if (offscreen) return true;
     return currentWindow && readable(currentWindow)->doesHWOrientation();
 }
 
@@ -139,13 +147,12 @@ void ofMatrixStack::setOrientation(ofOrientation newOrientation, bool vFlip) {
 }
 
 bool ofMatrixStack::customMatrixNeedsFlip() const {
-    return vFlipped != (currentFbo != nullptr);
+    return vFlipped != offscreen;
 }
 
 ofMatrixStack::SurfaceSize ofMatrixStack::getRenderSurfaceSize() const {
-    if (currentFbo) {
-        return {of::priv::truncateToInt(currentFbo->getWidth()),
-                of::priv::truncateToInt(currentFbo->getHeight())};
+    if (offscreen) {
+        return {of::priv::truncateToInt(offscreenWidth), of::priv::truncateToInt(offscreenHeight)};
     }
     if (currentWindow) {
         const ofVec3f size = readable(currentWindow)->getWindowSize();
@@ -163,7 +170,7 @@ int ofMatrixStack::getRenderSurfaceHeight() const {
 }
 
 ofRectangle ofMatrixStack::getFullSurfaceViewport() const {
-    if (currentFbo) return ofRectangle(0.f, 0.f, currentFbo->getWidth(), currentFbo->getHeight());
+    if (offscreen) return ofRectangle(0.f, 0.f, offscreenWidth, offscreenHeight);
     if (currentWindow) {
         ofAppBaseWindow* window = readable(currentWindow);
         return ofRectangle(0.f, 0.f, float(window->getWidth()), float(window->getHeight()));

@@ -25,6 +25,8 @@ public:
 
     void setRenderSurface(const ofAppBaseWindow& window);
     void setRenderSurface(const ofFbo& fbo);
+    // An off-screen surface of this size (what an ofFbo gives).
+    void setOffscreenSurface(float width, float height);
 
     void setOrientation(ofOrientation orientation, bool vFlip);
     ofOrientation getOrientation() const { return orientation; }
@@ -106,7 +108,10 @@ private:
     ofOrientation orientation;
     ofRectangle currentViewport;
     ofHandednessType handedness;
-    const ofFbo* currentFbo;
+    // Drawing goes to an off-screen surface of offscreenSize.
+    bool offscreen;
+    float offscreenWidth = 0.f;
+    float offscreenHeight = 0.f;
     const ofAppBaseWindow* currentWindow;
 
     ofMatrixMode currentMatrixMode;

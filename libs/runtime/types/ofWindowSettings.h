@@ -36,6 +36,11 @@ public:
         }
     }
 
+    // 3.2 and later get the programmable back end on a core profile, 2.x the fixed one.
+    void setGLVersion(int major, int minor) {
+        glVersionMajor = major;
+        glVersionMinor = minor;
+    }
     int glVersionMajor = 2;
     int glVersionMinor = 1;
     // The renderer starts with batched drawing on (ofEnableBatching).

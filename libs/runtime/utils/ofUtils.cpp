@@ -1,9 +1,10 @@
 #include "ofUtils.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -20,8 +21,9 @@ std::uint64_t fixedStep = 0;
 std::uint64_t fixedNow = 0;
 // Added to the monotonic clock once a fixed step has ended; wraps like the clock does.
 std::uint64_t runtimeOffset = 0;
-std::uint64_t lastFrameTime = 0;
-bool haveFrameTime = false;
+// The latest reading handed out, on any thread: a fixed step starts from it, so no later
+// reading is earlier than one already seen.
+std::atomic<std::uint64_t> latestReading{0};
 
 std::uint64_t monotonicNanos() {
     unsigned long long seconds = 0;
@@ -31,7 +33,11 @@ std::uint64_t monotonicNanos() {
 }
 
 std::uint64_t runtimeNanos() {
-    return fixedStep > 0 ? fixedNow : monotonicNanos() + runtimeOffset;
+    const std::uint64_t now = fixedStep > 0 ? fixedNow : monotonicNanos() + runtimeOffset;
+    std::uint64_t seen = latestReading.load(std::memory_order_relaxed);
+    while (seen < now && !latestReading.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+    }
+    return now;
 }
 
 void split(std::uint64_t nanos, unsigned long long& seconds, unsigned long long& nanoseconds) {
@@ -45,15 +51,17 @@ void of::priv::getRuntimeTime(unsigned long long& seconds, unsigned long long& n
 }
 
 void of::priv::getFrameTime(unsigned long long& seconds, unsigned long long& nanoseconds) {
-    lastFrameTime = runtimeNanos();
-    haveFrameTime = true;
-    split(lastFrameTime, seconds, nanoseconds);
+    split(runtimeNanos(), seconds, nanoseconds);
 }
 
 void of::priv::setFixedTimeStep(std::uint64_t nanosPerFrame) {
     if (nanosPerFrame > 0 && fixedStep == 0) {
-        // From the last frame's time, so the first stepped frame is one step long too.
-        fixedNow = haveFrameTime ? lastFrameTime : runtimeNanos();
+        // Not from the start of the frame: readings made since then would be undercut. When
+        // nothing read the clock since the frame began, the first stepped frame is one step too.
+        fixedNow = latestReading.load(std::memory_order_relaxed);
+        if (fixedNow == 0) {
+            fixedNow = runtimeNanos();
+        }
     } else if (nanosPerFrame == 0 && fixedStep > 0) {
         runtimeOffset = fixedNow - monotonicNanos();
     }

@@ -1,0 +1,75 @@
+#pragma once
+
+// A 3D model from an OBJ, PLY, STL or glTF 2.0 (.gltf, .glb) file: its
+// meshes, triangulated, with normals (made smooth where the file has none),
+// texture coordinates (v = 0 at the top of the image), vertex colours, and
+// one material each. The file's node transforms are applied to the
+// vertices, so the meshes are in the model's space; the model itself is a
+// node. Texture files are looked up relative to the model's file.
+//
+// A file that is missing, unreadable or corrupt logs an error and leaves the
+// model empty; a file that loads only in part logs a warning and keeps what
+// loaded; a texture that cannot be found logs an error naming it and the
+// mesh keeps its other material values (getMissingTextures lists them).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ofBaseTypes.h"
+#include "ofMaterial.h"
+#include "ofMesh.h"
+#include "ofNode.h"
+
+class ofModel : public ofNode {
+public:
+    // Relative paths are taken in the data folder. False when nothing loaded.
+    bool load(const std::string& path);
+    // `extension` names the format ("obj", "ply", "stl", "gltf", "glb");
+    // textures are looked up relative to `directory`.
+    bool loadFromMemory(const void* data, std::size_t size, const std::string& extension,
+                        const std::string& directory = "");
+    // Writes the meshes in the format of the file's extension (obj, ply,
+    // stl, gltf, glb). False, with an error entry, when it cannot.
+    bool save(const std::string& path) const;
+    void clear();
+
+    std::size_t getNumMeshes() const { return meshes.size(); }
+    const ofMesh& getMesh(std::size_t i) const { return meshes.at(i); }
+    ofMesh& getMesh(std::size_t i) { return meshes.at(i); }
+    const ofMaterial& getMaterialForMesh(std::size_t i) const { return materials.at(i); }
+    ofMaterial& getMaterialForMesh(std::size_t i) { return materials.at(i); }
+    void addMesh(const ofMesh& mesh, const ofMaterial& material = ofMaterial());
+    const std::vector<std::string>& getMissingTextures() const { return missingTextures; }
+    std::size_t getNumTriangles() const;
+
+    // Corners of the box holding every vertex, in the model's space.
+    ofVec3f getSceneMin() const { return sceneMin; }
+    ofVec3f getSceneMax() const { return sceneMax; }
+
+    // Materials bound while lighting is on; without lighting each mesh is
+    // drawn in its material's diffuse colour. Off: the current colour.
+    void setUseMaterials(bool on) { useMaterials = on; }
+
+    void draw(ofPolyRenderMode mode = OF_MESH_FILL, ofBaseRenderer* renderer = nullptr) const;
+    void customDraw(const ofBaseRenderer& renderer) const override;
+
+private:
+    void computeBounds();
+
+    std::vector<ofMesh> meshes;
+    std::vector<ofMaterial> materials;
+    std::vector<std::string> missingTextures;
+    ofVec3f sceneMin, sceneMax;
+    bool useMaterials = true;
+};
+
+namespace of {
+namespace priv {
+
+// The flags the loader hands the importer: comparisons with the importer
+// called directly use the same.
+unsigned int modelImportFlags();
+
+} // namespace priv
+} // namespace of

@@ -1,0 +1,823 @@
+#include "ofGLProgrammableRenderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ofAppBaseWindow.h"
+#include "ofFbo.h"
+#include "ofGLPrimitive.h"
+#include "ofGLState.h"
+#include "ofLog.h"
+#include "ofMath.h"
+#include "ofScreenSetup.h"
+
+const std::string ofGLProgrammableRenderer::TYPE = "ProgrammableGL";
+
+namespace {
+
+const char* const moduleName = "ofGLProgrammableRenderer";
+const char* const styleModuleName = "ofGraphics";
+
+static_assert(sizeof(ofVec3f) == 3 * sizeof(float), "positions are packed ofVec3f");
+static_assert(sizeof(ofFloatColor) == 4 * sizeof(float), "colours are packed ofFloatColor");
+static_assert(sizeof(ofVec2f) == 2 * sizeof(float), "texture coordinates are packed ofVec2f");
+
+// One place for the version line, so another GLSL dialect changes only this.
+const char* const shaderVersion = "#version 330 core\n";
+
+const char* const vertexSource = R"(
+uniform mat4 modelViewProjectionMatrix;
+uniform mat4 textureMatrix;
+in vec4 position;
+in vec4 color;
+in vec2 texcoord;
+out vec4 colorVarying;
+out vec2 texCoordVarying;
+void main() {
+    colorVarying = color;
+    texCoordVarying = (textureMatrix * vec4(texcoord, 0.0, 1.0)).xy;
+    gl_Position = modelViewProjectionMatrix * position;
+}
+)";
+
+const char* const plainSource = R"(
+in vec4 colorVarying;
+out vec4 fragColor;
+void main() {
+    fragColor = colorVarying;
+}
+)";
+
+const char* const textureSource = R"(
+uniform sampler2D tex0;
+in vec4 colorVarying;
+in vec2 texCoordVarying;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(tex0, texCoordVarying) * colorVarying;
+}
+)";
+
+// Only lit glyph pixels touch the framebuffer, with or without blending.
+const char* const textSource = R"(
+uniform sampler2D tex0;
+in vec4 colorVarying;
+in vec2 texCoordVarying;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(tex0, texCoordVarying) * colorVarying;
+    if (c.a <= 0.0) {
+        discard;
+    }
+    fragColor = c;
+}
+)";
+
+const ofMatrix4x4 identityMatrix;
+
+// Streaming buffer grows to the largest draw and is refilled from the start once full.
+constexpr std::size_t initialBufferSize = 1 << 20;
+
+} // namespace
+
+ofGLProgrammableRenderer::ofGLProgrammableRenderer(const ofAppBaseWindow* window)
+    : ofRendererCore(window), matrixStack(window) {}
+
+ofGLProgrammableRenderer::~ofGLProgrammableRenderer() {
+    // The context may be gone already when the window was never set up.
+    if (vertexArray != 0 && glDeleteVertexArrays) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+}
+
+bool ofGLProgrammableRenderer::setup(int major, int minor) {
+    versionMajor = major;
+    versionMinor = minor;
+    const std::string vertex = std::string(shaderVersion) + vertexSource;
+    const char* fragments[3] = {plainSource, textureSource, textSource};
+    const char* names[3] = {"default plain", "default texture", "default text"};
+    for (int i = 0; i < 3; ++i) {
+        if (!defaultPrograms[i].loadFromStrings(vertex, std::string(shaderVersion) + fragments[i], "",
+                                                names[i])) {
+            ofLogError(moduleName) << "setup(): the default programs could not be made";
+            return false;
+        }
+    }
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    bufferSize = initialBufferSize;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
+
+    keepBatching();
+    setupGraphicDefaults();
+    viewport(0, 0, -1, -1, true);
+    setupScreenPerspective(-1, -1, 60, 0, 0);
+    return true;
+}
+
+void ofGLProgrammableRenderer::setupGraphicDefaults() {
+    setStyle(ofStyle());
+    getPath().setMode(ofPath::POLYLINES);
+    getPath().setUseShapeColor(false);
+}
+
+void ofGLProgrammableRenderer::startRender() {
+    flushBatch();
+    if (window) {
+        matrixStack.setRenderSurface(*window);
+    }
+    viewport(0, 0, -1, -1, true);
+    if (getBackgroundAuto()) {
+        background(currentStyle.backgroundColor);
+    }
+}
+
+void ofGLProgrammableRenderer::finishRender() {
+    flushBatch();
+    matrixStack.clearStacks();
+    std::fill(std::begin(pushes), std::end(pushes), 0);
+    if (!fboStack.empty()) {
+        // The next frame must not draw into a canvas left begun.
+        ofLogWarning(moduleName) << "finishRender(): " << fboStack.size()
+                                 << " canvas(es) begun and not ended, ended now";
+        fboStack.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (window) {
+            matrixStack.setRenderSurface(*window);
+        }
+    }
+}
+
+// Screens and viewports
+
+void ofGLProgrammableRenderer::readNativeViewport() const {
+    GLint v[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, v);
+    matrixStack.nativeViewport(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                               static_cast<float>(v[3]));
+}
+
+void ofGLProgrammableRenderer::screenSize(float& width, float& height) const {
+    if (width < 0 || height < 0) {
+        readNativeViewport();
+        const ofMatrixStack::ViewportSize current = matrixStack.getCurrentViewportSize();
+        width = current.width;
+        height = current.height;
+    }
+    width = of::priv::drawableSize(width);
+    height = of::priv::drawableSize(height);
+}
+
+void ofGLProgrammableRenderer::setupScreen() {
+    setupScreenPerspective(-1, -1, 60, 0, 0);
+}
+
+void ofGLProgrammableRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist,
+                                                      float farDist) {
+    screenSize(width, height);
+    ofMatrix4x4 projection;
+    ofMatrix4x4 view;
+    if (!of::priv::makeScreenPerspective(width, height, fov, nearDist, farDist, projection, view)) {
+        ofLogError(moduleName) << "setupScreenPerspective(): no finite projection for width " << width
+                               << ", height " << height << ", fov " << fov << ", near " << nearDist
+                               << ", far " << farDist << "; screen left unchanged";
+        return;
+    }
+    matrixMode(OF_MATRIX_PROJECTION);
+    loadMatrix(projection);
+    matrixMode(OF_MATRIX_MODELVIEW);
+    loadViewMatrix(view);
+}
+
+void ofGLProgrammableRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
+    screenSize(width, height);
+    ofMatrix4x4 ortho;
+    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
+        ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
+                               << ", height " << height << ", near " << nearDist << ", far " << farDist
+                               << "; screen left unchanged";
+        return;
+    }
+    matrixMode(OF_MATRIX_PROJECTION);
+    loadMatrix(ortho);
+    matrixMode(OF_MATRIX_MODELVIEW);
+    loadViewMatrix(ofMatrix4x4());
+}
+
+void ofGLProgrammableRenderer::viewport(ofRectangle r) {
+    viewport(r.x, r.y, r.width, r.height, isVFlipped());
+}
+
+void ofGLProgrammableRenderer::viewport(float x, float y, float width, float height, bool vflip) {
+    flushBatch();
+    matrixStack.viewport(x, y, width, height, vflip);
+    const ofRectangle& native = matrixStack.getNativeViewport();
+    glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
+               of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
+}
+
+ofRectangle ofGLProgrammableRenderer::getNativeViewport() const {
+    readNativeViewport();
+    return matrixStack.getNativeViewport();
+}
+
+ofRectangle ofGLProgrammableRenderer::getCurrentViewport() const {
+    readNativeViewport();
+    return matrixStack.getCurrentViewport();
+}
+
+int ofGLProgrammableRenderer::getViewportWidth() const {
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().width);
+}
+
+int ofGLProgrammableRenderer::getViewportHeight() const {
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().height);
+}
+
+void ofGLProgrammableRenderer::setOrientation(ofOrientation orientation, bool vFlip) {
+    flushBatch();
+    matrixStack.setOrientation(orientation, vFlip);
+}
+
+bool ofGLProgrammableRenderer::isVFlipped() const {
+    return matrixStack.isVFlipped();
+}
+
+void ofGLProgrammableRenderer::setCoordHandedness(ofHandednessType) {}
+
+ofHandednessType ofGLProgrammableRenderer::getCoordHandedness() const {
+    return matrixStack.getHandedness();
+}
+
+void ofGLProgrammableRenderer::pushView() {
+    getCurrentViewport();
+    matrixStack.pushView();
+}
+
+void ofGLProgrammableRenderer::popView() {
+    if (matrixStack.getPushedViewCount() == 0) {
+        ofLogWarning(styleModuleName) << "ofPopView(): no view pushed, nothing to pop";
+        return;
+    }
+    flushBatch();
+    matrixStack.popView();
+    viewport(matrixStack.getCurrentViewport());
+}
+
+// Matrices
+
+std::size_t ofGLProgrammableRenderer::matrixDepth() const {
+    return static_cast<std::size_t>(matrixStack.getCurrentMatrixMode());
+}
+
+void ofGLProgrammableRenderer::pushMatrix() {
+    std::size_t& count = pushes[matrixDepth() % 3];
+    if (count >= maxMatrixPushes) {
+        ofLogWarning(styleModuleName) << "ofPushMatrix(): maximum number of matrix pushes " << maxMatrixPushes
+                                      << " reached, did you forget to pop somewhere?";
+        return;
+    }
+    ++count;
+    matrixStack.pushMatrix();
+}
+
+void ofGLProgrammableRenderer::popMatrix() {
+    std::size_t& count = pushes[matrixDepth() % 3];
+    if (count == 0) {
+        ofLogWarning(styleModuleName) << "ofPopMatrix(): no matrix pushed, nothing to pop";
+        return;
+    }
+    flushBatch();
+    --count;
+    matrixStack.popMatrix();
+}
+
+void ofGLProgrammableRenderer::translate(float x, float y, float z) {
+    flushBatch();
+    matrixStack.translate(x, y, z);
+}
+
+void ofGLProgrammableRenderer::translate(const ofVec3f& p) {
+    translate(p.x, p.y, p.z);
+}
+
+void ofGLProgrammableRenderer::scale(float xAmnt, float yAmnt, float zAmnt) {
+    flushBatch();
+    matrixStack.scale(xAmnt, yAmnt, zAmnt);
+}
+
+void ofGLProgrammableRenderer::rotate(float degrees, float vecX, float vecY, float vecZ) {
+    flushBatch();
+    matrixStack.rotate(degrees, vecX, vecY, vecZ);
+}
+
+void ofGLProgrammableRenderer::rotateX(float degrees) {
+    rotate(degrees, 1, 0, 0);
+}
+
+void ofGLProgrammableRenderer::rotateY(float degrees) {
+    rotate(degrees, 0, 1, 0);
+}
+
+void ofGLProgrammableRenderer::rotateZ(float degrees) {
+    rotate(degrees, 0, 0, 1);
+}
+
+void ofGLProgrammableRenderer::rotate(float degrees) {
+    rotate(degrees, 0, 0, 1);
+}
+
+void ofGLProgrammableRenderer::matrixMode(ofMatrixMode mode) {
+    if (mode != OF_MATRIX_MODELVIEW && mode != OF_MATRIX_PROJECTION && mode != OF_MATRIX_TEXTURE) {
+        ofLogError(moduleName) << "matrixMode(): unknown matrix mode " << static_cast<int>(mode)
+                               << ", ignored";
+        return;
+    }
+    matrixStack.matrixMode(mode);
+}
+
+void ofGLProgrammableRenderer::loadIdentityMatrix() {
+    loadMatrix(ofMatrix4x4());
+}
+
+void ofGLProgrammableRenderer::loadMatrix(const ofMatrix4x4& m) {
+    loadMatrix(m.getPtr());
+}
+
+void ofGLProgrammableRenderer::loadMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning(moduleName) << "loadMatrix(): null matrix, ignored";
+        return;
+    }
+    flushBatch();
+    matrixStack.loadMatrix(m);
+}
+
+void ofGLProgrammableRenderer::multMatrix(const ofMatrix4x4& m) {
+    multMatrix(m.getPtr());
+}
+
+void ofGLProgrammableRenderer::multMatrix(const float* m) {
+    if (!m) {
+        ofLogWarning(moduleName) << "multMatrix(): null matrix, ignored";
+        return;
+    }
+    flushBatch();
+    matrixStack.multMatrix(m);
+}
+
+void ofGLProgrammableRenderer::loadViewMatrix(const ofMatrix4x4& m) {
+    flushBatch();
+    matrixStack.loadViewMatrix(m);
+}
+
+void ofGLProgrammableRenderer::multViewMatrix(const ofMatrix4x4& m) {
+    flushBatch();
+    matrixStack.multViewMatrix(m);
+}
+
+ofMatrix4x4 ofGLProgrammableRenderer::getCurrentMatrix(ofMatrixMode mode) const {
+    switch (mode) {
+    case OF_MATRIX_MODELVIEW:
+        return matrixStack.getModelViewMatrix();
+    case OF_MATRIX_PROJECTION:
+        // As GL's projection would hold it: with the orientation.
+        return matrixStack.getProjectionMatrix();
+    case OF_MATRIX_TEXTURE:
+        return matrixStack.getTextureMatrix();
+    default:
+        ofLogWarning() << "Invalid getCurrentMatrix query";
+        return ofMatrix4x4();
+    }
+}
+
+ofMatrix4x4 ofGLProgrammableRenderer::getCurrentOrientationMatrix() const {
+    return matrixStack.getOrientationMatrix();
+}
+
+ofMatrix4x4 ofGLProgrammableRenderer::getCurrentViewMatrix() const {
+    return matrixStack.getViewMatrix();
+}
+
+ofMatrix4x4 ofGLProgrammableRenderer::getCurrentNormalMatrix() const {
+    return matrixStack.getModelViewMatrix().getInverse().getTransposed();
+}
+
+// The back end's state calls
+
+void ofGLProgrammableRenderer::applyColor(float r, float g, float b, float a) const {
+    // Read by the draws that have no colour per vertex.
+    constantColor[0] = r;
+    constantColor[1] = g;
+    constantColor[2] = b;
+    constantColor[3] = a;
+}
+
+void ofGLProgrammableRenderer::applyClearColor(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+}
+
+void ofGLProgrammableRenderer::clearBuffers(bool depth) {
+    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+}
+
+void ofGLProgrammableRenderer::clearAlphaChannel() {
+    of::priv::clearAlphaChannelGL();
+}
+
+void ofGLProgrammableRenderer::applyFillMode(bool filled) {
+    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
+}
+
+void ofGLProgrammableRenderer::applyLineWidth(float width) {
+    // Core profile draws no line wider than one pixel: wider ones are triangles.
+    lineWidth = width;
+}
+
+void ofGLProgrammableRenderer::applyDepthTest(bool on) {
+    of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
+}
+
+void ofGLProgrammableRenderer::applyBlendMode(ofBlendMode mode) {
+    of::priv::setBlendModeGL(mode);
+}
+
+void ofGLProgrammableRenderer::applyAntiAliasing(bool on) {
+    of::priv::setCapabilityGL(GL_MULTISAMPLE, on);
+}
+
+// Shaders
+
+const ofGLProgrammableRenderer::Program& ofGLProgrammableRenderer::programFor(unsigned int id) const {
+    auto found = programs.find(id);
+    if (found != programs.end()) {
+        return found->second;
+    }
+    Program p;
+    p.id = id;
+    p.modelViewProjection = glGetUniformLocation(id, "modelViewProjectionMatrix");
+    p.modelView = glGetUniformLocation(id, "modelViewMatrix");
+    p.projection = glGetUniformLocation(id, "projectionMatrix");
+    p.textureMatrix = glGetUniformLocation(id, "textureMatrix");
+    p.normalMatrix = glGetUniformLocation(id, "normalMatrix");
+    p.globalColor = glGetUniformLocation(id, "globalColor");
+    p.tex0 = glGetUniformLocation(id, "tex0");
+    p.usingTexture = glGetUniformLocation(id, "usingTexture");
+    return programs.emplace(id, p).first->second;
+}
+
+void ofGLProgrammableRenderer::bind(const ofShader& shader) {
+    flushBatch();
+    userProgram = shader.getProgram();
+    // Locations are asked again: the id may belong to a program made anew.
+    programs.erase(userProgram);
+}
+
+void ofGLProgrammableRenderer::unbind(const ofShader&) {
+    flushBatch();
+    userProgram = 0;
+}
+
+void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int texture, bool identity) const {
+    const unsigned int id =
+        userProgram != 0 ? userProgram : defaultPrograms[static_cast<int>(kind)].getProgram();
+    const Program& p = programFor(id);
+    glUseProgram(id);
+    const ofMatrix4x4& mvp = identity ? identityMatrix : matrixStack.getModelViewProjectionMatrix();
+    glUniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.getPtr());
+    glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, matrixStack.getTextureMatrix().getPtr());
+    if (p.modelView >= 0) {
+        glUniformMatrix4fv(p.modelView, 1, GL_FALSE,
+                           (identity ? identityMatrix : matrixStack.getModelViewMatrix()).getPtr());
+    }
+    if (p.projection >= 0) {
+        glUniformMatrix4fv(p.projection, 1, GL_FALSE,
+                           (identity ? identityMatrix : matrixStack.getProjectionMatrix()).getPtr());
+    }
+    if (p.normalMatrix >= 0) {
+        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, getCurrentNormalMatrix().getPtr());
+    }
+    if (p.globalColor >= 0) {
+        glUniform4fv(p.globalColor, 1, constantColor);
+    }
+    if (p.usingTexture >= 0) {
+        glUniform1i(p.usingTexture, texture != 0 ? 1 : 0);
+    }
+    if (p.tex0 >= 0) {
+        glUniform1i(p.tex0, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
+    // Offsets stay multiples of 16 so every attribute is aligned.
+    const std::size_t size = (bytes + 15) & ~static_cast<std::size_t>(15);
+    if (size > bufferSize) {
+        bufferSize = std::max(size, bufferSize * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
+        bufferUsed = 0;
+    } else if (bufferUsed + size > bufferSize) {
+        // Orphan the full buffer: the driver keeps it for draws still in flight.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
+        bufferUsed = 0;
+    }
+    const std::size_t offset = bufferUsed;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    bufferUsed += size;
+    return offset;
+}
+
+namespace {
+
+const void* offsetPointer(std::size_t offset) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+}
+
+} // namespace
+
+void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::size_t count,
+                                            ofPrimitiveMode primitive, unsigned int texture) const {
+    if (primitive == OF_PRIMITIVE_LINES && lineWidth > 1.f) {
+        drawWideLines(vertices, count, texture);
+        return;
+    }
+    GLenum mode = GL_TRIANGLES;
+    of::priv::glPrimitive(primitive, mode);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const std::size_t offset = stream(vertices, count * sizeof(BatchVertex));
+    const GLsizei stride = sizeof(BatchVertex);
+    glEnableVertexAttribArray(ofShader::positionLocation);
+    glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, stride,
+                          offsetPointer(offset + offsetof(BatchVertex, x)));
+    glEnableVertexAttribArray(ofShader::colorLocation);
+    glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          offsetPointer(offset + offsetof(BatchVertex, r)));
+    glDisableVertexAttribArray(ofShader::normalLocation);
+    if (texture) {
+        glEnableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
+                              offsetPointer(offset + offsetof(BatchVertex, u)));
+    } else {
+        glDisableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
+    }
+    prepareDraw(texture ? DefaultProgram::texture : DefaultProgram::plain, texture);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+// A segment widened along its minor axis in window pixels, as GL widens lines,
+// made of two triangles in normalised device coordinates.
+void ofGLProgrammableRenderer::drawWideLines(const BatchVertex* vertices, std::size_t count,
+                                             unsigned int texture) const {
+    const ofMatrix4x4& mvp = matrixStack.getModelViewProjectionMatrix();
+    const ofRectangle& native = matrixStack.getNativeViewport();
+    const float halfWidth = lineWidth / 2.f;
+    // Half a pixel across the viewport, in device units.
+    const float pixelX = native.width > 0 ? 2.f / native.width : 0.f;
+    const float pixelY = native.height > 0 ? 2.f / native.height : 0.f;
+    wideLines.clear();
+    wideLines.reserve(count * 3);
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const BatchVertex& a = vertices[i];
+        const BatchVertex& b = vertices[i + 1];
+        const ofVec4f ca = mvp.preMult(ofVec4f(a.x, a.y, a.z, 1.f));
+        const ofVec4f cb = mvp.preMult(ofVec4f(b.x, b.y, b.z, 1.f));
+        // Behind the eye: no sound widening, as GL clips such a segment.
+        if (ca.w <= 0.f || cb.w <= 0.f) {
+            continue;
+        }
+        const ofVec3f na(ca.x / ca.w, ca.y / ca.w, ca.z / ca.w);
+        const ofVec3f nb(cb.x / cb.w, cb.y / cb.w, cb.z / cb.w);
+        const float dx = (nb.x - na.x) / std::max(pixelX, 1e-30f);
+        const float dy = (nb.y - na.y) / std::max(pixelY, 1e-30f);
+        ofVec3f offset = std::fabs(dx) >= std::fabs(dy) ? ofVec3f(0.f, halfWidth * pixelY, 0.f)
+                                                        : ofVec3f(halfWidth * pixelX, 0.f, 0.f);
+        auto corner = [&](const BatchVertex& from, const ofVec3f& p, float side) {
+            BatchVertex v = from;
+            v.x = p.x + offset.x * side;
+            v.y = p.y + offset.y * side;
+            v.z = p.z;
+            wideLines.push_back(v);
+        };
+        corner(a, na, -1.f);
+        corner(b, nb, -1.f);
+        corner(b, nb, 1.f);
+        corner(a, na, -1.f);
+        corner(b, nb, 1.f);
+        corner(a, na, 1.f);
+    }
+    if (wideLines.empty()) {
+        return;
+    }
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const std::size_t offset = stream(wideLines.data(), wideLines.size() * sizeof(BatchVertex));
+    const GLsizei stride = sizeof(BatchVertex);
+    glEnableVertexAttribArray(ofShader::positionLocation);
+    glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, stride,
+                          offsetPointer(offset + offsetof(BatchVertex, x)));
+    glEnableVertexAttribArray(ofShader::colorLocation);
+    glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          offsetPointer(offset + offsetof(BatchVertex, r)));
+    glDisableVertexAttribArray(ofShader::normalLocation);
+    if (texture) {
+        glEnableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
+                              offsetPointer(offset + offsetof(BatchVertex, u)));
+    } else {
+        glDisableVertexAttribArray(ofShader::texCoordLocation);
+    }
+    prepareDraw(texture ? DefaultProgram::texture : DefaultProgram::plain, texture, true);
+    // Filled whatever the fill mode: the triangles stand for a line.
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(wideLines.size()));
+    glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonMode[0]));
+}
+
+void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t count,
+                                            ofPrimitiveMode primitive, bool smooth) const {
+    if (smooth) {
+        // Smoothed outlines are blended as alpha, whatever the blend mode, as the fixed back end does.
+        glEnable(GL_LINE_SMOOTH);
+        of::priv::setBlendModeGL(OF_BLENDMODE_ALPHA);
+    }
+    ofVertexRun run;
+    run.mode = primitive;
+    run.positions = points;
+    run.vertexCount = count;
+    drawRunNow(run);
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        of::priv::setBlendModeGL(currentStyle.blendMode);
+    }
+}
+
+void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
+    GLenum mode = GL_TRIANGLES;
+    of::priv::glPrimitive(run.mode, mode);
+    const bool lines = run.mode == OF_PRIMITIVE_LINES || run.mode == OF_PRIMITIVE_LINE_STRIP ||
+                       run.mode == OF_PRIMITIVE_LINE_LOOP;
+    const bool textured = run.texture != 0 && run.texCoords != nullptr;
+    if (lines && lineWidth > 1.f) {
+        // As segments, so they can be widened.
+        const std::size_t n = run.indices ? run.indexCount : run.vertexCount;
+        std::vector<BatchVertex> segments;
+        auto vertex = [&](std::size_t i) {
+            const std::size_t v = run.indices ? run.indices[i] : i;
+            const ofVec3f& p = run.positions[v];
+            BatchVertex out{
+                p.x, p.y, p.z, constantColor[0], constantColor[1], constantColor[2], constantColor[3],
+                0.f, 0.f};
+            if (run.colors) {
+                out.r = run.colors[v].r;
+                out.g = run.colors[v].g;
+                out.b = run.colors[v].b;
+                out.a = run.colors[v].a;
+            }
+            if (textured) {
+                out.u = run.texCoords[v].x;
+                out.v = run.texCoords[v].y;
+            }
+            segments.push_back(out);
+        };
+        if (run.mode == OF_PRIMITIVE_LINES) {
+            for (std::size_t i = 0; i < n - n % 2; ++i) {
+                vertex(i);
+            }
+        } else {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                vertex(i);
+                vertex(i + 1);
+            }
+            if (run.mode == OF_PRIMITIVE_LINE_LOOP && n >= 2) {
+                vertex(n - 1);
+                vertex(0);
+            }
+        }
+        drawWideLines(segments.data(), segments.size(), textured ? run.texture : 0);
+        return;
+    }
+
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const std::size_t n = run.vertexCount;
+    const std::size_t positions = stream(run.positions, n * sizeof(ofVec3f));
+    glEnableVertexAttribArray(ofShader::positionLocation);
+    glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(positions));
+    if (run.colors) {
+        const std::size_t colors = stream(run.colors, n * sizeof(ofFloatColor));
+        glEnableVertexAttribArray(ofShader::colorLocation);
+        glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, 0, offsetPointer(colors));
+    } else {
+        glDisableVertexAttribArray(ofShader::colorLocation);
+        glVertexAttrib4fv(ofShader::colorLocation, constantColor);
+    }
+    if (run.normals) {
+        const std::size_t normals = stream(run.normals, n * sizeof(ofVec3f));
+        glEnableVertexAttribArray(ofShader::normalLocation);
+        glVertexAttribPointer(ofShader::normalLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(normals));
+    } else {
+        glDisableVertexAttribArray(ofShader::normalLocation);
+    }
+    if (textured) {
+        const std::size_t texCoords = stream(run.texCoords, n * sizeof(ofVec2f));
+        glEnableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(texCoords));
+    } else {
+        glDisableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
+    }
+    prepareDraw(textured ? DefaultProgram::texture : DefaultProgram::plain, textured ? run.texture : 0);
+    if (run.indices) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(run.indexCount * sizeof(std::uint32_t)),
+                     run.indices, GL_STREAM_DRAW);
+        glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, static_cast<GLsizei>(n));
+    }
+}
+
+void ofGLProgrammableRenderer::drawString(const std::string& text, float x, float y, float z) const {
+    flushBatch();
+    const std::size_t quads = bitmapFont.layout(text, x, y, z);
+    if (quads == 0) {
+        return;
+    }
+    if (quadIndices.size() < quads * 6) {
+        const std::size_t start = quadIndices.size() / 6;
+        quadIndices.resize(quads * 6);
+        for (std::size_t q = start; q < quads; ++q) {
+            const auto base = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t corners[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            std::copy(corners, corners + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        }
+    }
+    const unsigned int atlas = bitmapFont.coreAtlas();
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const std::size_t positions = stream(bitmapFont.vertices(), quads * 4 * 3 * sizeof(float));
+    const std::size_t texCoords = stream(bitmapFont.texCoords(), quads * 4 * 2 * sizeof(float));
+    glEnableVertexAttribArray(ofShader::positionLocation);
+    glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(positions));
+    glEnableVertexAttribArray(ofShader::texCoordLocation);
+    glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(texCoords));
+    glDisableVertexAttribArray(ofShader::colorLocation);
+    glVertexAttrib4fv(ofShader::colorLocation, constantColor);
+    glDisableVertexAttribArray(ofShader::normalLocation);
+    prepareDraw(DefaultProgram::text, atlas);
+    // Text is filled whatever the fill mode.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 6 * sizeof(std::uint32_t)),
+                 quadIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    if (!currentStyle.filled) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
+}
+
+// Off-screen canvases
+
+void ofGLProgrammableRenderer::begin(const ofFbo& fbo, bool setupScreen) {
+    flushBatch();
+    pushView();
+    fboStack.push_back(&fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.getId());
+    matrixStack.setRenderSurface(fbo);
+    viewport(0, 0, -1, -1, true);
+    if (setupScreen) {
+        setupScreenPerspective(-1, -1, 60, 0, 0);
+    }
+}
+
+void ofGLProgrammableRenderer::end(const ofFbo& fbo) {
+    if (fboStack.empty() || fboStack.back() != &fbo) {
+        ofLogError(moduleName) << "end(): this canvas is not the one begun last, ignored";
+        return;
+    }
+    flushBatch();
+    fboStack.pop_back();
+    if (fboStack.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (window) {
+            matrixStack.setRenderSurface(*window);
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fboStack.back()->getId());
+        matrixStack.setRenderSurface(*fboStack.back());
+    }
+    fbo.drawn();
+    popView();
+}

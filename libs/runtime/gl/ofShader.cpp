@@ -1,0 +1,381 @@
+#include "ofShader.h"
+
+#include <GL/glew.h>
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "ofBaseTypes.h"
+#include "ofCurrentRenderer.h"
+#include "ofFileUtils.h"
+#include "ofLog.h"
+
+namespace {
+
+const char* const moduleName = "ofShader";
+
+const char* stageName(ofShader::Stage stage) {
+    switch (stage) {
+    case ofShader::VERTEX:
+        return "vertex";
+    case ofShader::FRAGMENT:
+        return "fragment";
+    default:
+        return "geometry";
+    }
+}
+
+GLenum stageType(ofShader::Stage stage) {
+    switch (stage) {
+    case ofShader::VERTEX:
+        return GL_VERTEX_SHADER;
+    case ofShader::FRAGMENT:
+        return GL_FRAGMENT_SHADER;
+    default:
+        return GL_GEOMETRY_SHADER;
+    }
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    if (length <= 1) {
+        return "";
+    }
+    std::vector<char> text(static_cast<std::size_t>(length));
+    if (isProgram) {
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    }
+    std::string log(text.data());
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) {
+        log.pop_back();
+    }
+    return log;
+}
+
+// The source line a compiler message names: drivers write "0:12(5): error"
+// or "0(12) : error" or "ERROR: 0:12:"; 0 when the message names none.
+int lineOfMessage(const std::string& message) {
+    for (std::size_t i = 0; i + 1 < message.size(); ++i) {
+        if (message[i] == '0' && (message[i + 1] == ':' || message[i + 1] == '(') &&
+            (i == 0 || message[i - 1] == ' ' || message[i - 1] == '\n')) {
+            std::size_t j = i + 2;
+            int line = 0;
+            bool digits = false;
+            while (j < message.size() && message[j] >= '0' && message[j] <= '9') {
+                line = line * 10 + (message[j] - '0');
+                digits = true;
+                ++j;
+            }
+            if (digits) {
+                return line;
+            }
+        }
+    }
+    return 0;
+}
+
+std::string sourceLine(const std::string& source, int line) {
+    std::istringstream in(source);
+    std::string text;
+    for (int i = 1; std::getline(in, text); ++i) {
+        if (i == line) {
+            return text;
+        }
+    }
+    return "";
+}
+
+ofBaseGLRenderer* currentGLRenderer(const char* caller) {
+    ofBaseGLRenderer* renderer = dynamic_cast<ofBaseGLRenderer*>(of::priv::currentRenderer());
+    if (!renderer) {
+        ofLogError(moduleName) << caller << ": no current GL renderer, ignored";
+    }
+    return renderer;
+}
+
+} // namespace
+
+ofShader::~ofShader() {
+    unload();
+}
+
+ofShader::ofShader(ofShader&& other) noexcept
+    : program(std::exchange(other.program, 0)), uniformLocations(std::move(other.uniformLocations)),
+      warnedNames(std::move(other.warnedNames)) {}
+
+ofShader& ofShader::operator=(ofShader&& other) noexcept {
+    if (this != &other) {
+        unload();
+        program = std::exchange(other.program, 0);
+        uniformLocations = std::move(other.uniformLocations);
+        warnedNames = std::move(other.warnedNames);
+    }
+    return *this;
+}
+
+bool ofShader::load(const std::string& vertexFile, const std::string& fragmentFile,
+                    const std::string& geometryFile) {
+    std::string sources[3];
+    const std::string* files[3] = {&vertexFile, &fragmentFile, &geometryFile};
+    for (int i = 0; i < 3; ++i) {
+        if (files[i]->empty()) {
+            continue;
+        }
+        const std::string path = ofToDataPath(*files[i]);
+        if (!readFile(path, sources[i])) {
+            ofLogError(moduleName) << "load(): couldn't read " << stageName(static_cast<Stage>(i))
+                                   << " shader \"" << path << "\", shader not loaded";
+            unload();
+            return false;
+        }
+    }
+    if (vertexFile.empty() || fragmentFile.empty()) {
+        ofLogError(moduleName) << "load(): a vertex and a fragment shader are needed, shader not loaded";
+        unload();
+        return false;
+    }
+    return loadFromStrings(sources[0], sources[1], sources[2], vertexFile + " / " + fragmentFile);
+}
+
+unsigned int ofShader::compile(Stage stage, const std::string& source, const std::string& name) const {
+    const GLuint shader = glCreateShader(stageType(stage));
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    const std::string log = infoLog(shader, false);
+    ofLogError(moduleName) << "couldn't compile the " << stageName(stage) << " shader of \"" << name
+                           << "\": " << log;
+    if (const int line = lineOfMessage(log)) {
+        ofLogError(moduleName) << "line " << line << " of the " << stageName(stage) << " shader of \"" << name
+                               << "\": " << sourceLine(source, line);
+    }
+    glDeleteShader(shader);
+    return 0;
+}
+
+bool ofShader::loadFromStrings(const std::string& vertexSource, const std::string& fragmentSource,
+                               const std::string& geometrySource, const std::string& shaderName) {
+    unload();
+    const std::string name = shaderName.empty() ? "unnamed" : shaderName;
+    if (!glCreateShader) {
+        ofLogError(moduleName) << "loadFromStrings(): GL is not loaded (no window yet), shader \"" << name
+                               << "\" not loaded";
+        return false;
+    }
+    const std::string* sources[3] = {&vertexSource, &fragmentSource, &geometrySource};
+    GLuint shaders[3] = {0, 0, 0};
+    bool ok = true;
+    for (int i = 0; i < 3 && ok; ++i) {
+        if (i == GEOMETRY && sources[i]->empty()) {
+            continue;
+        }
+        shaders[i] = compile(static_cast<Stage>(i), *sources[i], name);
+        ok = shaders[i] != 0;
+    }
+    if (ok) {
+        program = glCreateProgram();
+        for (GLuint shader : shaders) {
+            if (shader) {
+                glAttachShader(program, shader);
+            }
+        }
+        glBindAttribLocation(program, positionLocation, "position");
+        glBindAttribLocation(program, colorLocation, "color");
+        glBindAttribLocation(program, normalLocation, "normal");
+        glBindAttribLocation(program, texCoordLocation, "texcoord");
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            ofLogError(moduleName) << "couldn't link shader \"" << name << "\": " << infoLog(program, true);
+            glDeleteProgram(program);
+            program = 0;
+            ok = false;
+        }
+    }
+    for (GLuint shader : shaders) {
+        if (shader) {
+            glDeleteShader(shader);
+        }
+    }
+    return ok;
+}
+
+void ofShader::unload() {
+    if (program != 0 && glDeleteProgram) {
+        glDeleteProgram(program);
+    }
+    program = 0;
+    uniformLocations.clear();
+    warnedNames.clear();
+}
+
+void ofShader::begin() const {
+    if (!isLoaded()) {
+        ofLogError(moduleName) << "begin(): shader not loaded, drawing goes on without it";
+        return;
+    }
+    if (ofBaseGLRenderer* renderer = currentGLRenderer("begin()")) {
+        renderer->bind(*this);
+    }
+}
+
+void ofShader::end() const {
+    if (!isLoaded()) {
+        return;
+    }
+    if (ofBaseGLRenderer* renderer = currentGLRenderer("end()")) {
+        renderer->unbind(*this);
+    }
+}
+
+int ofShader::getAttributeLocation(const std::string& name) const {
+    return program ? glGetAttribLocation(program, name.c_str()) : -1;
+}
+
+int ofShader::getUniformLocation(const std::string& name) const {
+    if (!program) {
+        return -1;
+    }
+    const auto found = uniformLocations.find(name);
+    if (found != uniformLocations.end()) {
+        return found->second;
+    }
+    const int location = glGetUniformLocation(program, name.c_str());
+    uniformLocations.emplace(name, location);
+    return location;
+}
+
+template <typename Set> void ofShader::withProgram(const std::string& name, Set&& set) const {
+    if (!program) {
+        ofLogError(moduleName) << "setUniform(): shader not loaded, \"" << name << "\" not set";
+        return;
+    }
+    const int location = getUniformLocation(name);
+    if (location < 0) {
+        if (warnedNames.insert(name).second) {
+            ofLogWarning(moduleName) << "setUniform(): the program has no active uniform \"" << name
+                                     << "\", ignored";
+        }
+        return;
+    }
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (static_cast<GLuint>(current) != program) {
+        glUseProgram(program);
+    }
+    set(location);
+    if (static_cast<GLuint>(current) != program) {
+        glUseProgram(static_cast<GLuint>(current));
+    }
+}
+
+void ofShader::setUniform1i(const std::string& name, int v) const {
+    withProgram(name, [&](int l) { glUniform1i(l, v); });
+}
+void ofShader::setUniform2i(const std::string& name, int v1, int v2) const {
+    withProgram(name, [&](int l) { glUniform2i(l, v1, v2); });
+}
+void ofShader::setUniform3i(const std::string& name, int v1, int v2, int v3) const {
+    withProgram(name, [&](int l) { glUniform3i(l, v1, v2, v3); });
+}
+void ofShader::setUniform4i(const std::string& name, int v1, int v2, int v3, int v4) const {
+    withProgram(name, [&](int l) { glUniform4i(l, v1, v2, v3, v4); });
+}
+void ofShader::setUniform1f(const std::string& name, float v) const {
+    withProgram(name, [&](int l) { glUniform1f(l, v); });
+}
+void ofShader::setUniform2f(const std::string& name, float v1, float v2) const {
+    withProgram(name, [&](int l) { glUniform2f(l, v1, v2); });
+}
+void ofShader::setUniform3f(const std::string& name, float v1, float v2, float v3) const {
+    withProgram(name, [&](int l) { glUniform3f(l, v1, v2, v3); });
+}
+void ofShader::setUniform4f(const std::string& name, float v1, float v2, float v3, float v4) const {
+    withProgram(name, [&](int l) { glUniform4f(l, v1, v2, v3, v4); });
+}
+void ofShader::setUniform2f(const std::string& name, const ofVec2f& v) const {
+    setUniform2f(name, v.x, v.y);
+}
+void ofShader::setUniform3f(const std::string& name, const ofVec3f& v) const {
+    setUniform3f(name, v.x, v.y, v.z);
+}
+void ofShader::setUniform4f(const std::string& name, const ofVec4f& v) const {
+    setUniform4f(name, v.x, v.y, v.z, v.w);
+}
+
+void ofShader::setUniform1iv(const std::string& name, const int* v, int count) const {
+    if (v && count > 0) {
+        withProgram(name, [&](int l) { glUniform1iv(l, count, v); });
+    }
+}
+void ofShader::setUniform1fv(const std::string& name, const float* v, int count) const {
+    if (v && count > 0) {
+        withProgram(name, [&](int l) { glUniform1fv(l, count, v); });
+    }
+}
+void ofShader::setUniform2fv(const std::string& name, const float* v, int count) const {
+    if (v && count > 0) {
+        withProgram(name, [&](int l) { glUniform2fv(l, count, v); });
+    }
+}
+void ofShader::setUniform3fv(const std::string& name, const float* v, int count) const {
+    if (v && count > 0) {
+        withProgram(name, [&](int l) { glUniform3fv(l, count, v); });
+    }
+}
+void ofShader::setUniform4fv(const std::string& name, const float* v, int count) const {
+    if (v && count > 0) {
+        withProgram(name, [&](int l) { glUniform4fv(l, count, v); });
+    }
+}
+
+void ofShader::setUniformMatrix3f(const std::string& name, const float* m) const {
+    if (m) {
+        withProgram(name, [&](int l) { glUniformMatrix3fv(l, 1, GL_FALSE, m); });
+    }
+}
+
+void ofShader::setUniformMatrix4f(const std::string& name, const ofMatrix4x4& m) const {
+    // ofMatrix4x4 is kept in GL's memory order.
+    withProgram(name, [&](int l) { glUniformMatrix4fv(l, 1, GL_FALSE, m.getPtr()); });
+}
+
+void ofShader::setUniformTexture(const std::string& name, unsigned int textureId, int unit) const {
+    if (unit < 0) {
+        ofLogError(moduleName) << "setUniformTexture(): texture unit " << unit << " for \"" << name
+                               << "\" is negative, ignored";
+        return;
+    }
+    withProgram(name, [&](int l) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(l, unit);
+    });
+}

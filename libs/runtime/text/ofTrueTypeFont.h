@@ -1,0 +1,111 @@
+#pragma once
+
+// Outline fonts: loaded from a file or by family name, shaped (kerning, ligatures, marks,
+// complex scripts), ordered by the bidirectional algorithm, rasterised into a glyph atlas
+// that grows a page at a time, measured and drawn in the current colour and matrix.
+// Glyphs the font lacks come from a fallback font of the system; a box is drawn only
+// when no installed font has them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ofRectangle.h"
+#include "ofTextOutline.h"
+
+class ofBaseRenderer;
+
+enum ofTextAlignment : int { OF_TEXT_ALIGN_LEFT = 0, OF_TEXT_ALIGN_CENTER = 1, OF_TEXT_ALIGN_RIGHT = 2 };
+
+namespace of {
+namespace priv {
+class FontEngine;
+}
+} // namespace of
+
+class ofTrueTypeFont {
+public:
+    // Sizes above this are drawn at this size (pixels of the em).
+    static constexpr int maxSize = 512;
+
+    // One shaped glyph of a laid-out string, in visual order along its line.
+    struct Glyph {
+        std::uint32_t glyphIndex = 0; // in its face
+        int face = 0;                 // 0: the loaded font; others: fallbacks
+        std::size_t cluster = 0;      // byte offset of its first character in the text
+        float x = 0.f;                // pen position of its origin, from the text's origin
+        float y = 0.f;                // baseline, y down
+        float advance = 0.f;
+        int line = 0;
+    };
+
+    ofTrueTypeFont();
+    ~ofTrueTypeFont();
+    ofTrueTypeFont(ofTrueTypeFont&&) noexcept;
+    ofTrueTypeFont& operator=(ofTrueTypeFont&&) noexcept;
+    ofTrueTypeFont(const ofTrueTypeFont&) = delete;
+    ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
+
+    // A font file (relative paths are taken in the data folder) or a family name such as
+    // "DejaVu Sans" or "sans-serif"; `size` is the em in pixels. An unknown family loads
+    // the default font with a warning; a missing or corrupt file or a size <= 0 is an
+    // error and leaves the font unloaded.
+    bool load(const std::string& fileOrFamily, int size, bool antialiased = true);
+    bool loadFromMemory(const void* data, std::size_t bytes, int size, bool antialiased = true);
+    bool isLoaded() const;
+    // The file the font was loaded from, empty when loaded from memory.
+    const std::string& getFontPath() const;
+    int getSize() const;
+    bool isAntiAliased() const;
+
+    // Pixels, y down from the baseline: the ascender is positive, the descender negative.
+    float getAscenderHeight() const;
+    float getDescenderHeight() const;
+    // Distance between baselines; defaults to the font's own.
+    float getLineHeight() const;
+    void setLineHeight(float pixels);
+    // Multiplies every glyph advance; 1 is the font's spacing.
+    float getLetterSpacing() const;
+    void setLetterSpacing(float factor);
+    // How each line lies against the x given to drawString and getStringBoundingBox:
+    // starting, centred or ending there.
+    ofTextAlignment getAlignment() const;
+    void setAlignment(ofTextAlignment alignment);
+
+    // The box of the pixels that drawing the text at (x, y) lights, baseline at y.
+    ofRectangle getStringBoundingBox(const std::string& text, float x, float y) const;
+    float stringWidth(const std::string& text) const;
+    float stringHeight(const std::string& text) const;
+    // The pen's travel along the longest line (advances, kerning, spacing).
+    float getStringAdvance(const std::string& text) const;
+    // The shaped glyphs of the text as drawn at the origin.
+    std::vector<Glyph> getStringGlyphs(const std::string& text) const;
+    bool hasGlyph(char32_t codePoint) const;
+
+    // Baseline at y, "\n" starts a new line; current colour and matrix. One draw call per
+    // atlas page the text's glyphs lie on.
+    void drawString(const std::string& text, float x, float y) const;
+    void drawString(const ofBaseRenderer& renderer, const std::string& text, float x, float y) const;
+
+    // Glyph outlines in pixels, y down, placed as drawString would place them at (0, 0).
+    std::vector<ofTextOutline> getStringOutlines(const std::string& text) const;
+
+    // Atlas pages made so far (each one texture).
+    std::size_t getAtlasPageCount() const;
+
+private:
+    std::unique_ptr<of::priv::FontEngine> engine;
+};
+
+// Draws through the given renderer; the renderer's drawString(font, text, x, y) entry.
+void ofDrawTrueTypeString(const ofBaseRenderer& renderer, const ofTrueTypeFont& font, const std::string& text,
+                          float x, float y);
+
+namespace of {
+namespace priv {
+// Lets go of the process's font library; fonts still alive keep it until they go.
+void shutdownTrueType();
+} // namespace priv
+} // namespace of

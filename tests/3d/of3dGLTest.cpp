@@ -1,0 +1,185 @@
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "of3dGraphicsFunctions.h"
+#include "of3dPrimitive.h"
+#include "ofCamera.h"
+#include "ofGLRenderer.h"
+#include "ofGLTestFixture.h"
+#include "ofGraphics.h"
+#include "ofLight.h"
+#include "ofMaterial.h"
+
+namespace {
+
+// Lighting state is process-wide; each test starts and ends with it off.
+class of3dGLTest : public ofGLTest {
+protected:
+    void SetUp() override {
+        ofGLTest::SetUp();
+        renderer->background(0, 0, 0, 255);
+        ofEnableDepthTest();
+        ofSetGlobalAmbientColor(ofFloatColor(0.2f, 0.2f, 0.2f, 1.f));
+        cam.setPosition(0, 0, 5);
+        cam.lookAt({0, 0, 0});
+    }
+    void TearDown() override {
+        ofDisableLighting();
+        ofDisableDepthTest();
+        ofGLTest::TearDown();
+    }
+    ofTestPixel pixelAt(const ofVec3f& world) const {
+        const ofVec3f s = cam.worldToScreen(world, ofRectangle(0, 0, width, height));
+        return readPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    ofCamera cam;
+};
+
+} // namespace
+
+TEST_F(of3dGLTest, CameraShowsYUpAndRestoresTheScreenAtEnd) {
+    ofSetColor(255, 0, 0);
+    cam.begin();
+    ofDrawBox(0, 0, 0, 1);
+    ofSetColor(0, 255, 0);
+    ofDrawSphere(0, 1.5f, 0, 0.2f);
+    cam.end();
+    EXPECT_EQ(readPixel(512, 384), (ofTestPixel{255, 0, 0, 255}));
+    const ofVec3f up = cam.worldToScreen({0, 1.5f, 0}, ofRectangle(0, 0, width, height));
+    EXPECT_LT(up.y, 384.f - 100.f);
+    EXPECT_EQ(readPixel(int(up.x), int(up.y)), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(readPixel(5, 5), (ofTestPixel{0, 0, 0, 255}));
+
+    // After end() the pixel screen is back: one unit a pixel from the top left.
+    ofDisableDepthTest();
+    ofSetColor(0, 0, 255);
+    ofDrawRectangle(10, 10, 20, 20);
+    EXPECT_EQ(readPixel(15, 15), (ofTestPixel{0, 0, 255, 255}));
+    EXPECT_EQ(renderer->getCurrentViewport(), ofRectangle(0, 0, width, height));
+}
+
+TEST_F(of3dGLTest, CameraOverARectangleDrawsOnlyThere) {
+    ofSetColor(255, 255, 255);
+    cam.begin(ofRectangle(100, 50, 200, 100));
+    ofDrawBox(0, 0, 0, 20);
+    cam.end();
+    EXPECT_EQ(readPixel(200, 100), (ofTestPixel{255, 255, 255, 255}));
+    EXPECT_EQ(readPixel(95, 100), (ofTestPixel{0, 0, 0, 255}));
+    EXPECT_EQ(readPixel(200, 155), (ofTestPixel{0, 0, 0, 255}));
+}
+
+TEST_F(of3dGLTest, LitSphereIsBrightestTowardTheLightAndDarkBehind) {
+    ofLight light;
+    light.setPosition(10, 0, 5);
+    light.setSpecularColor(ofFloatColor(0, 0, 0, 1));
+    cam.begin();
+    light.enable();
+    ofSetColor(255);
+    ofDrawSphere(0, 0, 0, 1);
+    cam.end();
+
+    // Facing the light, far side, and the lit parts' order.
+    const int toward = pixelAt(ofVec3f(10, 0, 5).getNormalized())[0];
+    const int side = pixelAt({0, 0.99f, 0.1f})[0];
+    const int away = pixelAt({-0.7f, 0, 0.7f})[0];
+    EXPECT_GE(toward, 250);
+    EXPECT_GT(toward, side);
+    // Behind the light only the global ambient is left: 0.2 of white.
+    EXPECT_NEAR(away, 51, 3);
+
+    // The brightest pixel lies on the light's side.
+    const std::vector<unsigned char> frame = readFrame();
+    int best = -1, bestX = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int r = frame[(std::size_t(y) * width + x) * 4];
+            if (r > best) best = r, bestX = x;
+        }
+    }
+    EXPECT_GT(bestX, width / 2);
+}
+
+TEST_F(of3dGLTest, SpotConeEdgeFallsWhereItsAngleSays) {
+    cam.setPosition(0, 0, 12);
+    ofLight spot;
+    spot.setSpotlight(20, 0);
+    spot.setPosition(0, 0, 10);
+    spot.setSpecularColor(ofFloatColor(0, 0, 0, 1));
+    ofSetGlobalAmbientColor(ofFloatColor(0, 0, 0, 1));
+    ofSetPlaneResolution(64, 64);
+    cam.begin();
+    spot.enable();
+    ofSetColor(255);
+    ofDrawPlane(0, 0, 0, 20, 20);
+    cam.end();
+    ofSetPlaneResolution(6, 4);
+    // Per-vertex lighting on a 64-cell plane: the edge is sharp to within a cell (0.31).
+    const float edge = 10 * std::tan(20 * 3.14159265f / 180);
+    for (float angle : {0.f, 90.f, 215.f}) {
+        SCOPED_TRACE(angle);
+        const float c = std::cos(angle * 3.14159265f / 180), s = std::sin(angle * 3.14159265f / 180);
+        EXPECT_GT(pixelAt({(edge - 0.5f) * c, (edge - 0.5f) * s, 0})[0], 150);
+        EXPECT_LT(pixelAt({(edge + 0.5f) * c, (edge + 0.5f) * s, 0})[0], 5);
+    }
+}
+
+TEST_F(of3dGLTest, NormalsStayRightUnderNonUniformScale) {
+    ofLight sun;
+    sun.setDirectional();
+    sun.setDiffuseColor(ofFloatColor(0.5f, 0.5f, 0.5f, 1));
+    sun.setSpecularColor(ofFloatColor(0, 0, 0, 1));
+    ofSetGlobalAmbientColor(ofFloatColor(0, 0, 0, 1));
+    cam.begin();
+    sun.enable();
+    ofSetColor(255);
+    ofPushMatrix();
+    ofScale(3, 1, 1);
+    ofRotateY(45);
+    ofDrawPlane(0, 0, 0, 1, 1);
+    ofPopMatrix();
+    cam.end();
+    // The plane's normal (sin 45, 0, cos 45) through the inverse transpose of
+    // the scale is (0.236, 0, 0.707), of unit length (0.316, 0, 0.949):
+    // 0.949 * 0.5 * 255 = 121. The scaled normal itself would give 40, an
+    // unnormalised one 90.
+    EXPECT_NEAR(pixelAt({0, 0, 0})[0], 121, 3);
+}
+
+TEST_F(of3dGLTest, MaterialReplacesTheColourAndAddsHighlights) {
+    ofLight light;
+    light.setPosition(0, 0, 10);
+    ofMaterial material;
+    material.setDiffuseColor(ofFloatColor(0, 0, 1, 1));
+    material.setAmbientColor(ofFloatColor(0, 0, 0, 1));
+    material.setSpecularColor(ofFloatColor(1, 1, 1, 1));
+    material.setShininess(64);
+    cam.begin();
+    light.enable();
+    ofSetColor(255, 0, 0);
+    material.begin();
+    ofDrawSphere(0, 0, 0, 1);
+    material.end();
+    cam.end();
+    // The highlight faces both the light and the eye: the sphere's front.
+    const ofTestPixel front = pixelAt({0, 0, 1});
+    EXPECT_GT(front[0], 200);
+    EXPECT_GT(front[2], 250);
+    const ofTestPixel rim = pixelAt({0.8f, 0, 0.6f});
+    EXPECT_LT(rim[0], 20);
+    EXPECT_GT(rim[2], 100);
+}
+
+TEST_F(of3dGLTest, PrimitiveNodeDrawsInItsTransform) {
+    ofBoxPrimitive box(1, 1, 1);
+    box.setPosition(1.5f, 0, 0);
+    box.setScale(0.5f);
+    ofSetColor(255, 255, 0);
+    cam.begin();
+    box.draw();
+    cam.end();
+    EXPECT_EQ(pixelAt({1.5f, 0, 0.25f}), (ofTestPixel{255, 255, 0, 255}));
+    EXPECT_EQ(pixelAt({1.5f, 0.35f, 0.25f}), (ofTestPixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt({0, 0, 0}), (ofTestPixel{0, 0, 0, 255}));
+}

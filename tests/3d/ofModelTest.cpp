@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ofModel.h"
+#include "ofPrimitiveMeshes.h"
+#include "ofTestLogChannel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// With RUNTIME_FUZZ_SEEDS naming a folder, every model file a test makes is
+// also written there as a seed of the loader's fuzz target: one byte for the
+// format (its index in the target's list), then the file.
+void seed(const fs::path& file) {
+    const char* folder = std::getenv("RUNTIME_FUZZ_SEEDS");
+    if (!folder) return;
+    const std::string formats[] = {".obj", ".ply", ".stl", ".gltf", ".glb"};
+    for (char i = 0; i < 5; ++i) {
+        if (file.extension() != formats[int(i)]) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::ofstream(fs::path(folder) / (name + "-" + file.filename().string()), std::ios::binary)
+            << i << bytes;
+    }
+}
+
+class ofModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ofModelTest-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << text;
+        seed(dir / name);
+    }
+    fs::path dir;
+};
+
+const char* const triangleObj = "mtllib tri.mtl\n"
+                                "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 0\nvt 0 1\n"
+                                "usemtl skin\nf 1/1 2/2 3/3\n";
+const char* const triangleMtl = "newmtl skin\nKd 0.5 0.25 1\nmap_Kd textures/skin.png\n";
+
+// One triangle; its buffer inline as base64 (three vec3 positions).
+const char* const triangleGltf = R"({
+  "asset": {"version": "2.0"},
+  "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0, "translation": [0, 0, 5]}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
+  "buffers": [{"byteLength": 36,
+    "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]}]
+})";
+
+} // namespace
+
+TEST_F(ofModelTest, MeshesSurviveARoundTripThroughEachFormat) {
+    const ofMesh box = ofMeshBox(2, 3, 4, 2, 1, 3);
+    for (const char* ext : {"ply", "obj", "stl", "glb"}) {
+        SCOPED_TRACE(ext);
+        ofModel out;
+        out.addMesh(box);
+        const std::string file = path(std::string("box.") + ext);
+        ASSERT_TRUE(out.save(file));
+        seed(file);
+        ofModel in;
+        ASSERT_TRUE(in.load(file));
+        ASSERT_EQ(in.getNumMeshes(), 1u);
+        const ofMesh& mesh = in.getMesh(0);
+        EXPECT_EQ(in.getNumTriangles(), box.getNumIndices() / 3);
+        EXPECT_EQ(mesh.getNumNormals(), mesh.getNumVertices());
+        EXPECT_EQ(in.getSceneMin(), ofVec3f(-1, -1.5f, -2));
+        EXPECT_EQ(in.getSceneMax(), ofVec3f(1, 1.5f, 2));
+        // Every triangle comes back with its corners, its normals and its texture coordinates.
+        std::multiset<std::tuple<float, float, float, float, float, float, float, float>> expected, actual;
+        // STL keeps no texture coordinates.
+        const bool textured = std::string(ext) != "stl";
+        ASSERT_EQ(mesh.getNumTexCoords(), textured ? mesh.getNumVertices() : 0u);
+        auto corner = [textured](const ofMesh& m, ofIndexType i) {
+            const ofVec3f p = m.getVertices()[i], n = m.getNormals()[i];
+            const ofVec2f t = textured ? m.getTexCoords()[i] : ofVec2f();
+            auto r = [](float v) { return std::round(v * 1e4f) / 1e4f; };
+            return std::make_tuple(r(p.x), r(p.y), r(p.z), r(n.x), r(n.y), r(n.z), r(t.x), r(t.y));
+        };
+        for (ofIndexType i : box.getIndices())
+            expected.insert(corner(box, i));
+        for (ofIndexType i : mesh.getIndices())
+            actual.insert(corner(mesh, i));
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+TEST_F(ofModelTest, GltfLoadsWithNodeTransformAndMaterial) {
+    write("tri.gltf", triangleGltf);
+    ofModel model;
+    ASSERT_TRUE(model.load(path("tri.gltf")));
+    ASSERT_EQ(model.getNumMeshes(), 1u);
+    EXPECT_EQ(model.getNumTriangles(), 1u);
+    // The node's translation is applied; normals are made.
+    EXPECT_EQ(model.getSceneMin(), ofVec3f(0, 0, 5));
+    EXPECT_EQ(model.getSceneMax(), ofVec3f(1, 1, 5));
+    ASSERT_EQ(model.getMesh(0).getNumNormals(), 3u);
+    EXPECT_NEAR(std::fabs(model.getMesh(0).getNormals()[0].z), 1.f, 1e-5f);
+    EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor(), ofFloatColor(1, 0, 0, 1));
+}
+
+TEST_F(ofModelTest, TexturesAreFoundRelativeToTheModelFile) {
+    write("model/tri.obj", triangleObj);
+    write("model/tri.mtl", triangleMtl);
+    write("model/textures/skin.png", "not read here");
+    ofModel model;
+    ofTestLogCapture log;
+    ASSERT_TRUE(model.load(path("model/tri.obj")));
+    EXPECT_TRUE(log.entries().empty());
+    ASSERT_EQ(model.getNumMeshes(), 1u);
+    EXPECT_EQ(fs::path(model.getMaterialForMesh(0).getDiffuseTexturePath()),
+              fs::path(path("model/textures/skin.png")));
+    EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor(), ofFloatColor(0.5f, 0.25f, 1, 1));
+    // v = 0 at the top of the image: the file's v = 1 corner comes back at 0.
+    EXPECT_NEAR(model.getMesh(0).getTexCoords()[2].y, 0.f, 1e-6f);
+}
+
+TEST_F(ofModelTest, MissingTextureLogsAndKeepsTheMesh) {
+    write("tri.obj", triangleObj);
+    write("tri.mtl", triangleMtl);
+    ofModel model;
+    ofTestLogCapture log;
+    ASSERT_TRUE(model.load(path("tri.obj")));
+    EXPECT_EQ(model.getNumMeshes(), 1u);
+    EXPECT_TRUE(model.getMaterialForMesh(0).getDiffuseTexturePath().empty());
+    EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor(), ofFloatColor(0.5f, 0.25f, 1, 1));
+    ASSERT_EQ(model.getMissingTextures().size(), 1u);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+    EXPECT_EQ(log.entries()[0].message, "load(): \"" + path("tri.obj") +
+                                            "\": texture \"textures/skin.png\" not found at \"" +
+                                            path("textures/skin.png") + "\", the mesh is drawn without it");
+}
+
+TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
+    write(
+        "corrupt.ply",
+        "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
+    write("garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12));
+    write("model.xyz", "1 2 3\n");
+    struct Row {
+        std::string file, message;
+    };
+    const Row rows[] = {
+        {path("missing.obj"), "load(): cannot open \"" + path("missing.obj") + "\", nothing loaded"},
+        {path("corrupt.ply"), "load(): \"" + path("corrupt.ply") + "\" could not be read: "},
+        {path("garbage.glb"), "load(): \"" + path("garbage.glb") + "\" could not be read: "},
+        {path("model.xyz"),
+         "load(): \"" + path("model.xyz") +
+             "\" is not an OBJ, PLY, STL or glTF file (extension \"xyz\"), nothing loaded"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        ofModel model;
+        model.addMesh(ofMeshBox(1, 1, 1));
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(row.file));
+        EXPECT_EQ(model.getNumMeshes(), 0u);
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+        EXPECT_EQ(log.entries()[0].message.substr(0, row.message.size()), row.message);
+        EXPECT_GT(log.entries()[0].message.size(), row.message.size() - 1);
+    }
+    ofModel empty;
+    ofTestLogCapture log;
+    EXPECT_FALSE(empty.save(path("nothing.ply")));
+    EXPECT_FALSE(empty.loadFromMemory("x", 1, "fbx"));
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[1].message,
+              "loadFromMemory(): format \"fbx\" is not obj, ply, stl, gltf or glb, nothing loaded");
+}

@@ -1,0 +1,187 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "ofGLRenderer.h"
+#include "ofGLTestFixture.h"
+#include "ofGraphics.h"
+#include "ofRendererCollection.h"
+#include "ofTrueTypeFont.h"
+
+namespace {
+
+// The back ends the text is drawn on; a new one is one more entry here.
+enum class BackEnd { Fixed };
+
+std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info) {
+    switch (info.param) {
+    case BackEnd::Fixed:
+        return "Fixed";
+    }
+    return "Unknown";
+}
+
+// Counts the runs it is handed and passes them on.
+class CountingRenderer : public ofRendererCollection {
+public:
+    explicit CountingRenderer(std::shared_ptr<ofBaseRenderer> target) {
+        renderers.push_back(std::move(target));
+    }
+    void draw(const ofVertexRun& run) const override {
+        ++runs;
+        ofRendererCollection::draw(run);
+    }
+    mutable int runs = 0;
+};
+
+struct LitBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+
+class ofTrueTypeFontGLTest : public ofGLTest, public ::testing::WithParamInterface<BackEnd> {
+protected:
+    void SetUp() override {
+        ofGLTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ofBackground(0, 255);
+        ofSetColor(255);
+        ofEnableAlphaBlending();
+    }
+
+    static LitBox litBox(const std::vector<unsigned char>& frame) {
+        LitBox box;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (frame[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4] > 0) {
+                    box.x0 = std::min(box.x0, x);
+                    box.y0 = std::min(box.y0, y);
+                    box.x1 = std::max(box.x1, x);
+                    box.y1 = std::max(box.y1, y);
+                }
+            }
+        }
+        return box;
+    }
+
+    // The frame holds FreeType's own bitmap of the character, its origin at (x, y), and
+    // nothing else; returns the largest difference of a pixel.
+    int compareWithFreeType(const std::string& path, int size, char32_t c, int x, int y) {
+        FT_Library lib = nullptr;
+        FT_Init_FreeType(&lib);
+        FT_Face face = nullptr;
+        EXPECT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        EXPECT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER), 0);
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const int left = x + face->glyph->bitmap_left;
+        const int top = y - face->glyph->bitmap_top;
+        const std::vector<unsigned char> frame = readFrame();
+        int worst = 0;
+        long lit = 0;
+        for (int py = 0; py < height; ++py) {
+            for (int px = 0; px < width; ++px) {
+                const int bx = px - left, by = py - top;
+                int expected = 0;
+                if (bx >= 0 && by >= 0 && bx < static_cast<int>(bitmap.width) &&
+                    by < static_cast<int>(bitmap.rows)) {
+                    expected = bitmap.buffer[by * bitmap.pitch + bx];
+                }
+                const int got =
+                    frame[(static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px)) * 4];
+                lit += expected > 0;
+                worst = std::max(worst, std::abs(got - expected));
+            }
+        }
+        EXPECT_GT(lit, 20);
+        FT_Done_Face(face);
+        FT_Done_FreeType(lib);
+        return worst;
+    }
+};
+
+} // namespace
+
+TEST_P(ofTrueTypeFontGLTest, GlyphLightsFreeTypesOwnBitmap) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 40));
+    for (char32_t c : {U'g', U'A', U'@'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        ofBackground(0, 255);
+        font.drawString(std::string(1, static_cast<char>(c)), 200, 300);
+        EXPECT_LE(compareWithFreeType(font.getFontPath(), 40, c, 200, 300), 2);
+    }
+}
+
+TEST_P(ofTrueTypeFontGLTest, BoundingBoxHoldsExactlyTheLitPixelsWhereverAligned) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 28));
+    const std::string text = "Typography, kerned AV\nand a second line \xC3\xA9g";
+    for (ofTextAlignment alignment : {OF_TEXT_ALIGN_LEFT, OF_TEXT_ALIGN_CENTER, OF_TEXT_ALIGN_RIGHT}) {
+        SCOPED_TRACE(static_cast<int>(alignment));
+        font.setAlignment(alignment);
+        ofBackground(0, 255);
+        font.drawString(text, 512, 300);
+        const LitBox lit = litBox(readFrame());
+        ASSERT_FALSE(lit.empty());
+        const ofRectangle box = font.getStringBoundingBox(text, 512, 300);
+        EXPECT_EQ(lit.x0, static_cast<int>(box.x));
+        EXPECT_EQ(lit.y0, static_cast<int>(box.y));
+        EXPECT_EQ(lit.x1 + 1, static_cast<int>(box.x + box.width));
+        EXPECT_EQ(lit.y1 + 1, static_cast<int>(box.y + box.height));
+        // Where the alignment says, within a glyph's side bearing.
+        const float advance = font.getStringAdvance(text);
+        const float expectedCentre = alignment == OF_TEXT_ALIGN_LEFT     ? 512 + advance / 2
+                                     : alignment == OF_TEXT_ALIGN_CENTER ? 512
+                                                                         : 512 - advance / 2;
+        EXPECT_NEAR((lit.x0 + lit.x1 + 1) / 2.f, expectedCentre, 4.f);
+    }
+}
+
+TEST_P(ofTrueTypeFontGLTest, DrawsInTheCurrentColourAndMatrixOneRunPerPage) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 40));
+    ofSetColor(255, 0, 0);
+    ofPushMatrix();
+    ofTranslate(100, 50);
+    font.drawString("I", 0, 100);
+    ofPopMatrix();
+    const ofRectangle box = font.getStringBoundingBox("I", 100, 150);
+    const ofTestPixel inside =
+        readPixel(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+    EXPECT_EQ(inside, (ofTestPixel{255, 0, 0, 255}));
+
+    CountingRenderer counting(renderer);
+    font.drawString(counting, "one page only", 100, 400);
+    EXPECT_EQ(counting.runs, 1);
+}
+
+TEST_P(ofTrueTypeFontGLTest, AtlasGrowsPastItsFirstPageAndKeepsDrawingRight) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 160));
+    std::string many;
+    for (char c = '!'; c <= '~'; ++c) {
+        many += c;
+    }
+    font.getStringBoundingBox(many, 0, 0); // rasterises every glyph
+    ASSERT_GT(font.getAtlasPageCount(), 1u);
+    CountingRenderer counting(renderer);
+    font.drawString(counting, many, 0, 500);
+    EXPECT_EQ(static_cast<std::size_t>(counting.runs), font.getAtlasPageCount());
+    // A glyph of the first page and one of the last still match FreeType's.
+    for (char32_t c : {U'!', U'~'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        ofBackground(0, 255);
+        font.drawString(std::string(1, static_cast<char>(c)), 300, 400);
+        EXPECT_LE(compareWithFreeType(font.getFontPath(), 160, c, 300, 400), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ofTrueTypeFontGLTest, ::testing::Values(BackEnd::Fixed), backEndName);
