@@ -13,7 +13,8 @@ namespace {
 ofMesh quad() {
     ofMesh m;
     m.addVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    m.addColors({ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0), ofFloatColor(0, 0, 1), ofFloatColor(1, 1, 1, 0.4f)});
+    m.addColors(
+        {ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0), ofFloatColor(0, 0, 1), ofFloatColor(1, 1, 1, 0.4f)});
     m.addTexCoords({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     m.addTriangle(0, 1, 2);
     m.addTriangle(0, 2, 3);
@@ -34,7 +35,8 @@ void writeFile(const std::string& path, const std::string& content) {
 TEST(ofMeshTest, AppendMergeNormalsAndBounds) {
     ofMesh a = quad();
     ofMesh b = quad();
-    for (ofVec3f& v : b.getVertices()) v.z = 2;
+    for (ofVec3f& v : b.getVertices())
+        v.z = 2;
     a.append(b);
     ASSERT_EQ(a.getNumVertices(), 8u);
     EXPECT_EQ(a.getNumColors(), 8u);
@@ -97,9 +99,11 @@ TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {
     auto putFloat = [&be](float f) {
         unsigned char b[4];
         std::memcpy(b, &f, 4);
-        for (int i = 3; i >= 0; --i) be.push_back(static_cast<char>(b[i]));
+        for (int i = 3; i >= 0; --i)
+            be.push_back(static_cast<char>(b[i]));
     };
-    for (float v : {0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 2.f, 2.f, 0.f, 0.f, 2.f, 0.f}) putFloat(v);
+    for (float v : {0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 2.f, 2.f, 0.f, 0.f, 2.f, 0.f})
+        putFloat(v);
     be.push_back(4);
     for (int i : {0, 1, 2, 3}) {
         be += std::string(3, '\0');
@@ -114,8 +118,9 @@ TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {
 }
 
 TEST(ofMeshTest, BadPlyFilesAreRefusedWithTheReasonAndTheMeshKept) {
-    const std::string head = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
-                             "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const std::string head =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
     const struct {
         const char* name;
         std::string content;

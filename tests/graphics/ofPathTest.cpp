@@ -35,11 +35,16 @@ int winding(const std::vector<ofPolyline>& contours, float x, float y) {
 
 bool selects(ofPolyWindingMode rule, int w) {
     switch (rule) {
-    case OF_POLY_WINDING_ODD: return w % 2 != 0;
-    case OF_POLY_WINDING_NONZERO: return w != 0;
-    case OF_POLY_WINDING_POSITIVE: return w > 0;
-    case OF_POLY_WINDING_NEGATIVE: return w < 0;
-    case OF_POLY_WINDING_ABS_GEQ_TWO: return std::abs(w) >= 2;
+    case OF_POLY_WINDING_ODD:
+        return w % 2 != 0;
+    case OF_POLY_WINDING_NONZERO:
+        return w != 0;
+    case OF_POLY_WINDING_POSITIVE:
+        return w > 0;
+    case OF_POLY_WINDING_NEGATIVE:
+        return w < 0;
+    case OF_POLY_WINDING_ABS_GEQ_TWO:
+        return std::abs(w) >= 2;
     }
     return false;
 }
@@ -68,7 +73,7 @@ struct FillShape {
 
 std::vector<FillShape> fillShapes() {
     return {
-        {"pentagram",  // self-intersecting star: winding 2 in its middle
+        {"pentagram", // self-intersecting star: winding 2 in its middle
          [](ofPath& p) {
              for (int i = 0; i < 5; ++i) {
                  const float a = float(i) * 4 * 3.14159265f / 5 - 3.14159265f / 2;
@@ -86,7 +91,7 @@ std::vector<FillShape> fillShapes() {
              }
              p.close();
          }},
-        {"bow tie",  // one lobe turning each way
+        {"bow tie", // one lobe turning each way
          [](ofPath& p) {
              p.moveTo(10, 10);
              p.lineTo(190, 190);

@@ -2,20 +2,19 @@
 #include <string>
 #include <vector>
 
-#include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofGraphicsShapes.h"
 #include "ofMesh.h"
 #include "ofPath.h"
+#include "ofRendererCore.h"
 #include "ofPolyline.h"
 #include "ofStroke.h"
 #include "ofTestLogChannel.h"
 
 namespace {
 
-// The back end is the parameter: each test runs on every one the fixture can make.
-class ofShapesGLTest : public ofGLTest, public ::testing::WithParamInterface<std::string> {};
+using ofShapesGLTest = ofGLBackEndTest;
 
 int winding(const std::vector<std::vector<ofVec2f>>& contours, float x, float y) {
     int w = 0;
@@ -67,9 +66,11 @@ TEST_P(ofShapesGLTest, StarWithAHoleFillsAsThePointInPolygonReference) {
         ofSetColor(255);
         ofSetPolyMode(rule);
         ofBeginShape();
-        for (const ofVec2f& p : star) ofVertex(p);
+        for (const ofVec2f& p : star)
+            ofVertex(p);
         ofNextContour(true);
-        for (const ofVec2f& p : hole) ofVertex(p);
+        for (const ofVec2f& p : hole)
+            ofVertex(p);
         ofEndShape(true);
         const auto frame = readFrame();
         int wrong = 0, litCount = 0;
@@ -102,13 +103,16 @@ TEST_P(ofShapesGLTest, ThickStrokesDrawTheirTrianglesAsFilledInOutlineMode) {
     const auto frame = readFrame();
     const std::vector<ofVec3f> pts = line.getVertices();
     std::vector<ofVec3f> tris;
-    of::priv::strokeToTriangles(pts.data(), pts.size(), false, of::priv::strokeStyleOf(renderer->getStyle()), tris);
+    of::priv::strokeToTriangles(pts.data(), pts.size(), false, of::priv::strokeStyleOf(renderer->getStyle()),
+                                tris);
     // Rows across the stroke: 40 pixels lit, square caps 20 beyond each end.
     int across = 0;
-    for (int y = 60; y < 140; ++y) across += lit(frame, 250, y);
+    for (int y = 60; y < 140; ++y)
+        across += lit(frame, 250, y);
     EXPECT_NEAR(across, 40, 1);
     int past = 0;
-    for (int x = 60; x < 100; ++x) past += lit(frame, x, 100);
+    for (int x = 60; x < 100; ++x)
+        past += lit(frame, x, 100);
     EXPECT_NEAR(past, 20, 1);
     // Filled inside, not a wireframe of the triangles.
     EXPECT_TRUE(lit(frame, 250, 110));
@@ -142,7 +146,8 @@ TEST_P(ofShapesGLTest, MeshesAndPathsDrawWithTheirColours) {
     ofBackground(0);
     ofMesh mesh;
     mesh.addVertices({{10, 10}, {110, 10}, {110, 110}, {10, 110}});
-    mesh.addColors({ofFloatColor(1, 0, 0), ofFloatColor(1, 0, 0), ofFloatColor(0, 0, 1), ofFloatColor(0, 0, 1)});
+    mesh.addColors(
+        {ofFloatColor(1, 0, 0), ofFloatColor(1, 0, 0), ofFloatColor(0, 0, 1), ofFloatColor(0, 0, 1)});
     mesh.addTriangle(0, 1, 2);
     mesh.addTriangle(0, 2, 3);
     mesh.draw();
@@ -195,4 +200,4 @@ TEST_P(ofShapesGLTest, CurvesAndBeziersPassThroughTheirPoints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, ofShapesGLTest, ::testing::Values(std::string("GL")));
+OF_INSTANTIATE_BACK_ENDS(ofShapesGLTest);

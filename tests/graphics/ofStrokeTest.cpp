@@ -18,7 +18,7 @@ bool inTriangle(float px, float py, const ofVec3f& a, const ofVec3f& b, const of
         return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
     };
     const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -79,7 +79,8 @@ SignedDistance band(ofVec2f a, ofVec2f b, float hw, float ext = 0) {
 SignedDistance unite(std::vector<SignedDistance> parts) {
     return [parts](float x, float y) {
         float d = 1e9f;
-        for (const auto& p : parts) d = std::min(d, p(x, y));
+        for (const auto& p : parts)
+            d = std::min(d, p(x, y));
         return d;
     };
 }
@@ -119,16 +120,19 @@ of::priv::StrokeStyle styleOf(float width, ofLineJoin join, ofLineCap cap, float
 TEST(ofStrokeTest, StraightStrokeIsItsWidthAlongItsLength) {
     const std::vector<ofVec3f> line{{10, 50}, {110, 60}, {210, 70}};
     std::vector<ofVec3f> tris;
-    of::priv::strokeToTriangles(line.data(), line.size(), false, styleOf(40, OF_LINE_JOIN_MITER, OF_LINE_CAP_BUTT),
-                                tris);
-    expectMatches(tris, unite({band({10, 50}, {110, 60}, 20), band({110, 60}, {210, 70}, 20)}), -20, 0, 240, 120);
+    of::priv::strokeToTriangles(line.data(), line.size(), false,
+                                styleOf(40, OF_LINE_JOIN_MITER, OF_LINE_CAP_BUTT), tris);
+    expectMatches(tris, unite({band({10, 50}, {110, 60}, 20), band({110, 60}, {210, 70}, 20)}), -20, 0, 240,
+                  120);
     // Measured across: 40 pixels wide wherever it is cut.
     const ofVec2f d = ofVec2f(200, 20).getNormalized(), n(-d.y, d.x);
     for (float along : {5.f, 50.f, 100.f, 150.f, 195.f}) {
         const ofVec2f c = ofVec2f(10, 50) + d * along;
         float lo = 0, hi = 0;
-        for (float s = 0; covered(tris, c.x + n.x * s, c.y + n.y * s); s += 0.05f) hi = s;
-        for (float s = 0; covered(tris, c.x - n.x * s, c.y - n.y * s); s += 0.05f) lo = s;
+        for (float s = 0; covered(tris, c.x + n.x * s, c.y + n.y * s); s += 0.05f)
+            hi = s;
+        for (float s = 0; covered(tris, c.x - n.x * s, c.y - n.y * s); s += 0.05f)
+            lo = s;
         EXPECT_NEAR(lo + hi, 40.f, 0.2f) << "at " << along;
     }
 }
@@ -166,13 +170,15 @@ TEST(ofStrokeTest, JoinsMatchTheirGeometryAtSharpRightAndReversingAngles) {
 TEST(ofStrokeTest, MiterPastTheLimitIsBeveledAndNeverSpikes) {
     // A 20° turn back: the miter would reach 5.8 widths out.
     const float t = 160 * pi / 180;
-    const std::vector<ofVec3f> line{{100, 300}, {400, 300}, {400 + 300 * std::cos(t), 300 + 300 * std::sin(t)}};
+    const std::vector<ofVec3f> line{
+        {100, 300}, {400, 300}, {400 + 300 * std::cos(t), 300 + 300 * std::sin(t)}};
     for (float limit : {4.f, 10.f}) {
         std::vector<ofVec3f> tris;
-        of::priv::strokeToTriangles(line.data(), 3, false, styleOf(20, OF_LINE_JOIN_MITER, OF_LINE_CAP_BUTT, limit),
-                                    tris);
+        of::priv::strokeToTriangles(line.data(), 3, false,
+                                    styleOf(20, OF_LINE_JOIN_MITER, OF_LINE_CAP_BUTT, limit), tris);
         float reach = 0;
-        for (const ofVec3f& v : tris) reach = std::max(reach, v.x);
+        for (const ofVec3f& v : tris)
+            reach = std::max(reach, v.x);
         // Beveled: nothing past the corner's outer offsets; within the limit: the miter tip, 456.7.
         if (limit < 1 / std::cos(t / 2)) {
             EXPECT_LT(reach, 404.f) << limit;
@@ -205,7 +211,8 @@ TEST(ofStrokeTest, CapsMatchTheirGeometry) {
 TEST(ofStrokeTest, ClosedOutlineJoinsItsEnds) {
     const std::vector<ofVec3f> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
     std::vector<ofVec3f> tris;
-    of::priv::strokeToTriangles(square.data(), 4, true, styleOf(20, OF_LINE_JOIN_MITER, OF_LINE_CAP_ROUND), tris);
+    of::priv::strokeToTriangles(square.data(), 4, true, styleOf(20, OF_LINE_JOIN_MITER, OF_LINE_CAP_ROUND),
+                                tris);
     // A mitred square ring: outer 90..210, inner 110..190; caps play no part.
     const auto ring = [](float x, float y) {
         const float outer = std::max(std::fabs(x - 150), std::fabs(y - 150)) - 60;
@@ -249,7 +256,8 @@ TEST(ofStrokeTest, DegenerateLinesDrawTheirCapOrNothing) {
     for (float w : {0.f, -3.f, nan}) {
         std::vector<ofVec3f> tris;
         const std::vector<ofVec3f> line{{0, 0}, {10, 0}};
-        of::priv::strokeToTriangles(line.data(), 2, false, styleOf(w, OF_LINE_JOIN_MITER, OF_LINE_CAP_ROUND), tris);
+        of::priv::strokeToTriangles(line.data(), 2, false, styleOf(w, OF_LINE_JOIN_MITER, OF_LINE_CAP_ROUND),
+                                    tris);
         EXPECT_TRUE(tris.empty()) << w;
     }
 }

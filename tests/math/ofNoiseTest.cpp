@@ -19,7 +19,8 @@ TEST(ofNoiseTest, MatchesPublishedReferenceNearOrigin) {
     double worst2 = 0, worst3 = 0, worst4 = 0;
     for (int i = 0; i < 20000; ++i) {
         const float x = in(gen), y = in(gen), z = in(gen), w = in(gen);
-        worst2 = std::max(worst2, double(std::fabs(ofSignedNoise(x, y) - ref(glm::simplex(glm::vec2(x, y))))));
+        worst2 =
+            std::max(worst2, double(std::fabs(ofSignedNoise(x, y) - ref(glm::simplex(glm::vec2(x, y))))));
         worst3 = std::max(worst3,
                           double(std::fabs(ofSignedNoise(x, y, z) - ref(glm::simplex(glm::vec3(x, y, z))))));
         worst4 = std::max(

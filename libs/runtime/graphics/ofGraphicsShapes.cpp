@@ -214,8 +214,8 @@ void ofDrawRectRounded(const ofRectangle& rect, float tl, float tr, float br, fl
     float x = rect.getX(), y = rect.getY();
     const float w = rect.getWidth(), h = rect.getHeight();
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
-        ofLogError(moduleName) << "ofDrawRectRounded(): rectangle " << x << ", " << y << ", " << w << " x " << h
-                               << " is not finite, nothing drawn";
+        ofLogError(moduleName) << "ofDrawRectRounded(): rectangle " << x << ", " << y << ", " << w << " x "
+                               << h << " is not finite, nothing drawn";
         return;
     }
     if (r->getRectMode() == OF_RECTMODE_CENTER) {
@@ -233,11 +233,13 @@ void ofDrawRectRounded(const ofRectangle& rect, float tl, float tr, float br, fl
 
 void ofSetLineJoin(ofLineJoin join) {
     if (join < OF_LINE_JOIN_MITER || join > OF_LINE_JOIN_BEVEL) {
-        ofLogError(moduleName) << "ofSetLineJoin(): join " << static_cast<int>(join) << " is unknown, ignored";
+        ofLogError(moduleName) << "ofSetLineJoin(): join " << static_cast<int>(join)
+                               << " is unknown, ignored";
         return;
     }
-    editStyle("ofSetLineJoin()", [](ofStyle& s, float v) { s.lineJoin = static_cast<ofLineJoin>(int(v)); },
-              static_cast<float>(join));
+    editStyle(
+        "ofSetLineJoin()", [](ofStyle& s, float v) { s.lineJoin = static_cast<ofLineJoin>(int(v)); },
+        static_cast<float>(join));
 }
 
 void ofSetLineCap(ofLineCap cap) {
@@ -245,8 +247,9 @@ void ofSetLineCap(ofLineCap cap) {
         ofLogError(moduleName) << "ofSetLineCap(): cap " << static_cast<int>(cap) << " is unknown, ignored";
         return;
     }
-    editStyle("ofSetLineCap()", [](ofStyle& s, float v) { s.lineCap = static_cast<ofLineCap>(int(v)); },
-              static_cast<float>(cap));
+    editStyle(
+        "ofSetLineCap()", [](ofStyle& s, float v) { s.lineCap = static_cast<ofLineCap>(int(v)); },
+        static_cast<float>(cap));
 }
 
 void ofSetMiterLimit(float limit) {
@@ -254,7 +257,8 @@ void ofSetMiterLimit(float limit) {
         ofLogError(moduleName) << "ofSetMiterLimit(): limit " << limit << " must be 1 or more, ignored";
         return;
     }
-    editStyle("ofSetMiterLimit()", [](ofStyle& s, float v) { s.miterLimit = v; }, limit);
+    editStyle(
+        "ofSetMiterLimit()", [](ofStyle& s, float v) { s.miterLimit = v; }, limit);
 }
 
 ofLineJoin ofGetLineJoin() {

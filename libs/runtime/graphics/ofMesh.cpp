@@ -281,8 +281,8 @@ bool ofMesh::isDrawable(const char* caller) const {
     const std::size_t n = vertices.size();
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] >= n) {
-            ofLogError(moduleName) << caller << ": index " << indices[i] << " at " << i << " out of range (" << n
-                                   << " vertices)";
+            ofLogError(moduleName) << caller << ": index " << indices[i] << " at " << i << " out of range ("
+                                   << n << " vertices)";
             return false;
         }
     }
@@ -304,20 +304,25 @@ bool ofMesh::save(const std::string& path, bool binary) const {
     const std::size_t n = vertices.size();
     const bool hasN = normals.size() == n && n > 0, hasC = colors.size() == n && n > 0,
                hasT = texCoords.size() == n && n > 0;
-    const std::vector<ofIndexType> tris = isTriangleMode(mode) ? triangleList(*this) : std::vector<ofIndexType>();
+    const std::vector<ofIndexType> tris =
+        isTriangleMode(mode) ? triangleList(*this) : std::vector<ofIndexType>();
     out << "ply\nformat " << (binary ? "binary_little_endian" : "ascii") << " 1.0\n";
     out << "element vertex " << n << "\nproperty float x\nproperty float y\nproperty float z\n";
     if (hasN) out << "property float nx\nproperty float ny\nproperty float nz\n";
     if (hasC) out << "property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n";
     if (hasT) out << "property float u\nproperty float v\n";
     out << "element face " << tris.size() / 3 << "\nproperty list uchar uint vertex_indices\nend_header\n";
-    auto byte = [](float c) { return static_cast<unsigned char>(std::lround(std::max(0.f, std::min(1.f, c)) * 255)); };
+    auto byte = [](float c) {
+        return static_cast<unsigned char>(std::lround(std::max(0.f, std::min(1.f, c)) * 255));
+    };
     if (binary) {
         auto put = [&out](const auto& v) { out.write(reinterpret_cast<const char*>(&v), sizeof v); };
         for (std::size_t i = 0; i < n; ++i) {
             put(vertices[i].x), put(vertices[i].y), put(vertices[i].z);
             if (hasN) put(normals[i].x), put(normals[i].y), put(normals[i].z);
-            if (hasC) put(byte(colors[i].r)), put(byte(colors[i].g)), put(byte(colors[i].b)), put(byte(colors[i].a));
+            if (hasC)
+                put(byte(colors[i].r)), put(byte(colors[i].g)), put(byte(colors[i].b)),
+                    put(byte(colors[i].a));
             if (hasT) put(texCoords[i].x), put(texCoords[i].y);
         }
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -361,7 +366,8 @@ struct PlyElement {
 int typeSize(const std::string& t) {
     if (t == "char" || t == "uchar" || t == "int8" || t == "uint8") return 1;
     if (t == "short" || t == "ushort" || t == "int16" || t == "uint16") return 2;
-    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" || t == "float32") return 4;
+    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" || t == "float32")
+        return 4;
     if (t == "double" || t == "float64") return 8;
     return 0;
 }
@@ -372,14 +378,35 @@ bool readBinary(std::istream& in, const std::string& t, bool swap, double& v) {
     unsigned char b[8];
     if (!in.read(reinterpret_cast<char*>(b), size)) return false;
     if (swap) std::reverse(b, b + size);
-    if (t == "char" || t == "int8") v = static_cast<signed char>(b[0]);
-    else if (t == "uchar" || t == "uint8") v = b[0];
-    else if (t == "short" || t == "int16") { std::int16_t x; std::memcpy(&x, b, 2); v = x; }
-    else if (t == "ushort" || t == "uint16") { std::uint16_t x; std::memcpy(&x, b, 2); v = x; }
-    else if (t == "int" || t == "int32") { std::int32_t x; std::memcpy(&x, b, 4); v = x; }
-    else if (t == "uint" || t == "uint32") { std::uint32_t x; std::memcpy(&x, b, 4); v = x; }
-    else if (t == "float" || t == "float32") { float x; std::memcpy(&x, b, 4); v = x; }
-    else { double x; std::memcpy(&x, b, 8); v = x; }
+    if (t == "char" || t == "int8")
+        v = static_cast<signed char>(b[0]);
+    else if (t == "uchar" || t == "uint8")
+        v = b[0];
+    else if (t == "short" || t == "int16") {
+        std::int16_t x;
+        std::memcpy(&x, b, 2);
+        v = x;
+    } else if (t == "ushort" || t == "uint16") {
+        std::uint16_t x;
+        std::memcpy(&x, b, 2);
+        v = x;
+    } else if (t == "int" || t == "int32") {
+        std::int32_t x;
+        std::memcpy(&x, b, 4);
+        v = x;
+    } else if (t == "uint" || t == "uint32") {
+        std::uint32_t x;
+        std::memcpy(&x, b, 4);
+        v = x;
+    } else if (t == "float" || t == "float32") {
+        float x;
+        std::memcpy(&x, b, 4);
+        v = x;
+    } else {
+        double x;
+        std::memcpy(&x, b, 8);
+        v = x;
+    }
     return true;
 }
 } // namespace
@@ -409,10 +436,14 @@ bool ofMesh::load(const std::string& path) {
         if (word == "format") {
             std::string f;
             words >> f;
-            if (f == "ascii") format = ASCII;
-            else if (f == "binary_little_endian") format = LITTLE;
-            else if (f == "binary_big_endian") format = BIG;
-            else return fail("unknown format \"" + f + "\"");
+            if (f == "ascii")
+                format = ASCII;
+            else if (f == "binary_little_endian")
+                format = LITTLE;
+            else if (f == "binary_big_endian")
+                format = BIG;
+            else
+                return fail("unknown format \"" + f + "\"");
             haveFormat = true;
         } else if (word == "element") {
             PlyElement e;
@@ -451,7 +482,8 @@ bool ofMesh::load(const std::string& path) {
     for (const PlyElement& e : elements) {
         const bool isVertex = e.name == "vertex", isFace = e.name == "face";
         std::map<std::string, int> slot;
-        for (std::size_t k = 0; k < e.props.size(); ++k) slot[e.props[k].name] = static_cast<int>(k);
+        for (std::size_t k = 0; k < e.props.size(); ++k)
+            slot[e.props[k].name] = static_cast<int>(k);
         const bool hasN = slot.count("nx") && slot.count("ny") && slot.count("nz");
         const bool hasC = slot.count("red") && slot.count("green") && slot.count("blue");
         const bool hasA = slot.count("alpha");
@@ -475,7 +507,8 @@ bool ofMesh::load(const std::string& path) {
                     double v = 0;
                     if (!readValue(p.type, v)) return fail("the file ends inside element " + e.name);
                     if (isFace && (p.name == "vertex_indices" || p.name == "vertex_index")) {
-                        if (v < 0 || v >= 4294967295.0) return fail("negative or huge vertex index in a face");
+                        if (v < 0 || v >= 4294967295.0)
+                            return fail("negative or huge vertex index in a face");
                         face.push_back(static_cast<ofIndexType>(v));
                     }
                 }
@@ -546,7 +579,8 @@ bool of::priv::meshRun(const ofMesh& mesh, ofPolyRenderMode renderMode, ofVertex
         scratch.clear();
         scratch.reserve(tris.size() * 2);
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-            scratch.insert(scratch.end(), {tris[i], tris[i + 1], tris[i + 1], tris[i + 2], tris[i + 2], tris[i]});
+            scratch.insert(scratch.end(),
+                           {tris[i], tris[i + 1], tris[i + 1], tris[i + 2], tris[i + 2], tris[i]});
         }
         run.mode = OF_PRIMITIVE_LINES;
         run.indices = scratch.data();

@@ -58,7 +58,8 @@ void ofPath::bezierTo(const ofVec3f& cp1, const ofVec3f& cp2, const ofVec3f& to)
 
 void ofPath::quadBezierTo(const ofVec3f& cp, const ofVec3f& to) {
     if (!finite(cp) || !finite(to)) {
-        ofLogError(moduleName) << "quadBezierTo(): a point is not finite (" << cp << " / " << to << "), skipped";
+        ofLogError(moduleName) << "quadBezierTo(): a point is not finite (" << cp << " / " << to
+                               << "), skipped";
         return;
     }
     add({Command::QUAD, to, cp, {}});
@@ -78,7 +79,8 @@ void ofPath::arc(const ofVec3f& centre, float radiusX, float radiusY, float angl
     add(c);
 }
 
-void ofPath::arcNegative(const ofVec3f& centre, float radiusX, float radiusY, float angleBegin, float angleEnd) {
+void ofPath::arcNegative(const ofVec3f& centre, float radiusX, float radiusY, float angleBegin,
+                         float angleEnd) {
     arc(centre, radiusX, radiusY, angleBegin, angleEnd);
     if (!commands.empty() && commands.back().type == Command::ARC && commands.back().to == centre) {
         commands.back().type = Command::ARC_NEGATIVE;

@@ -64,8 +64,8 @@ of::priv::StrokeStyle of::priv::strokeStyleOf(const ofStyle& style) {
     return s;
 }
 
-void of::priv::strokeToTriangles(const ofVec3f* input, std::size_t count, bool closed, const StrokeStyle& style,
-                                 std::vector<ofVec3f>& out) {
+void of::priv::strokeToTriangles(const ofVec3f* input, std::size_t count, bool closed,
+                                 const StrokeStyle& style, std::vector<ofVec3f>& out) {
     const float hw = style.width * 0.5f;
     if (!(hw > 0) || !std::isfinite(hw) || !input) {
         return;

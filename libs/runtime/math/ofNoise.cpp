@@ -76,8 +76,8 @@ struct Tables {
                     c += (c < 0.f ? 1.f : -1.f);
                 }
             }
-            const float n4 = 1.79284291400159f - 0.85373472095314f * ((q[0] * q[0] + q[1] * q[1]) +
-                                                                       (q[2] * q[2] + qw * qw));
+            const float n4 = 1.79284291400159f -
+                             0.85373472095314f * ((q[0] * q[0] + q[1] * q[1]) + (q[2] * q[2] + qw * qw));
             g4[i] = {q[0] * n4, q[1] * n4, q[2] * n4, qw * n4};
         }
     }
@@ -280,8 +280,7 @@ float simplex4(float x, float y, float z, float w) {
             d[k][a] = d0[a] - static_cast<float>(offs[k][a]) + static_cast<float>(k) * G4;
         }
     }
-    const Axis axes[4] = {axisOf(c[0], saltX), axisOf(c[1], saltY), axisOf(c[2], saltZ),
-                          axisOf(c[3], saltW)};
+    const Axis axes[4] = {axisOf(c[0], saltX), axisOf(c[1], saltY), axisOf(c[2], saltZ), axisOf(c[3], saltW)};
     const auto& g = tables().g4;
     float n = 0.f;
     for (int k = 0; k < 5; ++k) {
