@@ -1,6 +1,7 @@
 #include "ofMesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -78,6 +79,11 @@ std::string trim(const std::string& s) {
 }
 } // namespace
 
+std::uint64_t ofMesh::nextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 ofVec3f ofMesh::getVertex(std::size_t i) const {
     return at(vertices, i, "Vertex");
 }
@@ -94,22 +100,28 @@ ofIndexType ofMesh::getIndex(std::size_t i) const {
     return at(indices, i, "Index");
 }
 void ofMesh::setVertex(std::size_t i, const ofVec3f& v) {
+    touch(VERTICES);
     setAt(vertices, i, v, "Vertex");
 }
 void ofMesh::setNormal(std::size_t i, const ofVec3f& n) {
+    touch(NORMALS);
     setAt(normals, i, n, "Normal");
 }
 void ofMesh::setColor(std::size_t i, const ofFloatColor& c) {
+    touch(COLORS);
     setAt(colors, i, c, "Color");
 }
 void ofMesh::setTexCoord(std::size_t i, const ofVec2f& t) {
+    touch(TEXCOORDS);
     setAt(texCoords, i, t, "TexCoord");
 }
 void ofMesh::setIndex(std::size_t i, ofIndexType v) {
+    touch(INDICES);
     setAt(indices, i, v, "Index");
 }
 
 void ofMesh::append(const ofMesh& other) {
+    touchAll();
     const std::size_t base = vertices.size();
     auto pad = [&](auto& mine, const auto& theirs, auto fill) {
         if (mine.empty() && theirs.empty()) {
@@ -142,6 +154,7 @@ void ofMesh::append(const ofMesh& other) {
 }
 
 std::size_t ofMesh::mergeDuplicateVertices() {
+    touchAll();
     const std::size_t n = vertices.size();
     const bool hasN = normals.size() == n, hasC = colors.size() == n, hasT = texCoords.size() == n;
     using Key = std::vector<float>;
@@ -213,6 +226,7 @@ void ofMesh::flatNormals() {
             if (hasT) nt.push_back(texCoords[v]);
         }
     }
+    touchAll();
     vertices.swap(nv);
     normals.swap(nn);
     colors.swap(nc);
@@ -244,6 +258,7 @@ void ofMesh::smoothNormals() {
     for (ofVec3f& n : sum) {
         n.normalize();
     }
+    touch(NORMALS);
     normals.swap(sum);
 }
 
@@ -538,6 +553,7 @@ bool ofMesh::load(const std::string& path) {
         }
     }
     *this = result;
+    touchAll();
     return true;
 }
 
@@ -546,6 +562,11 @@ bool ofMesh::load(const std::string& path) {
 bool of::priv::meshRun(const ofMesh& mesh, ofPolyRenderMode renderMode, ofVertexRun& run,
                        std::vector<ofIndexType>& scratch) {
     if (!mesh.hasVertices()) {
+        return false;
+    }
+    if (renderMode != OF_MESH_FILL && renderMode != OF_MESH_WIREFRAME && renderMode != OF_MESH_POINTS) {
+        ofLogError(moduleName) << "draw(): unknown render mode " << static_cast<int>(renderMode)
+                               << ", nothing drawn";
         return false;
     }
     if (!mesh.isDrawable("draw()")) {

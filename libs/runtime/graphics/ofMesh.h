@@ -23,10 +23,14 @@ public:
     explicit ofMesh(ofPrimitiveMode mode) : mode(mode) {}
     virtual ~ofMesh() = default;
 
-    void setMode(ofPrimitiveMode m) { mode = m; }
+    void setMode(ofPrimitiveMode m) {
+        mode = m;
+        touch(INDICES);
+    }
     ofPrimitiveMode getMode() const { return mode; }
 
     void clear() {
+        touchAll();
         vertices.clear();
         normals.clear();
         colors.clear();
@@ -34,13 +38,32 @@ public:
         indices.clear();
     }
 
-    void addVertex(const ofVec3f& v) { vertices.push_back(v); }
-    void addVertices(const std::vector<ofVec3f>& v) { vertices.insert(vertices.end(), v.begin(), v.end()); }
-    void addNormal(const ofVec3f& n) { normals.push_back(n); }
-    void addColor(const ofFloatColor& c) { colors.push_back(c); }
-    void addTexCoord(const ofVec2f& t) { texCoords.push_back(t); }
-    void addIndex(ofIndexType i) { indices.push_back(i); }
+    void addVertex(const ofVec3f& v) {
+        touch(VERTICES);
+        vertices.push_back(v);
+    }
+    void addVertices(const std::vector<ofVec3f>& v) {
+        touch(VERTICES);
+        vertices.insert(vertices.end(), v.begin(), v.end());
+    }
+    void addNormal(const ofVec3f& n) {
+        touch(NORMALS);
+        normals.push_back(n);
+    }
+    void addColor(const ofFloatColor& c) {
+        touch(COLORS);
+        colors.push_back(c);
+    }
+    void addTexCoord(const ofVec2f& t) {
+        touch(TEXCOORDS);
+        texCoords.push_back(t);
+    }
+    void addIndex(ofIndexType i) {
+        touch(INDICES);
+        indices.push_back(i);
+    }
     void addTriangle(ofIndexType a, ofIndexType b, ofIndexType c) {
+        touch(INDICES);
         indices.push_back(a);
         indices.push_back(b);
         indices.push_back(c);
@@ -57,15 +80,31 @@ public:
     bool hasTexCoords() const { return !texCoords.empty(); }
     bool hasIndices() const { return !indices.empty(); }
 
-    std::vector<ofVec3f>& getVertices() { return vertices; }
+    // The non-const accessors count as a change: what is written through them is seen.
+    std::vector<ofVec3f>& getVertices() {
+        touch(VERTICES);
+        return vertices;
+    }
     const std::vector<ofVec3f>& getVertices() const { return vertices; }
-    std::vector<ofVec3f>& getNormals() { return normals; }
+    std::vector<ofVec3f>& getNormals() {
+        touch(NORMALS);
+        return normals;
+    }
     const std::vector<ofVec3f>& getNormals() const { return normals; }
-    std::vector<ofFloatColor>& getColors() { return colors; }
+    std::vector<ofFloatColor>& getColors() {
+        touch(COLORS);
+        return colors;
+    }
     const std::vector<ofFloatColor>& getColors() const { return colors; }
-    std::vector<ofVec2f>& getTexCoords() { return texCoords; }
+    std::vector<ofVec2f>& getTexCoords() {
+        touch(TEXCOORDS);
+        return texCoords;
+    }
     const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
-    std::vector<ofIndexType>& getIndices() { return indices; }
+    std::vector<ofIndexType>& getIndices() {
+        touch(INDICES);
+        return indices;
+    }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
 
     // Element access; an index out of range logs an error and gives a zero value (set does nothing).
@@ -79,17 +118,42 @@ public:
     void setColor(std::size_t i, const ofFloatColor& c);
     void setTexCoord(std::size_t i, const ofVec2f& t);
     void setIndex(std::size_t i, ofIndexType v);
-    void addNormals(const std::vector<ofVec3f>& n) { normals.insert(normals.end(), n.begin(), n.end()); }
-    void addColors(const std::vector<ofFloatColor>& c) { colors.insert(colors.end(), c.begin(), c.end()); }
+    void addNormals(const std::vector<ofVec3f>& n) {
+        touch(NORMALS);
+        normals.insert(normals.end(), n.begin(), n.end());
+    }
+    void addColors(const std::vector<ofFloatColor>& c) {
+        touch(COLORS);
+        colors.insert(colors.end(), c.begin(), c.end());
+    }
     void addTexCoords(const std::vector<ofVec2f>& t) {
+        touch(TEXCOORDS);
         texCoords.insert(texCoords.end(), t.begin(), t.end());
     }
-    void addIndices(const std::vector<ofIndexType>& i) { indices.insert(indices.end(), i.begin(), i.end()); }
-    void clearVertices() { vertices.clear(); }
-    void clearNormals() { normals.clear(); }
-    void clearColors() { colors.clear(); }
-    void clearTexCoords() { texCoords.clear(); }
-    void clearIndices() { indices.clear(); }
+    void addIndices(const std::vector<ofIndexType>& i) {
+        touch(INDICES);
+        indices.insert(indices.end(), i.begin(), i.end());
+    }
+    void clearVertices() {
+        touch(VERTICES);
+        vertices.clear();
+    }
+    void clearNormals() {
+        touch(NORMALS);
+        normals.clear();
+    }
+    void clearColors() {
+        touch(COLORS);
+        colors.clear();
+    }
+    void clearTexCoords() {
+        touch(TEXCOORDS);
+        texCoords.clear();
+    }
+    void clearIndices() {
+        touch(INDICES);
+        indices.clear();
+    }
 
     // Adds the other mesh's vertices and attributes, its indices moved past
     // ours. Attributes only one side has are padded so they stay per vertex.
@@ -124,13 +188,26 @@ public:
     // vertex (or none); the first fault is logged under `caller`.
     bool isDrawable(const char* caller) const;
 
+    // Which arrays a change reaches, for buffers that keep a copy.
+    enum Attribute { VERTICES = 0, NORMALS, COLORS, TEXCOORDS, INDICES, ATTRIBUTES };
+    // A number no other change anywhere has had; equal numbers mean equal contents.
+    std::uint64_t getRevision(Attribute a) const { return revision[a]; }
+
 protected:
+    static std::uint64_t nextRevision();
+    void touch(Attribute a) { revision[a] = nextRevision(); }
+    void touchAll() {
+        for (int a = 0; a < ATTRIBUTES; ++a)
+            touch(static_cast<Attribute>(a));
+    }
+
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
     std::vector<ofVec3f> vertices;
     std::vector<ofVec3f> normals;
     std::vector<ofFloatColor> colors;
     std::vector<ofVec2f> texCoords;
     std::vector<ofIndexType> indices;
+    std::uint64_t revision[ATTRIBUTES] = {};
 };
 
 namespace of {
