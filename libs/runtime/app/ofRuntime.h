@@ -47,6 +47,12 @@
 #include "ofStroke.h"
 #include "ofRectangle.h"
 
+// Pictures: pixels, image files, textures and images
+#include "ofImage.h"
+#include "ofImageFiles.h"
+#include "ofPixels.h"
+#include "ofTexture.h"
+
 // The two back ends (ofGetCurrentRenderer()->getType() tells them apart),
 // shaders and off-screen canvases
 #include "ofFbo.h"
@@ -62,6 +68,7 @@
 #include "ofMaterial.h"
 #include "ofModel.h"
 #include "ofNode.h"
+#include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
 // Saving frames and image sequences
