@@ -45,7 +45,8 @@ void clip(const std::vector<ofVec3f>& contour, std::vector<ofVec3f>& triangles) 
             }
             bool empty = true;
             for (std::size_t k : left) {
-                if (k != p && k != c && k != n && inside(contour[k], contour[p], contour[c], contour[n], sign)) {
+                if (k != p && k != c && k != n &&
+                    inside(contour[k], contour[p], contour[c], contour[n], sign)) {
                     empty = false;
                     break;
                 }

@@ -1,6 +1,6 @@
-// PNG files in the browser: written at once on the one thread there is, into the page's
-// file system, with an encoder of its own (the build has no libpng): filtered rows in
-// stored deflate blocks. Saved files and recorded folders reach the person as downloads.
+// PNG files in the browser: written at once on the one thread there is (ofFileWriterWeb),
+// into the page's file system, with an encoder of its own (the build has no libpng): rows
+// in stored deflate blocks. Saved files and recorded folders reach the person as downloads.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,6 @@
 namespace {
 
 const char* const moduleName = "ofPngSaver";
-
-std::vector<std::string>& failedWrites() {
-    static auto* failed = new std::vector<std::string>();
-    return *failed;
-}
 
 const std::array<std::uint32_t, 256>& crcTable() {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -77,7 +73,7 @@ void chunk(std::vector<unsigned char>& out, const char type[5], const std::vecto
     put32(out, crc32(out.data() + start, out.size() - start));
 }
 
-std::vector<unsigned char> encodePng(const of::priv::PngImage& image) {
+std::vector<unsigned char> encodePngBytes(const of::priv::PngImage& image) {
     const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
     // Each row starts with filter type 0 (none).
     std::vector<unsigned char> raw;
@@ -205,49 +201,28 @@ std::vector<unsigned char> of::priv::takePixelBuffer(std::size_t size) {
     return std::vector<unsigned char>(size);
 }
 
-void of::priv::queuePngWrite(PngImage image) {
-    std::string error;
-    if (!writePng(image, error)) {
-        failedWrites().push_back("could not write \"" + image.path + "\": " + error);
-    }
+void of::priv::queuePngWrite(PngImage image, std::shared_ptr<FileWriteGroup> group) {
+    const std::string path = image.path;
+    auto shared = std::make_shared<PngImage>(std::move(image));
+    queueFileWrite(
+        path, [shared](std::FILE* out, std::string& error) { return encodePng(*shared, out, error); },
+        std::move(group));
 }
 
-void of::priv::finishPngWrites() {
-    reportPngWriteErrors();
-}
-
-void of::priv::reportPngWriteErrors() {
-    for (const std::string& error : failedWrites()) {
-        ofLogError(moduleName) << error;
-    }
-    failedWrites().clear();
-}
-
-std::size_t of::priv::pendingPngWrites() {
-    return 0;
-}
-
-bool of::priv::writePng(const PngImage& image, std::string& error) {
+bool of::priv::encodePng(const PngImage& image, std::FILE* out, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
         error =
             "no pixels to write (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
         return false;
     }
-    const std::vector<unsigned char> png = encodePng(image);
-    FILE* file = std::fopen(image.path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-        return true;
-    }
-    error = std::strerror(errno);
-    std::remove(image.path.c_str());
-    return false;
+    const std::vector<unsigned char> png = encodePngBytes(image);
+    return std::fwrite(png.data(), 1, png.size(), out) == png.size();
+}
+
+bool of::priv::writePng(const PngImage& image, std::string& error) {
+    return writeFileAtomically(
+        image.path, [&image](std::FILE* out, std::string& e) { return encodePng(image, out, e); }, error);
 }
 
 void of::priv::offerSavedFile(const std::string& path) {
