@@ -20,7 +20,8 @@ public:
         return *writer;
     }
 
-    void record(const std::string& path, const std::string& error, const std::shared_ptr<FileWriteGroup>& group) {
+    void record(const std::string& path, const std::string& error,
+                const std::shared_ptr<FileWriteGroup>& group) {
         const std::string text = "could not write \"" + path + "\": " + error;
         if (!group) {
             errors.push_back(text);
