@@ -11,7 +11,8 @@ void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned ch
     GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     // Saved one by one: a core profile has no client attribute stack.
-    const GLenum packNames[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS};
+    const GLenum packNames[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                                 GL_PACK_SKIP_PIXELS};
     GLint pack[4] = {4, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         glGetIntegerv(packNames[i], &pack[i]);
