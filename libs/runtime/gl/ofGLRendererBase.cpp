@@ -12,7 +12,8 @@ namespace {
 const char* const moduleName = "ofGLRenderer";
 } // namespace
 
-ofGLRendererBase::ofGLRendererBase(const ofAppBaseWindow* window) : ofRendererCore(window), matrixStack(window) {}
+ofGLRendererBase::ofGLRendererBase(const ofAppBaseWindow* window)
+    : ofRendererCore(window), matrixStack(window) {}
 
 void ofGLRendererBase::readNativeViewport() const {
     GLint v[4] = {0, 0, 0, 0};
@@ -134,7 +135,8 @@ void ofGLRendererBase::endCanvasesLeftOpen(const char* module) {
         return;
     }
     // The next frame must not draw into a canvas left begun.
-    ofLogWarning(module) << "finishRender(): " << fboStack.size() << " canvas(es) begun and not ended, ended now";
+    ofLogWarning(module) << "finishRender(): " << fboStack.size()
+                         << " canvas(es) begun and not ended, ended now";
     fboStack.clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (window) {
