@@ -40,7 +40,8 @@ class CurvesExampleTest : public example::ExampleTest {};
 TEST_P(CurvesExampleTest, NoiseStarJoinsCapsAndTheCurveAtThePointer) {
     const int px = 320, py = 420;
     start(EXAMPLE_PATH, px, py);
-    const e2e::Image img = grabWhen([&](const e2e::Image& i) { return example::sameColor(i, px, py, curve, 2); });
+    const e2e::Image img =
+        grabWhen([&](const e2e::Image& i) { return example::sameColor(i, px, py, curve, 2); });
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 480);
 
@@ -59,7 +60,8 @@ TEST_P(CurvesExampleTest, NoiseStarJoinsCapsAndTheCurveAtThePointer) {
             const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
             if (std::min(edgeDistance(star, cx, cy), edgeDistance(hole, cx, cy)) < 1.5f) continue;
             const bool inside = (winding(star, cx, cy) + winding(hole, cx, cy)) % 2 != 0;
-            ASSERT_TRUE(example::colorAt(img, x, y, inside ? orange : background)) << "star at " << x << ", " << y;
+            ASSERT_TRUE(example::colorAt(img, x, y, inside ? orange : background))
+                << "star at " << x << ", " << y;
             ++checked;
         }
     }

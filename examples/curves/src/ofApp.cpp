@@ -48,9 +48,11 @@ void ofApp::draw() {
     ofSetColor(255, 140, 0);
     ofSetPolyMode(OF_POLY_WINDING_ODD);
     ofBeginShape();
-    for (const ofVec2f& p : starPoints()) ofVertex(p);
+    for (const ofVec2f& p : starPoints())
+        ofVertex(p);
     ofNextContour(true);
-    for (const ofVec2f& p : holePoints()) ofVertex(p);
+    for (const ofVec2f& p : holePoints())
+        ofVertex(p);
     ofEndShape(true);
 
     ofPushStyle();
@@ -74,7 +76,8 @@ void ofApp::draw() {
     ofSetLineJoin(OF_LINE_JOIN_ROUND);
     ofSetColor(0, 255, 200);
     ofBeginShape();
-    for (const ofVec2f& p : curveThrough(float(ofGetMouseX()), float(ofGetMouseY()))) ofCurveVertex(p);
+    for (const ofVec2f& p : curveThrough(float(ofGetMouseX()), float(ofGetMouseY())))
+        ofCurveVertex(p);
     ofEndShape();
     ofPopStyle();
 }
