@@ -93,7 +93,7 @@ bool openScene() {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     Scene& s = scene();
     s.handle = glfwCreateWindow(width, height, "bench_vbo", nullptr, nullptr);
     if (!s.handle) {
@@ -166,7 +166,8 @@ void BM_ThickPolylineFrame(benchmark::State& state) {
     std::mt19937 random(3);
     std::uniform_real_distribution<float> x(0.f, float(width)), y(0.f, float(height));
     ofPolyline line;
-    for (int i = 0; i <= 10000; ++i) line.addVertex(x(random), y(random));
+    for (int i = 0; i <= 10000; ++i)
+        line.addVertex(x(random), y(random));
     ofGLRenderer& renderer = *scene().renderer;
     for (auto _ : state) {
         renderer.startRender();
@@ -195,8 +196,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("ofVboMesh / plain GL (main-thread CPU time per frame, ns; goal <= 1.1):", "ofVboMesh",
-                         "plain GL", {{"1M vertices", "VboMeshFrame/1M", "PlainVboFrame/1M"}});
+    reporter.printRatios("ofVboMesh / plain GL (main-thread CPU time per frame, ns; goal <= 1.1):",
+                         "ofVboMesh", "plain GL", {{"1M vertices", "VboMeshFrame/1M", "PlainVboFrame/1M"}});
     benchmark::Shutdown();
     return 0;
 }
