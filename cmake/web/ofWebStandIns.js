@@ -35,11 +35,12 @@ var standIns = {};
     "if (!Module['ofWarned" + name + "']) { Module['ofWarned" + name + "'] = 1; " +
     "err('" + name + "(): the fixed-function pipeline has no WebGL counterpart, ignored'); }");
 });
-// Filled polygons are all WebGL draws: only outlines and points need the call.
+// WebGL has no polygon modes: filling is what it always does, and only a mesh drawn as
+// wireframe or points loses something.
 standIns['glPolygonMode'] = function(face, mode) {
   if (mode !== 0x1B02 && !Module['ofWarnedglPolygonMode']) {
     Module['ofWarnedglPolygonMode'] = 1;
-    err('glPolygonMode(): WebGL draws filled polygons only, outlines drawn filled');
+    err('glPolygonMode(): WebGL has no polygon modes, meshes drawn as wireframe or points come out filled');
   }
 };
 mergeInto(LibraryManager.library, standIns);
