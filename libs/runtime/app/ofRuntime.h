@@ -40,7 +40,11 @@
 #include "ofGraphics.h"
 #include "ofGraphicsBaseTypes.h"
 #include "ofGraphicsConstants.h"
+#include "ofGraphicsShapes.h"
+#include "ofMesh.h"
+#include "ofPath.h"
 #include "ofPolyline.h"
+#include "ofStroke.h"
 #include "ofRectangle.h"
 
 // Pictures: pixels, image files, textures and images
@@ -64,6 +68,7 @@
 #include "ofMaterial.h"
 #include "ofModel.h"
 #include "ofNode.h"
+#include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
 // Saving frames and image sequences
@@ -76,6 +81,7 @@
 
 // Math
 #include "ofMath.h"
+#include "ofNoise.h"
 #include "ofMatrix4x4.h"
 #include "ofQuaternion.h"
 #include "ofVec2f.h"
