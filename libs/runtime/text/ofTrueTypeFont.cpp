@@ -36,7 +36,7 @@ constexpr int kPadding = 1;
 // Strings up to this many bytes keep their layout between calls.
 constexpr std::size_t kCachedTextBytes = 16 * 1024;
 // Glyphs held by all cached layouts of one font before the cache starts over.
-constexpr std::size_t kCachedGlyphs = 1 << 18;
+constexpr std::size_t kCachedGlyphs = 1 << 16;
 // Fallback faces one font opens at most.
 constexpr std::size_t kMaxFaces = 24;
 // Tab stops every this many space advances.
