@@ -267,6 +267,15 @@ unsigned int ofFbo::getTextureId() const {
     return texture;
 }
 
+ofTexture ofFbo::getTexture() const {
+    ofTexture texture;
+    if (isAllocated()) {
+        texture.setUseExternalTextureID(getTextureId(), settings.width, settings.height,
+                                        static_cast<int>(internalFormat(settings.format)));
+    }
+    return texture;
+}
+
 void ofFbo::begin(bool setupScreen) const {
     if (!isAllocated()) {
         ofLogError(moduleName) << "begin(): canvas not allocated, drawing goes on to the screen";

@@ -4,6 +4,8 @@
 
 #include "ofAppBaseWindow.h"
 #include "ofGLState.h"
+#include "ofImage.h"
+#include "ofTexture.h"
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofScreenSetup.h"
@@ -142,4 +144,24 @@ void ofGLRendererBase::endCanvasesLeftOpen(const char* module) {
     if (window) {
         matrixStack.setRenderSurface(*window);
     }
+}
+
+void ofGLRendererBase::draw(const ofTexture& texture, float x, float y, float z, float w, float h, float sx,
+                            float sy, float sw, float sh) const {
+    of::priv::drawTexture(*this, texture, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<unsigned char>& image, float x, float y, float z, float w, float h,
+                            float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<unsigned short>& image, float x, float y, float z, float w,
+                            float h, float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h,
+                            float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
 }

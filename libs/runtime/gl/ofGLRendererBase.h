@@ -34,6 +34,18 @@ public:
     ofMatrix4x4 getCurrentOrientationMatrix() const override;
     ofMatrix4x4 getCurrentViewMatrix() const override;
 
+    // Textures and images as vertex runs: (x, y, z) and w x h on screen, the
+    // part (sx, sy, sw, sh) of the picture in texels from its top left.
+    void draw(const ofTexture& texture, float x, float y, float z, float w, float h, float sx, float sy,
+              float sw, float sh) const override;
+    void draw(const ofImage_<unsigned char>& image, float x, float y, float z, float w, float h, float sx,
+              float sy, float sw, float sh) const override;
+    void draw(const ofImage_<unsigned short>& image, float x, float y, float z, float w, float h, float sx,
+              float sy, float sw, float sh) const override;
+    void draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx, float sy,
+              float sw, float sh) const override;
+    using ofRendererCore::draw;
+
 protected:
     void applyClearColor(float r, float g, float b, float a) override;
     void clearBuffers(bool depth) override;

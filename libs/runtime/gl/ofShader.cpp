@@ -371,3 +371,12 @@ void ofShader::setUniformTexture(const std::string& name, unsigned int textureId
         glUniform1i(l, unit);
     });
 }
+
+void ofShader::setUniformTexture(const std::string& name, const ofTexture& texture, int unit) const {
+    if (!texture.isAllocated()) {
+        ofLogError(moduleName) << "setUniformTexture(): the texture for \"" << name
+                               << "\" is not allocated, ignored";
+        return;
+    }
+    setUniformTexture(name, texture.getTextureId(), unit);
+}
