@@ -93,15 +93,17 @@ int main(int argc, char** argv) {
                 if (std::strcmp(shapeNames[k], argv[i + 2]) == 0) shape = k;
             }
             if (backEnd < 0 || shape < 0) {
-                std::fprintf(stderr, "bench_backends: --profile BACKEND SHAPE: BACKEND "
-                                     "fixed|fixed-batched|programmable, SHAPE triangles|circles|characters\n");
+                std::fprintf(stderr,
+                             "bench_backends: --profile BACKEND SHAPE: BACKEND "
+                             "fixed|fixed-batched|programmable, SHAPE triangles|circles|characters\n");
                 return 2;
             }
             const auto b = static_cast<ofBenchBackEnd>(backEnd);
             if (!ofBenchOpenBackEnd(b, ofBenchSceneWidth, ofBenchSceneHeight)) return 1;
             const Scene scene(static_cast<Shape>(shape));
-            ofRunProfiledFrames(ofParseProfileOptions(argc, argv),
-                                [&] { ofBenchBackEndFrame(b, [&] { draw(scene, static_cast<Shape>(shape)); }); });
+            ofRunProfiledFrames(ofParseProfileOptions(argc, argv), [&] {
+                ofBenchBackEndFrame(b, [&] { draw(scene, static_cast<Shape>(shape)); });
+            });
             return 0;
         }
     }

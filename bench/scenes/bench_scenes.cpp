@@ -54,12 +54,14 @@ void drawScene(Scene scene, const std::vector<ofBenchShape>& shapes) {
 Result runtimeWay(ofBenchBackEnd backEnd, Scene scene, bool defaultHeap, double budget) {
     return ofBenchInChild([=] {
         // A heap set from outside (GLIBC_TUNABLES) stays as it was set.
-        if (defaultHeap && !std::getenv("GLIBC_TUNABLES")) setenv("GLIBC_TUNABLES", "glibc.malloc.perturb=0", 1);
+        if (defaultHeap && !std::getenv("GLIBC_TUNABLES"))
+            setenv("GLIBC_TUNABLES", "glibc.malloc.perturb=0", 1);
         Result r;
         if (!ofBenchOpenBackEnd(backEnd, ofBenchSceneWidth, ofBenchSceneHeight)) return r;
-        const std::vector<ofBenchShape> shapes = ofBenchSceneShapes(
-            scene == Scene::triangles ? ofBenchSceneTriangles : ofBenchSceneRectangles);
-        r.ms = 1e3 * ofBenchCpuPerFrame(budget, [&] { ofBenchBackEndFrame(backEnd, [&] { drawScene(scene, shapes); }); });
+        const std::vector<ofBenchShape> shapes =
+            ofBenchSceneShapes(scene == Scene::triangles ? ofBenchSceneTriangles : ofBenchSceneRectangles);
+        r.ms = 1e3 * ofBenchCpuPerFrame(
+                         budget, [&] { ofBenchBackEndFrame(backEnd, [&] { drawScene(scene, shapes); }); });
         const ofBenchResident m = ofBenchResidentMemory();
         r.rssKiB = m.nowKiB;
         r.peakKiB = m.peakKiB;
@@ -82,7 +84,8 @@ std::string programDir() {
 
 Result peerWay(const std::string& program, const char* scene, const std::string& tunables, double budget) {
     Result r;
-    const std::string command = (tunables.empty() ? "" : "GLIBC_TUNABLES=" + tunables + " ") + programDir() + "/" + program + " " + scene + " --budget " + std::to_string(budget);
+    const std::string command = (tunables.empty() ? "" : "GLIBC_TUNABLES=" + tunables + " ") + programDir() +
+                                "/" + program + " " + scene + " --budget " + std::to_string(budget);
     std::fflush(stdout);
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -141,8 +144,9 @@ void measure(const char* title, Scene scene, std::vector<Way> ways, double budge
         }
         char idle[16] = "-";
         if (w.best.idleKiB > 0) std::snprintf(idle, sizeof idle, "%.1f", w.best.idleKiB / 1024.0);
-        std::printf("%-46s %10.3f %9.1f %9.1f %9s %12.2f\n", w.label.c_str(), w.best.ms, w.best.rssKiB / 1024.0,
-                    w.best.peakKiB / 1024.0, idle, bestPeer > 0 ? w.best.ms / bestPeer : 0.0);
+        std::printf("%-46s %10.3f %9.1f %9.1f %9s %12.2f\n", w.label.c_str(), w.best.ms,
+                    w.best.rssKiB / 1024.0, w.best.peakKiB / 1024.0, idle,
+                    bestPeer > 0 ? w.best.ms / bestPeer : 0.0);
     }
     std::printf("best peer: %s\n", bestPeer > 0 ? bestPeerLabel.c_str() : "none ran");
     std::fflush(stdout);
@@ -159,8 +163,9 @@ Way peer(const char* label, const char* program, const char* scene) {
 // For comparison only, not a peer as its users run it: the peer with the
 // heap kept as ofInit keeps the runtime's.
 Way peerKeptHeap(const char* label, const char* program, const char* scene) {
-    return Way{label,    false, false, ofBenchBackEnd::fixed, false, program, scene,
-               "glibc.malloc.trim_threshold=67108864:glibc.malloc.top_pad=4194304", {}};
+    return Way{label, false,   false, ofBenchBackEnd::fixed,
+               false, program, scene, "glibc.malloc.trim_threshold=67108864:glibc.malloc.top_pad=4194304",
+               {}};
 }
 
 } // namespace

@@ -62,9 +62,9 @@ TEST(ofHeapLinux, keepsFreedHeapUnlessTheUserSetsMalloc) {
         int shrinks;
     };
     const Case cases[] = {
-        {nullptr, 0},                                        // kept
-        {"glibc.rtld.optional_static_tls=512", 0},           // no malloc setting: kept
-        {"glibc.malloc.perturb=0", 1},                       // the user's heap choice wins
+        {nullptr, 0},                              // kept
+        {"glibc.rtld.optional_static_tls=512", 0}, // no malloc setting: kept
+        {"glibc.malloc.perturb=0", 1},             // the user's heap choice wins
         {"glibc.rtld.nns=4:glibc.malloc.trim_threshold=131072", 1},
     };
     for (const Case& c : cases) {
