@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "of3dGraphicsFunctions.h"
 #include "of3dPrimitive.h"
 #include "ofCamera.h"
+#include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
+#include "ofAppRunner.h"
+#include "ofMainLoop.h"
+#include "ofTestWindow.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofLight.h"
@@ -15,10 +21,10 @@
 namespace {
 
 // Lighting state is process-wide; each test starts and ends with it off.
-class of3dGLTest : public ofGLTest {
+class of3dGLTest : public ofGLBackEndTest {
 protected:
     void SetUp() override {
-        ofGLTest::SetUp();
+        ofGLBackEndTest::SetUp();
         renderer->background(0, 0, 0, 255);
         ofEnableDepthTest();
         ofSetGlobalAmbientColor(ofFloatColor(0.2f, 0.2f, 0.2f, 1.f));
@@ -28,7 +34,7 @@ protected:
     void TearDown() override {
         ofDisableLighting();
         ofDisableDepthTest();
-        ofGLTest::TearDown();
+        ofGLBackEndTest::TearDown();
     }
     ofTestPixel pixelAt(const ofVec3f& world) const {
         const ofVec3f s = cam.worldToScreen(world, ofRectangle(0, 0, width, height));
@@ -39,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(of3dGLTest, CameraShowsYUpAndRestoresTheScreenAtEnd) {
+TEST_P(of3dGLTest, CameraShowsYUpAndRestoresTheScreenAtEnd) {
     ofSetColor(255, 0, 0);
     cam.begin();
     ofDrawBox(0, 0, 0, 1);
@@ -60,7 +66,7 @@ TEST_F(of3dGLTest, CameraShowsYUpAndRestoresTheScreenAtEnd) {
     EXPECT_EQ(renderer->getCurrentViewport(), ofRectangle(0, 0, width, height));
 }
 
-TEST_F(of3dGLTest, CameraOverARectangleDrawsOnlyThere) {
+TEST_P(of3dGLTest, CameraOverARectangleDrawsOnlyThere) {
     ofSetColor(255, 255, 255);
     cam.begin(ofRectangle(100, 50, 200, 100));
     ofDrawBox(0, 0, 0, 20);
@@ -70,7 +76,7 @@ TEST_F(of3dGLTest, CameraOverARectangleDrawsOnlyThere) {
     EXPECT_EQ(readPixel(200, 155), (ofTestPixel{0, 0, 0, 255}));
 }
 
-TEST_F(of3dGLTest, LitSphereIsBrightestTowardTheLightAndDarkBehind) {
+TEST_P(of3dGLTest, LitSphereIsBrightestTowardTheLightAndDarkBehind) {
     ofLight light;
     light.setPosition(10, 0, 5);
     light.setSpecularColor(ofFloatColor(0, 0, 0, 1));
@@ -101,7 +107,7 @@ TEST_F(of3dGLTest, LitSphereIsBrightestTowardTheLightAndDarkBehind) {
     EXPECT_GT(bestX, width / 2);
 }
 
-TEST_F(of3dGLTest, SpotConeEdgeFallsWhereItsAngleSays) {
+TEST_P(of3dGLTest, SpotConeEdgeFallsWhereItsAngleSays) {
     cam.setPosition(0, 0, 12);
     ofLight spot;
     spot.setSpotlight(20, 0);
@@ -125,7 +131,7 @@ TEST_F(of3dGLTest, SpotConeEdgeFallsWhereItsAngleSays) {
     }
 }
 
-TEST_F(of3dGLTest, NormalsStayRightUnderNonUniformScale) {
+TEST_P(of3dGLTest, NormalsStayRightUnderNonUniformScale) {
     ofLight sun;
     sun.setDirectional();
     sun.setDiffuseColor(ofFloatColor(0.5f, 0.5f, 0.5f, 1));
@@ -147,7 +153,7 @@ TEST_F(of3dGLTest, NormalsStayRightUnderNonUniformScale) {
     EXPECT_NEAR(pixelAt({0, 0, 0})[0], 121, 3);
 }
 
-TEST_F(of3dGLTest, MaterialReplacesTheColourAndAddsHighlights) {
+TEST_P(of3dGLTest, MaterialReplacesTheColourAndAddsHighlights) {
     ofLight light;
     light.setPosition(0, 0, 10);
     ofMaterial material;
@@ -171,7 +177,7 @@ TEST_F(of3dGLTest, MaterialReplacesTheColourAndAddsHighlights) {
     EXPECT_GT(rim[2], 100);
 }
 
-TEST_F(of3dGLTest, PrimitiveNodeDrawsInItsTransform) {
+TEST_P(of3dGLTest, PrimitiveNodeDrawsInItsTransform) {
     ofBoxPrimitive box(1, 1, 1);
     box.setPosition(1.5f, 0, 0);
     box.setScale(0.5f);
@@ -182,4 +188,107 @@ TEST_F(of3dGLTest, PrimitiveNodeDrawsInItsTransform) {
     EXPECT_EQ(pixelAt({1.5f, 0, 0.25f}), (ofTestPixel{255, 255, 0, 255}));
     EXPECT_EQ(pixelAt({1.5f, 0.35f, 0.25f}), (ofTestPixel{0, 0, 0, 255}));
     EXPECT_EQ(pixelAt({0, 0, 0}), (ofTestPixel{0, 0, 0, 255}));
+}
+OF_INSTANTIATE_BACK_ENDS(of3dGLTest);
+
+namespace {
+
+// One lit frame of the reference scene on a back end of its own context:
+// a sphere under a point light with a specular material, and a box under a
+// spot light beside it.
+std::vector<unsigned char> litReferenceFrame(bool programmable) {
+    constexpr int w = 512, h = 384;
+    auto context = programmable ? std::make_unique<ofTestGLContext>(w, h, 0, 3, 3)
+                                : std::make_unique<ofTestGLContext>(w, h, 0);
+    if (!context->isReady()) return {};
+    auto window = std::make_shared<ofTestWindow>(w, h);
+    std::shared_ptr<ofRendererCore> renderer;
+    if (programmable) {
+        auto made = std::make_shared<ofGLProgrammableRenderer>(window.get());
+        renderer = made;
+        window->renderer() = renderer;
+        ofMakeCurrentTestWindow(window);
+        if (!made->setup(3, 3)) return {};
+    } else {
+        auto made = std::make_shared<ofGLRenderer>(window.get());
+        renderer = made;
+        window->renderer() = renderer;
+        ofMakeCurrentTestWindow(window);
+        made->setup();
+    }
+    renderer->startRender();
+    renderer->setupScreen();
+    renderer->background(0, 0, 0, 255);
+    ofEnableDepthTest();
+    ofSetSphereResolution(48);
+    ofCamera cam;
+    cam.setPosition(0, 1, 6);
+    cam.lookAt({0, 0, 0});
+    ofLight point, spot;
+    point.setPosition(4, 4, 4);
+    point.setAttenuation(1, 0.02f, 0);
+    spot.setSpotlight(25, 4);
+    spot.setPosition(2, 3, 2);
+    spot.lookAt({1.5f, 0, 0});
+    spot.setDiffuseColor(ofFloatColor(0.2f, 0.4f, 1, 1));
+    ofMaterial shiny;
+    shiny.setDiffuseColor(ofFloatColor(0.9f, 0.3f, 0.2f, 1));
+    shiny.setSpecularColor(ofFloatColor(1, 1, 1, 1));
+    shiny.setShininess(32);
+    cam.begin();
+    point.enable();
+    spot.enable();
+    shiny.begin();
+    ofDrawSphere(-1, 0, 0, 1.2f);
+    shiny.end();
+    ofSetColor(230, 230, 230);
+    ofDrawBox(1.5f, 0, 0, 1.2f);
+    cam.end();
+    renderer->flush();
+    std::vector<unsigned char> frame = ofTestReadBackBuffer(w, h, 4);
+    ofDisableLighting();
+    ofDisableDepthTest();
+    ofSetSphereResolution(20);
+    renderer->finishRender();
+    ofGetMainLoop()->exit();
+    window->renderer().reset();
+    return frame;
+}
+
+} // namespace
+
+// Per-vertex (fixed) against per-pixel (programmable) lighting of the same
+// scene: they differ inside triangles, most at highlights and spot edges.
+TEST(of3dLightingAgreementTest, FixedAndProgrammableLightingMatchWithinTolerance) {
+    const std::vector<unsigned char> fixed = litReferenceFrame(false);
+    const std::vector<unsigned char> programmable = litReferenceFrame(true);
+    ASSERT_FALSE(fixed.empty());
+    ASSERT_FALSE(programmable.empty());
+    ASSERT_EQ(fixed.size(), programmable.size());
+    std::vector<int> differences;
+    long lit = 0;
+    for (std::size_t p = 0; p + 3 < fixed.size(); p += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(fixed[p + c]) - int(programmable[p + c])));
+        if (fixed[p] + fixed[p + 1] + fixed[p + 2] + programmable[p] + programmable[p + 1] +
+                programmable[p + 2] >
+            0) {
+            ++lit;
+            differences.push_back(d);
+        }
+    }
+    ASSERT_GT(lit, 10000);
+    std::sort(differences.begin(), differences.end());
+    double mean = 0;
+    for (int d : differences)
+        mean += d;
+    mean /= double(differences.size());
+    const int p95 = differences[differences.size() * 95 / 100];
+    const int p99 = differences[differences.size() * 99 / 100];
+    std::printf("lit pixels %ld, channel difference mean %.2f, 95th percentile %d, 99th %d, max %d\n", lit,
+                mean, p95, p99, differences.back());
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LE(p95, 8);
+    EXPECT_LE(p99, 24);
 }

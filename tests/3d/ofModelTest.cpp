@@ -153,17 +153,27 @@ TEST_F(ofModelTest, MissingTextureLogsAndKeepsTheMesh) {
 }
 
 TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
-    write(
-        "corrupt.ply",
-        "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
+    write("corrupt.ply", "ply\nformat nonsense 1.0\nelement vertex 1\nproperty float x\nend_header\n1\n");
     write("garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12));
     write("model.xyz", "1 2 3\n");
+    // The importer would spin for minutes on these.
+    write(
+        "promises.ply",
+        "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
+    write("endless.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n");
     struct Row {
         std::string file, message;
     };
     const Row rows[] = {
         {path("missing.obj"), "load(): cannot open \"" + path("missing.obj") + "\", nothing loaded"},
         {path("corrupt.ply"), "load(): \"" + path("corrupt.ply") + "\" could not be read: "},
+        {path("promises.ply"),
+         "load(): \"" + path("promises.ply") +
+             "\" could not be read: its PLY header declares \"element vertex 99999\", more than "
+             "the 2 bytes after the header can hold"},
+        {path("endless.ply"),
+         "load(): \"" + path("endless.ply") +
+             "\" could not be read: its PLY header has no end_header in the first 70 bytes"},
         {path("garbage.glb"), "load(): \"" + path("garbage.glb") + "\" could not be read: "},
         {path("model.xyz"),
          "load(): \"" + path("model.xyz") +

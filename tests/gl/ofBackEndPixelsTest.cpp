@@ -14,6 +14,7 @@
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofMainLoop.h"
+#include "ofMesh.h"
 #include "ofTestWindow.h"
 
 #include <GL/glew.h>
@@ -186,6 +187,33 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.setFillMode(OF_OUTLINE);
              r.drawRectangle(120, 100, 0, 150, 100);
              r.setLineWidth(1);
+         },
+         1, 0},
+        {"3d primitives and a mesh through the renderer's entries",
+         [](ofBaseRenderer& r) {
+             r.background(0, 0, 0, 255);
+             r.setDepthTest(true);
+             r.pushMatrix();
+             r.translate(160, 120, 0);
+             r.rotateX(30);
+             r.rotateY(40);
+             r.setColor(200, 120, 40, 255);
+             r.drawBox(80);
+             r.setColor(40, 160, 220, 255);
+             r.drawSphere(60, 0, 0, 30);
+             r.drawCone(-60, 0, 0, 25, 50);
+             r.setFillMode(OF_OUTLINE);
+             r.drawCylinder(0, 60, 0, 20, 40);
+             r.setFillMode(OF_FILLED);
+             r.popMatrix();
+             ofMesh mesh(OF_PRIMITIVE_TRIANGLE_STRIP);
+             for (int i = 0; i < 8; ++i) {
+                 mesh.addVertex(ofVec3f(20.f + 30.f * i, 200.f + (i % 2) * 30.f, 0));
+                 mesh.addColor(ofFloatColor(i / 8.f, 1.f - i / 8.f, 0.5f, 1.f));
+             }
+             r.draw(mesh, OF_MESH_FILL);
+             r.draw(mesh, OF_MESH_WIREFRAME, false, false, false);
+             r.setDepthTest(false);
          },
          1, 0},
         {"smoothed outlines",

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -137,6 +138,40 @@ ofMesh meshOf(const aiMesh* in) {
     return mesh;
 }
 
+// The importer loops for minutes on PLY headers that promise more elements
+// than the file holds or never end, so those are refused before it sees them.
+// `head` is the start of the file, `total` its whole size.
+bool plausiblePly(const char* head, std::size_t headSize, std::size_t total, std::string& why) {
+    const std::string text(head, headSize);
+    const std::size_t end = text.find("end_header");
+    if (end == std::string::npos) {
+        why = "its PLY header has no end_header in the first " + std::to_string(headSize) + " bytes";
+        return false;
+    }
+    const std::size_t bodyStart = text.find('\n', end);
+    const std::size_t body = bodyStart == std::string::npos ? 0 : total - std::min(total, bodyStart + 1);
+    std::size_t at = 0;
+    while (at < end) {
+        std::size_t eol = text.find('\n', at);
+        if (eol == std::string::npos || eol > end) eol = end;
+        const std::string line = text.substr(at, eol - at);
+        at = eol + 1;
+        if (line.compare(0, 8, "element ") != 0) continue;
+        const std::size_t space = line.find_last_of(' ');
+        const std::string count = line.substr(space + 1);
+        char* stop = nullptr;
+        const unsigned long long n = std::strtoull(count.c_str(), &stop, 10);
+        if (count.empty() || (stop && *stop != '\0' && *stop != '\r') || n > body) {
+            why = "its PLY header declares \"" + line + "\", more than the " + std::to_string(body) +
+                  " bytes after the header can hold";
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::size_t plyHeaderLimit = 1 << 16;
+
 } // namespace
 
 namespace of {
@@ -178,6 +213,18 @@ bool ofModel::load(const std::string& path) {
     if (!file) {
         ofLogError(moduleName) << "load(): cannot open \"" << full << "\", nothing loaded";
         return false;
+    }
+    if (ext == "ply") {
+        file.seekg(0, std::ios::end);
+        const auto total = static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg()));
+        file.seekg(0);
+        std::string head(std::min(total, plyHeaderLimit), '\0');
+        file.read(&head[0], static_cast<std::streamsize>(head.size()));
+        std::string why;
+        if (!plausiblePly(head.data(), head.size(), total, why)) {
+            ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << why;
+            return false;
+        }
     }
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(full, of::priv::modelImportFlags());
@@ -221,6 +268,12 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
     }
     if (!data || size == 0) {
         ofLogError(moduleName) << "loadFromMemory(): no data, nothing loaded";
+        return false;
+    }
+    std::string why;
+    if (ext == "ply" &&
+        !plausiblePly(static_cast<const char*>(data), std::min(size, plyHeaderLimit), size, why)) {
+        ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of ply could not be read: " << why;
         return false;
     }
     Assimp::Importer importer;

@@ -11,6 +11,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
+#include "ofOrbitCamera.h"
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
 #include "ofTrueTypeFont.h"
@@ -77,6 +78,8 @@ void ofInit() {
     ofSeedRandom();
     ofResetElapsedTimeCounter();
     of::priv::setWorkingDirectoryToDefault();
+    // Orbit cameras find the current window's mouse here.
+    of::priv::setCoreEventsProvider(&ofEvents);
 }
 
 void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {

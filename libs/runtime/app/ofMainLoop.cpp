@@ -5,6 +5,7 @@
 
 #include "ofAppGLFWWindow.h"
 #include "ofCurrentRenderer.h"
+#include "ofImage.h"
 #include "ofLog.h"
 #include "ofPngSaver.h"
 #include "ofSignalHandler.h"
@@ -224,6 +225,8 @@ void ofMainLoop::loopOnce() {
                      } else {
                          makeWindowCurrent(window);
                          window->makeCurrent();
+                         // Pictures loaded in the background reach their images before the sketch's update.
+                         of::priv::takeFinishedImageLoads();
                          window->update();
                          window->draw();
                      }

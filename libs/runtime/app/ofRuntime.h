@@ -43,6 +43,12 @@
 #include "ofPolyline.h"
 #include "ofRectangle.h"
 
+// Pictures: pixels, image files, textures and images
+#include "ofImage.h"
+#include "ofImageFiles.h"
+#include "ofPixels.h"
+#include "ofTexture.h"
+
 // The two back ends (ofGetCurrentRenderer()->getType() tells them apart),
 // shaders and off-screen canvases
 #include "ofFbo.h"
@@ -58,6 +64,7 @@
 #include "ofMaterial.h"
 #include "ofModel.h"
 #include "ofNode.h"
+#include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
 // Saving frames and image sequences

@@ -130,6 +130,7 @@ void releaseLight(ofBaseRenderer* renderer, int index) {
 
 void enableLighting(ofBaseRenderer& renderer) {
     LightingState& s = lightingState();
+    ++s.generation;
     s.enabled = true;
     if (ofBaseRenderer* r = fixedRenderer(&renderer)) {
         glEnable(GL_LIGHTING);
@@ -144,6 +145,7 @@ void enableLighting(ofBaseRenderer& renderer) {
 
 void disableLighting(ofBaseRenderer& renderer) {
     LightingState& s = lightingState();
+    ++s.generation;
     s.enabled = false;
     if (fixedRenderer(&renderer)) {
         glDisable(GL_LIGHTING);
@@ -154,6 +156,7 @@ void disableLighting(ofBaseRenderer& renderer) {
 }
 
 void setGlobalAmbient(ofBaseRenderer* renderer, const ofFloatColor& color) {
+    ++lightingState().generation;
     lightingState().globalAmbient = color;
     if (fixedRenderer(renderer)) uploadModel(lightingState());
 }
@@ -170,6 +173,7 @@ void setSeparateSpecular(ofBaseRenderer* renderer, bool on) {
 
 void lightChanged(ofBaseRenderer* renderer, int index) {
     if (index < 0 || index >= maxLights) return;
+    ++lightingState().generation;
     if (ofBaseRenderer* r = fixedRenderer(renderer)) uploadLight(*r, index);
 }
 
@@ -185,6 +189,7 @@ void lightsViewChanged(const ofBaseRenderer& renderer) {
 
 void bindMaterial(ofBaseRenderer* renderer, const MaterialState& material) {
     LightingState& s = lightingState();
+    ++s.generation;
     s.materialBound = true;
     s.material = material;
     if (fixedRenderer(renderer)) uploadMaterial(s);
@@ -192,6 +197,7 @@ void bindMaterial(ofBaseRenderer* renderer, const MaterialState& material) {
 
 void unbindMaterial(ofBaseRenderer* renderer) {
     LightingState& s = lightingState();
+    ++s.generation;
     s.materialBound = false;
     if (fixedRenderer(renderer)) uploadMaterial(s);
 }

@@ -60,6 +60,8 @@ struct LightingState {
     bool materialBound = false;
     MaterialState material;
     LightState lights[maxLights];
+    // Counts changes, so a program's uniforms are uploaded again only after one.
+    unsigned long generation = 0;
 };
 
 // One per process: the runtime draws on one thread.

@@ -9,6 +9,8 @@
 #include "ofFbo.h"
 #include "ofGLPrimitive.h"
 #include "ofGLState.h"
+#include "ofGLLighting.h"
+#include "ofLightingShader.h"
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofScreenSetup.h"
@@ -107,6 +109,13 @@ bool ofGLProgrammableRenderer::setup(int major, int minor) {
             return false;
         }
     }
+    if (!defaultPrograms[3].loadFromStrings(std::string(shaderVersion) + of::priv::litVertexSource,
+                                            std::string(shaderVersion) + of::priv::litFragmentSource, "",
+                                            "default lit")) {
+        ofLogError(moduleName) << "setup(): the default programs could not be made";
+        return false;
+    }
+    of::priv::resetLightingUniforms();
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -740,7 +749,14 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
         glDisableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
-    prepareDraw(textured ? DefaultProgram::texture : DefaultProgram::plain, textured ? run.texture : 0);
+    const bool lit = run.normals && userProgram == 0 && of::priv::lightingState().enabled;
+    prepareDraw(lit        ? DefaultProgram::lit
+                : textured ? DefaultProgram::texture
+                           : DefaultProgram::plain,
+                textured ? run.texture : 0);
+    if (lit) {
+        of::priv::setLightingUniforms(defaultPrograms[3].getProgram(), matrixStack.getViewMatrix());
+    }
     if (run.indices) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(run.indexCount * sizeof(std::uint32_t)),
                      run.indices, GL_STREAM_DRAW);

@@ -124,7 +124,8 @@ private:
         int modelViewProjection = -1, modelView = -1, projection = -1, textureMatrix = -1, normalMatrix = -1;
         int globalColor = -1, tex0 = -1, usingTexture = -1;
     };
-    enum class DefaultProgram { plain, texture, text };
+    // lit: runs with normals while lighting is on (ofGLLighting.h).
+    enum class DefaultProgram { plain, texture, text, lit };
     const Program& programFor(unsigned int id) const;
     // Makes the program current with the uniforms of the current matrices
     // (identity ones when `identity`) and binds `texture` on unit 0.
@@ -140,7 +141,7 @@ private:
     int versionMinor = 3;
     mutable ofMatrixStack matrixStack;
     mutable ofBitmapFont bitmapFont;
-    ofShader defaultPrograms[3];
+    ofShader defaultPrograms[4];
     mutable std::map<unsigned int, Program> programs;
     // A bound ofShader's program, in place of the default ones.
     unsigned int userProgram = 0;

@@ -1,13 +1,11 @@
 #include "ofRendererCollection.h"
 
+#include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
 
 const std::string ofRendererCollection::TYPE = "collection";
 
 namespace {
-
-// Type string of the programmable-pipeline renderer, which this runtime does not carry.
-const std::string programmableRendererType = "ProgrammableGL";
 
 template <typename List, typename Call> void forEach(const List& renderers, Call call) {
     for (const auto& renderer : renderers) {
@@ -29,7 +27,7 @@ template <typename List> ofBaseRenderer* first(const List& renderers) {
 } // namespace
 
 bool of::priv::isGLRendererType(const std::string& type) {
-    return type == ofGLRenderer::TYPE || type == programmableRendererType;
+    return type == ofGLRenderer::TYPE || type == ofGLProgrammableRenderer::TYPE;
 }
 
 ofRendererCollection::ofRendererCollection() : graphics3d(this) {}

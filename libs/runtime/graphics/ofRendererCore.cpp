@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "of3dGraphicsFunctions.h"
 #include "ofLog.h"
+#include "ofMesh.h"
 #include "ofMath.h"
 
 namespace {
@@ -584,4 +586,172 @@ void ofRendererCore::appendShape(const std::vector<ofVec3f>& points, ofPrimitive
         const ofVec3f& p = points[i];
         *out++ = BatchVertex{p.x, p.y, p.z, r, g, b, a, 0.f, 0.f};
     });
+}
+
+// Meshes and 3D primitives
+
+void ofRendererCore::draw(const ofMesh& mesh, ofPolyRenderMode mode) const {
+    of::priv::drawMesh(*this, mesh, mode);
+}
+
+void ofRendererCore::draw(const ofMesh& mesh, ofPolyRenderMode mode, bool useColors, bool useTextures,
+                          bool useNormals) const {
+    if (useColors && useTextures && useNormals) {
+        of::priv::drawMesh(*this, mesh, mode);
+        return;
+    }
+    // The mesh without the arrays left out.
+    ofMesh trimmed(mesh.getMode());
+    trimmed.getVertices() = mesh.getVertices();
+    trimmed.getIndices() = mesh.getIndices();
+    if (useColors) {
+        trimmed.getColors() = mesh.getColors();
+    }
+    if (useTextures) {
+        trimmed.getTexCoords() = mesh.getTexCoords();
+    }
+    if (useNormals) {
+        trimmed.getNormals() = mesh.getNormals();
+    }
+    of::priv::drawMesh(*this, trimmed, mode);
+}
+
+void ofRendererCore::setPlaneResolution(int columns, int rows) {
+    ofSetPlaneResolution(columns, rows);
+}
+ofVec2f ofRendererCore::getPlaneResolution() const {
+    return ofGetPlaneResolution();
+}
+void ofRendererCore::drawPlane(float x, float y, float width, float height) const {
+    of::priv::drawPlane(*this, ofVec3f(x, y, 0), width, height);
+}
+void ofRendererCore::drawPlane(float x, float y, float z, float width, float height) const {
+    of::priv::drawPlane(*this, ofVec3f(x, y, z), width, height);
+}
+void ofRendererCore::drawPlane(ofVec3f& position, float width, float height) const {
+    of::priv::drawPlane(*this, position, width, height);
+}
+void ofRendererCore::drawPlane(float width, float height) const {
+    of::priv::drawPlane(*this, ofVec3f(), width, height);
+}
+
+void ofRendererCore::setSphereResolution(int res) {
+    ofSetSphereResolution(res);
+}
+int ofRendererCore::getSphereResolution() const {
+    return ofGetSphereResolution();
+}
+void ofRendererCore::drawSphere(float x, float y, float radius) const {
+    of::priv::drawSphere(*this, ofVec3f(x, y, 0), radius);
+}
+void ofRendererCore::drawSphere(float x, float y, float z, float radius) const {
+    of::priv::drawSphere(*this, ofVec3f(x, y, z), radius);
+}
+void ofRendererCore::drawSphere(const ofVec3f& position, float radius) const {
+    of::priv::drawSphere(*this, position, radius);
+}
+void ofRendererCore::drawSphere(float radius) const {
+    of::priv::drawSphere(*this, ofVec3f(), radius);
+}
+
+void ofRendererCore::setIcoSphereResolution(int res) {
+    ofSetIcoSphereResolution(res);
+}
+int ofRendererCore::getIcoSphereResolution() const {
+    return ofGetIcoSphereResolution();
+}
+void ofRendererCore::drawIcoSphere(float x, float y, float z, float radius) const {
+    of::priv::drawIcoSphere(*this, ofVec3f(x, y, z), radius);
+}
+void ofRendererCore::drawIcoSphere(float x, float y, float radius) const {
+    of::priv::drawIcoSphere(*this, ofVec3f(x, y, 0), radius);
+}
+void ofRendererCore::drawIcoSphere(const ofVec3f& position, float radius) const {
+    of::priv::drawIcoSphere(*this, position, radius);
+}
+void ofRendererCore::drawIcoSphere(float radius) const {
+    of::priv::drawIcoSphere(*this, ofVec3f(), radius);
+}
+
+void ofRendererCore::setCylinderResolution(int radiusSegments, int heightSegments, int capSegments) {
+    ofSetCylinderResolution(radiusSegments, heightSegments, capSegments);
+}
+ofVec3f ofRendererCore::getCylinderResolution() const {
+    return ofGetCylinderResolution();
+}
+void ofRendererCore::drawCylinder(float x, float y, float radius, float height) const {
+    of::priv::drawCylinder(*this, ofVec3f(x, y, 0), radius, height);
+}
+void ofRendererCore::drawCylinder(float x, float y, float z, float radius, float height) const {
+    of::priv::drawCylinder(*this, ofVec3f(x, y, z), radius, height);
+}
+void ofRendererCore::drawCylinder(const ofVec3f& position, float radius, float height) const {
+    of::priv::drawCylinder(*this, position, radius, height);
+}
+void ofRendererCore::drawCylinder(float radius, float height) const {
+    of::priv::drawCylinder(*this, ofVec3f(), radius, height);
+}
+
+void ofRendererCore::setConeResolution(int radiusSegments, int heightSegments, int capSegments) {
+    ofSetConeResolution(radiusSegments, heightSegments, capSegments);
+}
+ofVec3f ofRendererCore::getConeResolution() const {
+    return ofGetConeResolution();
+}
+void ofRendererCore::drawCone(float x, float y, float z, float radius, float height) const {
+    of::priv::drawCone(*this, ofVec3f(x, y, z), radius, height);
+}
+void ofRendererCore::drawCone(float x, float y, float radius, float height) const {
+    of::priv::drawCone(*this, ofVec3f(x, y, 0), radius, height);
+}
+void ofRendererCore::drawCone(const ofVec3f& position, float radius, float height) const {
+    of::priv::drawCone(*this, position, radius, height);
+}
+void ofRendererCore::drawCone(float radius, float height) const {
+    of::priv::drawCone(*this, ofVec3f(), radius, height);
+}
+
+void ofRendererCore::setBoxResolution(int res) {
+    ofSetBoxResolution(res);
+}
+void ofRendererCore::setBoxResolution(int resX, int resY, int resZ) {
+    ofSetBoxResolution(resX, resY, resZ);
+}
+ofVec3f ofRendererCore::getBoxResolution() const {
+    return ofGetBoxResolution();
+}
+void ofRendererCore::drawBox(float x, float y, float z, float width, float height, float depth) const {
+    of::priv::drawBox(*this, ofVec3f(x, y, z), width, height, depth);
+}
+void ofRendererCore::drawBox(float x, float y, float z, float size) const {
+    of::priv::drawBox(*this, ofVec3f(x, y, z), size, size, size);
+}
+void ofRendererCore::drawBox(const ofVec3f& position, float width, float height, float depth) const {
+    of::priv::drawBox(*this, position, width, height, depth);
+}
+void ofRendererCore::drawBox(const ofVec3f& position, float size) const {
+    of::priv::drawBox(*this, position, size, size, size);
+}
+void ofRendererCore::drawBox(float size) const {
+    of::priv::drawBox(*this, ofVec3f(), size, size, size);
+}
+void ofRendererCore::drawBox(float width, float height, float depth) const {
+    of::priv::drawBox(*this, ofVec3f(), width, height, depth);
+}
+
+void ofRendererCore::drawAxis(float size) const {
+    of::priv::drawAxis(*this, size);
+}
+void ofRendererCore::drawGrid(float stepSize, unsigned long numberOfSteps, bool labels, bool x, bool y,
+                              bool z) const {
+    of::priv::drawGrid(*this, stepSize, numberOfSteps, labels, x, y, z);
+}
+void ofRendererCore::drawGridPlane(float stepSize, unsigned long numberOfSteps, bool labels) const {
+    of::priv::drawGridPlane(*this, stepSize, numberOfSteps, labels);
+}
+void ofRendererCore::drawArrow(const ofVec3f& start, const ofVec3f& end, float headSize) const {
+    of::priv::drawArrow(*this, start, end, headSize);
+}
+void ofRendererCore::drawRotationAxes(float radius, float stripWidth, int circleResolution) const {
+    of::priv::drawRotationAxes(*this, radius, stripWidth, circleResolution);
 }

@@ -110,6 +110,57 @@ public:
     void setCurveResolution(int resolution) override;
     void setPolyMode(ofPolyWindingMode mode) override;
 
+    // Meshes and 3D primitives as vertex runs (of3dGraphicsFunctions.h); the
+    // resolutions are the ones ofSetSphereResolution and its kin set.
+    void draw(const ofMesh& mesh, ofPolyRenderMode mode) const override;
+    void draw(const ofMesh& mesh, ofPolyRenderMode mode, bool useColors, bool useTextures,
+              bool useNormals) const override;
+    void setPlaneResolution(int columns, int rows) override;
+    ofVec2f getPlaneResolution() const override;
+    void drawPlane(float x, float y, float width, float height) const override;
+    void drawPlane(float x, float y, float z, float width, float height) const override;
+    void drawPlane(ofVec3f& position, float width, float height) const override;
+    void drawPlane(float width, float height) const override;
+    void setSphereResolution(int res) override;
+    int getSphereResolution() const override;
+    void drawSphere(float x, float y, float radius) const override;
+    void drawSphere(float x, float y, float z, float radius) const override;
+    void drawSphere(const ofVec3f& position, float radius) const override;
+    void drawSphere(float radius) const override;
+    void setIcoSphereResolution(int res) override;
+    int getIcoSphereResolution() const override;
+    void drawIcoSphere(float x, float y, float z, float radius) const override;
+    void drawIcoSphere(float x, float y, float radius) const override;
+    void drawIcoSphere(const ofVec3f& position, float radius) const override;
+    void drawIcoSphere(float radius) const override;
+    void setCylinderResolution(int radiusSegments, int heightSegments, int capSegments) override;
+    ofVec3f getCylinderResolution() const override;
+    void drawCylinder(float x, float y, float radius, float height) const override;
+    void drawCylinder(float x, float y, float z, float radius, float height) const override;
+    void drawCylinder(const ofVec3f& position, float radius, float height) const override;
+    void drawCylinder(float radius, float height) const override;
+    void setConeResolution(int radiusSegments, int heightSegments, int capSegments) override;
+    ofVec3f getConeResolution() const override;
+    void drawCone(float x, float y, float z, float radius, float height) const override;
+    void drawCone(float x, float y, float radius, float height) const override;
+    void drawCone(const ofVec3f& position, float radius, float height) const override;
+    void drawCone(float radius, float height) const override;
+    void setBoxResolution(int res) override;
+    void setBoxResolution(int resX, int resY, int resZ) override;
+    ofVec3f getBoxResolution() const override;
+    void drawBox(float x, float y, float z, float width, float height, float depth) const override;
+    void drawBox(float x, float y, float z, float size) const override;
+    void drawBox(const ofVec3f& position, float width, float height, float depth) const override;
+    void drawBox(const ofVec3f& position, float size) const override;
+    void drawBox(float size) const override;
+    void drawBox(float width, float height, float depth) const override;
+    void drawAxis(float size) const override;
+    void drawGrid(float stepSize, unsigned long numberOfSteps, bool labels, bool x, bool y,
+                  bool z) const override;
+    void drawGridPlane(float stepSize, unsigned long numberOfSteps, bool labels) const override;
+    void drawArrow(const ofVec3f& start, const ofVec3f& end, float headSize) const override;
+    void drawRotationAxes(float radius, float stripWidth, int circleResolution) const override;
+
     const of3dGraphics& get3dGraphics() const override { return graphics3d; }
     of3dGraphics& get3dGraphics() override { return graphics3d; }
 

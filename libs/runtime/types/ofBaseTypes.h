@@ -4,10 +4,11 @@
 // only through ofBaseRenderer; code that needs OpenGL asks for an
 // ofBaseGLRenderer (see ofGetGLRenderer in ofGLUtils.h).
 //
-// Entries that serve the media facilities (meshes, paths, images, textures,
-// vertex buffers, frame buffers, shaders, lights, cameras, text, 3D
-// primitives) have empty bodies here so a later facility can fill them in;
-// no renderer in this runtime draws them.
+// Every drawable ends in draw(const ofVertexRun&), which both GL back ends
+// (ofRendererCore.h) implement. The other entries of the media facilities
+// (meshes, paths, images, textures, vertex buffers, lights, cameras, text,
+// 3D primitives) keep empty default bodies: those facilities draw through
+// the vertex run themselves, so a renderer need not fill them in.
 
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class ofRectangle;
 class ofStyle;
 class ofMatrix4x4;
 
-// Facilities outside this runtime, named by the interface only.
+// Facilities the interface names; each has its own header.
 class ofPolyline;
 class ofPath;
 class ofMesh;
