@@ -261,7 +261,8 @@ void drawRotationAxes(const ofBaseRenderer& renderer, float radius, float stripW
     drawLines(renderer, ofMeshRotationAxes(radius, circleResolution));
 }
 
-void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode) {
+void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode,
+              unsigned int texture) {
     if (!mesh.hasVertices()) return;
     const std::size_t n = mesh.getNumVertices();
     ofVertexRun run;
@@ -271,6 +272,7 @@ void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMo
     if (mesh.getNumNormals() == n) run.normals = mesh.getNormals().data();
     if (mesh.getNumColors() == n) run.colors = mesh.getColors().data();
     if (mesh.getNumTexCoords() == n) run.texCoords = mesh.getTexCoords().data();
+    run.texture = texture;
     if (mesh.hasIndices()) {
         run.indices = mesh.getIndices().data();
         run.indexCount = mesh.getNumIndices();
