@@ -81,7 +81,7 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     static_cast<ofBenchTimes&>(r) = ofBenchTimeFrames(frames, [&] { loop->loopOnce(); });
     r.ok = true;
     // The files still being written are not the loop's time.
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
     return r;
 }
 

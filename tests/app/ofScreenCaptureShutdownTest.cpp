@@ -22,7 +22,7 @@ TEST(ofScreenCaptureShutdownTest, ShutdownWaitsForEveryQueuedFrame) {
         of::priv::queuePngWrite(std::move(image));
     }
     ofExitCallback();
-    EXPECT_EQ(of::priv::pendingPngWrites(), 0u);
+    EXPECT_EQ(of::priv::pendingFileWrites(), 0u);
     for (int i = 0; i < frames; ++i) {
         const ofTestPng png = ofReadTestPng(folder / ("f" + std::to_string(i) + ".png"));
         ASSERT_TRUE(png.ok) << i << ": " << png.error;
@@ -37,7 +37,7 @@ TEST(ofScreenCaptureShutdownTest, CaptureWithoutAWindowIsAnErrorAndSavesNothing)
     ofSaveFrame();
     ofBeginSaveFrames(folder / "seq");
     EXPECT_FALSE(ofIsSavingFrames());
-    EXPECT_EQ(of::priv::pendingPngWrites(), 0u);
+    EXPECT_EQ(of::priv::pendingFileWrites(), 0u);
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{
                   "[ error ] ofScreenCapture: ofSaveScreen(): no window exists yet, nothing saved",

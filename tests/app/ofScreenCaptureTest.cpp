@@ -16,6 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "e2eSupport.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
@@ -74,7 +77,7 @@ protected:
 
     void TearDown() override {
         ofEndSaveFrames();
-        of::priv::finishPngWrites();
+        of::priv::finishFileWrites();
     }
 
     // Runs passes of the main loop until pred() holds.
@@ -137,7 +140,7 @@ TEST_F(ofScreenCaptureTest, SavedScreenIsTheFramesPixelsAlsoAfterAResize) {
     const int resizedAt = frame;
     ASSERT_TRUE(loopUntil([&] { return frame == resizedAt + 2; }));
     app->onDraw = nullptr;
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
 
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.path);
@@ -177,7 +180,7 @@ TEST_F(ofScreenCaptureTest, BatchedShapesDrawnBeforeTheSaveAreInTheFile) {
         saved = true;
     };
     ASSERT_TRUE(loopUntil([&] { return saved; }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
     const ofTestPng png = ofReadTestPng(path);
     ASSERT_TRUE(png.ok) << png.error;
     for (int i = 0; i < 10; ++i) {
@@ -204,7 +207,7 @@ TEST_F(ofScreenCaptureTest, SavedOutsideDrawIsTheLastFinishedFrame) {
         }
     };
     ASSERT_TRUE(loopUntil([&] { return frame == 6; }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
     const ofTestPng png = ofReadTestPng(path);
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_TRUE(png.rgb == lastShown) << "not the frame shown before the update";
@@ -226,8 +229,8 @@ TEST_F(ofScreenCaptureTest, UnwritablePathIsOneErrorAndTheLoopGoesOn) {
     };
     ASSERT_TRUE(loopUntil([&] { return frame >= 3 && log.size() > 0; }));
     ASSERT_TRUE(loopUntil([&] { return frame >= 10; }));
-    of::priv::finishPngWrites();
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofPngSaver: could not write \"" + bad +
+    of::priv::finishFileWrites();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofFileWriter: could not write \"" + bad +
                                                      "\": No such file or directory"}));
     EXPECT_TRUE(ofReadTestPng(folder / "good.png").ok);
 }
@@ -260,7 +263,7 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
     ofBeginSaveFrames(folder / "sequence", 30);
     EXPECT_TRUE(ofIsSavingFrames());
     ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
-    of::priv::finishPngWrites();
+    of::priv::finishFileWrites();
 
     std::vector<int> lefts;
     for (int i = 0; i < 30; ++i) {
@@ -317,4 +320,158 @@ TEST_F(ofScreenCaptureTest, BeginSaveFramesIntoAFileIsAnError) {
     EXPECT_NE(log.lines()[0].find("ofBeginSaveFrames(): could not make the folder \"" + (folder / "a-file")),
               std::string::npos)
         << log.lines()[0];
+}
+
+TEST_F(ofScreenCaptureTest, SaveBeforeTheFirstFrameWarnsAndWritesNothing) {
+    ofTestLogCapture log;
+    ASSERT_EQ(ofGetFrameNum(), 0u);
+    const std::string early = folder / "early.png";
+    ofSaveScreen(early);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+    EXPECT_NE(log.lines()[0].find("ofSaveScreen(): nothing has been drawn yet"), std::string::npos)
+        << log.lines()[0];
+    // Inside the first draw the frame drawn so far is saved.
+    const std::string first = folder / "first.png";
+    app->onDraw = [&] {
+        ofGetCurrentRenderer()->background(0, 200, 0, 255);
+        ofSaveScreen(first);
+    };
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 1; }));
+    app->onDraw = nullptr;
+    ASSERT_TRUE(of::priv::finishFileWrites());
+    EXPECT_FALSE(boost::filesystem::exists(early));
+    const ofTestPng png = ofReadTestPng(first);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.rgb[1], 200);
+    EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log.lines());
+}
+
+// A FIFO with no reader would block the writer in open(), and the exit waiting for it.
+TEST_F(ofScreenCaptureTest, SaveToAFifoIsOneErrorAndNothingWaits) {
+    ofTestLogCapture log;
+    const std::string fifo = folder / "fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int frame = 0;
+    app->onDraw = [&] {
+        if (frame++ == 1) ofSaveScreen(fifo);
+    };
+    ASSERT_TRUE(loopUntil([&] { return frame >= 3 && log.size() > 0; }));
+    EXPECT_TRUE(of::priv::finishFileWrites(std::chrono::seconds(30)));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ error ] ofFileWriter: could not write \"" + fifo +
+                                                     "\": not a regular file (a FIFO)"}));
+    EXPECT_TRUE(boost::filesystem::is_other(fifo));
+}
+
+// Outside resizes past what GL draws and back, as a user's window manager may make them.
+class ofScreenCaptureResizeTest : public ofScreenCaptureTest {
+protected:
+    void SetUp() override {
+        ofScreenCaptureTest::SetUp();
+        ASSERT_TRUE(x.ok());
+        xWindow = x.waitForWindow(getpid(), waitSeconds, false);
+        ASSERT_NE(xWindow, 0u);
+    }
+
+    // Resizes from outside and runs the loop until the framebuffer has that size.
+    bool resizeTo(int w, int h) {
+        x.resize(xWindow, w, h);
+        return loopUntil([&] { return framebufferSize() == std::make_pair(w, h); });
+    }
+
+    e2e::X x;
+    XWindowId xWindow = 0;
+};
+
+TEST_F(ofScreenCaptureResizeTest, SaveWhileTooLargeToDrawIsOneErrorNotAnAbort) {
+    const std::string path = folder / "huge.png";
+    bool asked = false;
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 2; }));
+    ASSERT_TRUE(resizeTo(32767, 32767));
+    ofTestLogCapture log;
+    app->onUpdate = [&] {
+        if (!asked) ofSaveScreen(path);
+        asked = true;
+    };
+    ASSERT_TRUE(loopUntil([&] { return asked; }));
+    app->onUpdate = nullptr;
+    ASSERT_TRUE(resizeTo(320, 240));
+    ASSERT_TRUE(of::priv::finishFileWrites());
+    EXPECT_FALSE(boost::filesystem::exists(path));
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("[ error ]", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) {
+                               return l.find(
+                                          "ofSaveScreen(): the window's framebuffer 32767 x 32767 is larger "
+                                          "than the renderer can draw") != std::string::npos &&
+                                      l.find(path) != std::string::npos;
+                           }),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(ofScreenCaptureResizeTest, RecordingThroughResizesPastWhatGLDrawsHoldsOnlyDrawnFrames) {
+    app->onDraw = [&] {
+        auto& r = *ofGetCurrentRenderer();
+        r.background(0, 0, 90, 255);
+        r.setColor(255, 127, 0, 255);
+        r.drawRectangle(0, 0, 0, 40, 30);
+    };
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 2; }));
+    ofBeginSaveFrames(folder / "resized");
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        const std::uint64_t before = ofGetFrameNum();
+        ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= before + 5; }));
+        ASSERT_TRUE(resizeTo(32767, 32767));
+        for (int pass = 0; pass < 5; ++pass) {
+            ofGetMainLoop()->loopOnce();
+        }
+        ASSERT_TRUE(resizeTo(cycle % 2 ? 320 : 240, 240));
+    }
+    const std::uint64_t before = ofGetFrameNum();
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= before + 5; }));
+    ofEndSaveFrames();
+    ASSERT_TRUE(of::priv::finishFileWrites());
+
+    int frames = 0;
+    for (boost::filesystem::directory_iterator it(folder / "resized"), end; it != end; ++it) {
+        const std::string path = it->path().string();
+        SCOPED_TRACE(path);
+        const ofTestPng png = ofReadTestPng(path);
+        ASSERT_TRUE(png.ok) << png.error;
+        ++frames;
+        EXPECT_LE(png.width, 320);
+        EXPECT_EQ(png.height, 240);
+        // The drawing is in every frame: none is a background of a frame that was not drawn.
+        EXPECT_EQ(std::vector<unsigned char>(png.rgb.begin(), png.rgb.begin() + 3),
+                  (std::vector<unsigned char>{255, 127, 0}));
+        const std::size_t corner = (static_cast<std::size_t>(png.height - 1) * png.width + png.width - 1) * 3;
+        EXPECT_EQ(png.rgb[corner + 2], 90);
+    }
+    EXPECT_GE(frames, 25);
+}
+
+// A folder that fails part way (here: it is removed) ends the recording with one error,
+// instead of one error per frame and a numbering with silent gaps.
+TEST_F(ofScreenCaptureTest, RecordingWhoseFolderFailsStopsWithOneError) {
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 2; }));
+    const std::string into = folder / "vanishing";
+    ofBeginSaveFrames(into);
+    ASSERT_TRUE(loopUntil([&] { return boost::filesystem::exists(into + "/frame_00003.png"); }));
+    ofTestLogCapture log;
+    boost::filesystem::remove_all(into);
+    ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
+    for (int pass = 0; pass < 20; ++pass) {
+        ofGetMainLoop()->loopOnce();
+    }
+    ASSERT_TRUE(of::priv::finishFileWrites());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("No such file or directory; the recording into \"" + into + "\" is stopped"),
+              std::string::npos)
+        << lines[0];
 }

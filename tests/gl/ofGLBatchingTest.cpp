@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "ofAppGLFWWindow.h"
+#include "ofFbo.h"
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
+#include "ofMatrix4x4.h"
+#include "ofShader.h"
+#include "ofVertexRun.h"
 
 namespace {
 
@@ -21,7 +25,150 @@ float wander(int i, float range, float step) {
 
 // Every primitive, filled and as outlines, with a colour of its own each,
 // translucent, under matrix pushes, two line widths and two blend modes.
-void drawScene(ofGLRenderer& r) {
+// What the sweep below uses besides the renderer, made once for both passes.
+struct SweepTools {
+    ofShader darken;
+    ofFbo offscreen;
+};
+
+// Shapes left pending in a cell of their own right before a flush point: a translucent
+// triangle and a circle over it.
+void pending(ofGLRenderer& r, int cell) {
+    const float x = 16.f + 62.f * static_cast<float>(cell % 16);
+    const float y = 420.f + 62.f * static_cast<float>(cell / 16);
+    r.setColor((cell * 67) % 256, 255 - (cell * 41) % 200, 80 + (cell * 13) % 170, 170);
+    r.drawTriangle(x, y, 0, x + 50.5f, y + 5.25f, 0, x + 10.75f, y + 48.5f, 0);
+    r.setColor(255 - (cell * 29) % 256, 90, (cell * 83) % 256, 120);
+    r.drawCircle(x + 30.f, y + 30.f, 0, 17.5f);
+}
+
+// Every flush point with shapes pending before it, each placed so that drawing them after
+// the flush point instead would change the frame: remove any one flush and it differs.
+void drawFlushPoints(ofGLRenderer& r, SweepTools& tools) {
+    int cell = 0;
+    const auto each = [&](const std::function<void()>& flushPoint) {
+        pending(r, cell++);
+        flushPoint();
+    };
+    // Matrix changes: pending shapes would be drawn under the new matrix.
+    r.pushMatrix();
+    each([&] { r.translate(3.5f, 2.25f, 0); });
+    each([&] { r.translate(ofVec3f(-2.75f, 1.5f, 0)); });
+    each([&] { r.scale(1.03f, 0.97f, 1); });
+    each([&] { r.rotate(1.5f, 0, 0, 1); });
+    each([&] { r.rotateX(4.f); });
+    each([&] { r.rotateY(4.f); });
+    each([&] { r.rotateZ(-1.5f); });
+    ofMatrix4x4 shifted;
+    shifted.makeTranslationMatrix(2.5f, -3.25f, 0);
+    each([&] { r.multMatrix(shifted.getPtr()); });
+    each([&] { r.loadMatrix((shifted * r.getCurrentMatrix(OF_MATRIX_MODELVIEW)).getPtr()); });
+    each([&] { r.popMatrix(); });
+    r.pushMatrix();
+    each([&] { r.loadViewMatrix(shifted * r.getCurrentViewMatrix()); });
+    r.popMatrix();
+    each([&] { r.viewport(4, 3, 1010, 760, true); });
+    each([&] { r.viewport(); });
+    each([&] { r.setupScreen(); });
+    // A screen set up again over an unchanged stack reloads GL's matrices, which GL calls of
+    // the sketch's own may have changed.
+    each([&] { r.flush(); });
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(6.f, 4.f, 0);
+    each([&] { r.setupScreen(); });
+
+    // Clears, confined by a scissor box to the cell: pending shapes drawn after the clear
+    // would stay.
+    const auto cleared = [&](const std::function<void()>& clear) {
+        const int x = 16 + 62 * (cell % 16);
+        const int y = 420 + 62 * (cell / 16);
+        r.flush();
+        glScissor(x, 768 - y - 40, 40, 40); // GL rows from the bottom of the 768-pixel window
+        glEnable(GL_SCISSOR_TEST);
+        each(clear);
+        r.flush();
+        glDisable(GL_SCISSOR_TEST);
+    };
+    cleared([&] { r.background(30, 60, 90, 255); });
+    cleared([&] { r.clear(); });
+    cleared([&] { r.clear(200, 40, 40, 255); });
+    cleared([&] { r.clearAlpha(); });
+    r.setBackgroundColor(ofColor(20, 24, 32, 255));
+
+    // State changes: pending shapes would be drawn under the new state.
+    each([&] { r.setFillMode(OF_OUTLINE); });
+    r.setColor(255, 255, 255, 200);
+    r.drawLine(20, 600, 0, 900, 640, 0);
+    each([&] { r.setLineWidth(4); });
+    r.drawLine(20, 610, 0, 900, 650, 0);
+    each([&] { r.setLineWidth(1); });
+    each([&] { r.setFillMode(OF_FILLED); });
+    each([&] { r.setDepthTest(true); });
+    each([&] { r.setDepthTest(false); });
+    each([&] { r.setBlendMode(OF_BLENDMODE_ADD); });
+    each([&] { r.setBlendMode(OF_BLENDMODE_ALPHA); });
+    // Seen with multisampling only: the edges of the pending shapes.
+    each([&] { r.disableAntiAliasing(); });
+    each([&] { r.enableAntiAliasing(); });
+
+    // Drawn at once over the pending shapes, which must be under them.
+    each([&] {
+        r.setColor(255, 255, 255, 255);
+        r.drawString("flush", static_cast<float>(16 + 62 * ((cell - 1) % 16)),
+                     static_cast<float>(450 + 62 * ((cell - 1) / 16)), 0);
+    });
+    each([&] {
+        const float x = static_cast<float>(16 + 62 * ((cell - 1) % 16));
+        const float y = static_cast<float>(420 + 62 * ((cell - 1) / 16));
+        const ofVec3f corners[3] = {{x, y, 0}, {x + 45.f, y + 20.f, 0}, {x + 5.f, y + 45.f, 0}};
+        // With normals a run is not batched but drawn at once.
+        const ofVec3f normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        ofVertexRun run;
+        run.positions = corners;
+        run.normals = normals;
+        run.vertexCount = 3;
+        r.setColor(0, 0, 0, 255);
+        r.draw(run);
+    });
+    each([&] {
+        const bool was = r.isBatching();
+        r.setBatching(false);
+        r.setColor(250, 250, 250, 255);
+        r.drawRectangle(static_cast<float>(26 + 62 * ((cell - 1) % 16)),
+                        static_cast<float>(430 + 62 * ((cell - 1) / 16)), 0, 20, 20);
+        r.setBatching(was);
+    });
+    // A circle too big for the batch is drawn at once, as a smoothed outline is.
+    each([&] {
+        r.setCircleResolution(20000);
+        r.setColor(0, 40, 0, 255);
+        r.drawCircle(static_cast<float>(46 + 62 * ((cell - 1) % 16)),
+                     static_cast<float>(450 + 62 * ((cell - 1) / 16)), 0, 14);
+        r.setCircleResolution(20);
+    });
+    // More than the batch holds: it is drawn when full, then filled again.
+    for (int i = 0; i < 800; ++i) {
+        r.setColor(i % 256, 255 - i % 256, 128, 30);
+        r.drawCircle(wander(i, 1000.f, 7.3f), wander(i, 380.f, 3.1f), 0, 9.f);
+    }
+    // Shaders and offscreen buffers: pending shapes would go through the shader, or into
+    // the buffer instead of the screen.
+    each([&] { tools.darken.begin(); });
+    each([&] { tools.darken.end(); });
+    each([&] { tools.offscreen.begin(); });
+    // In the buffer's own coordinates, so that they would show on the screen instead.
+    r.setColor(255, 200, 0, 255);
+    r.drawTriangle(2, 2, 0, 60, 8, 0, 10, 58, 0);
+    r.drawCircle(40, 40, 0, 20);
+    tools.offscreen.end();
+    r.setColor(255, 255, 255, 255);
+    tools.offscreen.draw(900, 20, 64, 64);
+}
+
+void drawScene(ofGLRenderer& r, SweepTools& tools) {
+    // Drawn and then cleared: none of it may be left.
+    r.setColor(255, 0, 0, 255);
+    r.drawRectangle(100, 100, 0, 300, 200);
     r.background(20, 24, 32, 255);
     for (int i = 0; i < 60; ++i) {
         ofSetColor(40 + 3 * i, 255 - 4 * i, (i * 37) % 256, 40 + i * 2);
@@ -84,6 +231,8 @@ void drawScene(ofGLRenderer& r) {
         r.drawCircle(600.f + 11.3f * i, 200.f + 5.1f * i, 0, 60.f);
     }
     r.popStyle();
+    drawFlushPoints(r, tools);
+    // Left pending for the end of the frame.
     ofSetColor(255, 127, 0, 20);
     for (int i = 0; i < 30; ++i) {
         ofDrawTriangle(wander(i, 1000.f, 23.3f), wander(i, 760.f, 19.1f), wander(i, 1000.f, 87.7f),
@@ -115,14 +264,25 @@ long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
 } // namespace
 
 TEST_P(ofGLBatchingTest, BatchedSceneIsTheUnbatchedFramePixelForPixel) {
+    SweepTools tools;
+    ASSERT_TRUE(
+        tools.darken.loadFromStrings("void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }",
+                                     "void main() { gl_FragColor = vec4(gl_Color.rgb * 0.5, gl_Color.a); }"));
+    ASSERT_TRUE(tools.offscreen.allocate(64, 64));
+    // A whole frame each: the end of the frame draws what is still pending.
+    const auto frame = [&] {
+        renderer->startRender();
+        renderer->setupScreen();
+        drawScene(*renderer, tools);
+        renderer->finishRender();
+        return readFrame();
+    };
     ASSERT_FALSE(renderer->isBatching());
-    drawScene(*renderer);
-    const std::vector<unsigned char> unbatched = readFrame();
+    renderer->finishRender();
+    const std::vector<unsigned char> unbatched = frame();
 
     renderer->setBatching(true);
-    drawScene(*renderer);
-    renderer->flush();
-    const std::vector<unsigned char> batched = readFrame();
+    const std::vector<unsigned char> batched = frame();
 
     ASSERT_EQ(unbatched.size(), static_cast<std::size_t>(width) * height * 4);
     ASSERT_EQ(batched.size(), unbatched.size());

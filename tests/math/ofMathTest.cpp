@@ -191,3 +191,20 @@ TEST(ofMathTest, TruncateToIntIsACastWhereACastIsDefinedAndSaturatesElsewhere) {
         EXPECT_EQ(of::priv::truncateToInt(row.in), row.out);
     }
 }
+
+TEST(ofMathTest, LerpDistanceAndRange) {
+    EXPECT_FLOAT_EQ(ofLerp(10, 20, 0.25f), 12.5f);
+    EXPECT_FLOAT_EQ(ofLerp(10, 20, 1.5f), 25);
+    EXPECT_FLOAT_EQ(ofDist(1, 2, 4, 6), 5);
+    EXPECT_FLOAT_EQ(ofDist(0, 0, 0, 2, 3, 6), 7);
+    EXPECT_FLOAT_EQ(ofDistSquared(1, 2, 4, 6), 25);
+    EXPECT_FLOAT_EQ(ofDistSquared(0, 0, 0, 2, 3, 6), 49);
+    const struct {
+        float v, a, b;
+        bool in;
+    } cases[] = {{5, 0, 10, true},   {0, 0, 10, true},   {10, 10, 0, true},
+                 {-1, 10, 0, false}, {11, 0, 10, false}, {std::nanf(""), 0, 10, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ofInRange(c.v, c.a, c.b), c.in) << c.v << " in " << c.a << ", " << c.b;
+    }
+}

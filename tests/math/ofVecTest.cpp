@@ -49,3 +49,20 @@ TEST(ofVecTest, DivisionByZeroLeavesTheComponent) {
     EXPECT_EQ(ofVec3f(2, 4, 6) / 0.f, ofVec3f(2, 4, 6));
     EXPECT_EQ(ofVec3f(2, 4, 6) / ofVec3f(2, 0, 3), ofVec3f(1, 4, 2));
 }
+
+TEST(ofVecTest, LimitHeadingAngleAndRotation) {
+    EXPECT_EQ(ofVec2f(3, 4).getLimited(10), ofVec2f(3, 4));
+    EXPECT_TRUE(ofVec2f(3, 4).getLimited(1).match(ofVec2f(0.6f, 0.8f)));
+    EXPECT_EQ(ofVec2f().getLimited(1), ofVec2f());
+    EXPECT_TRUE(ofVec3f(0, 0, 5).limit(2).match(ofVec3f(0, 0, 2)));
+    EXPECT_FLOAT_EQ(ofVec2f(0, 2).heading(), 90);
+    EXPECT_FLOAT_EQ(ofVec2f(1, 0).angle(ofVec2f(0, -1)), -90);
+    EXPECT_FLOAT_EQ(ofVec3f(1, 0, 0).angle(ofVec3f(0, 0, -3)), 90);
+    EXPECT_TRUE(ofVec2f(1, 0).getRotated(90).match(ofVec2f(0, 1)));
+    EXPECT_TRUE(ofVec2f(2, 1).getRotated(180, ofVec2f(1, 1)).match(ofVec2f(0, 1)));
+    // Right-handed about +z: x goes to y.
+    EXPECT_TRUE(ofVec3f(1, 0, 0).getRotated(90, ofVec3f(0, 0, 2)).match(ofVec3f(0, 1, 0)));
+    EXPECT_EQ(ofVec3f(1, 2, 3).getRotated(45, ofVec3f()), ofVec3f(1, 2, 3));
+    EXPECT_TRUE(ofVec2f(0, 0).interpolate(ofVec2f(10, 20), 0.5f).match(ofVec2f(5, 10)));
+    EXPECT_FLOAT_EQ(ofVec3f(1, 1, 1).distance(ofVec3f(1, 4, 5)), 5);
+}

@@ -7,24 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofRendererCollection.h"
+#include "ofRendererCore.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
-
-// The back ends the text is drawn on; a new one is one more entry here.
-enum class BackEnd { Fixed };
-
-std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info) {
-    switch (info.param) {
-    case BackEnd::Fixed:
-        return "Fixed";
-    }
-    return "Unknown";
-}
 
 // Counts the runs it is handed and passes them on.
 class CountingRenderer : public ofRendererCollection {
@@ -44,10 +33,10 @@ struct LitBox {
     bool empty() const { return x1 < 0; }
 };
 
-class ofTrueTypeFontGLTest : public ofGLTest, public ::testing::WithParamInterface<BackEnd> {
+class ofTrueTypeFontGLTest : public ofGLBackEndTest {
 protected:
     void SetUp() override {
-        ofGLTest::SetUp();
+        ofGLBackEndTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -158,7 +147,7 @@ TEST_P(ofTrueTypeFontGLTest, DrawsInTheCurrentColourAndMatrixOneRunPerPage) {
         readPixel(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
     EXPECT_EQ(inside, (ofTestPixel{255, 0, 0, 255}));
 
-    CountingRenderer counting(renderer);
+    CountingRenderer counting(std::static_pointer_cast<ofBaseRenderer>(renderer));
     font.drawString(counting, "one page only", 100, 400);
     EXPECT_EQ(counting.runs, 1);
 }
@@ -172,7 +161,7 @@ TEST_P(ofTrueTypeFontGLTest, AtlasGrowsPastItsFirstPageAndKeepsDrawingRight) {
     }
     font.getStringBoundingBox(many, 0, 0); // rasterises every glyph
     ASSERT_GT(font.getAtlasPageCount(), 1u);
-    CountingRenderer counting(renderer);
+    CountingRenderer counting(std::static_pointer_cast<ofBaseRenderer>(renderer));
     font.drawString(counting, many, 0, 500);
     EXPECT_EQ(static_cast<std::size_t>(counting.runs), font.getAtlasPageCount());
     // A glyph of the first page and one of the last still match FreeType's.
@@ -184,4 +173,4 @@ TEST_P(ofTrueTypeFontGLTest, AtlasGrowsPastItsFirstPageAndKeepsDrawingRight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, ofTrueTypeFontGLTest, ::testing::Values(BackEnd::Fixed), backEndName);
+OF_INSTANTIATE_BACK_ENDS(ofTrueTypeFontGLTest);

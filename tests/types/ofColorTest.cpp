@@ -404,3 +404,13 @@ TEST(ofColorTest, SetHsbEdgeCases) {
         EXPECT_TRUE(channelsAre<unsigned char>(d, 10, 20, 30, 99));
     }
 }
+
+TEST(ofColorTest, LerpMixesEveryChannelAndClampsTheAmount) {
+    const ofColor a(0, 100, 200, 255), b(255, 0, 100, 55);
+    EXPECT_EQ(a.getLerped(b, 0.5f), ofColor(128, 50, 150, 155));
+    EXPECT_EQ(a.getLerped(b, -1), a);
+    EXPECT_EQ(a.getLerped(b, 7), b);
+    ofFloatColor f(0, 0, 0, 1);
+    f.lerp(ofFloatColor(1, 0.5f, 0, 0), 0.25f);
+    EXPECT_EQ(f, ofFloatColor(0.25f, 0.125f, 0, 0.75f));
+}

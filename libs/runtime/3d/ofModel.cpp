@@ -472,9 +472,15 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
             r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f),
                         int(d.a * 255.f + 0.5f));
         }
-        unsigned int texture = 0;
-        if (textures[i] && textures[i]->isLoaded()) texture = textures[i]->getTexture().getTextureId();
-        of::priv::drawMesh(*r, meshes[i], mode, texture);
+        if (textures[i] && textures[i]->isLoaded()) {
+            ofVertexRun run;
+            if (of::priv::meshRun(meshes[i], mode, run, scratchIndices)) {
+                run.texture = textures[i]->getTexture().getTextureId();
+                r->draw(run);
+            }
+        } else {
+            of::priv::drawMesh(*r, meshes[i], mode);
+        }
         if (useMaterials && lit) {
             of::priv::unbindMaterial(r);
         } else if (useMaterials) {

@@ -69,6 +69,8 @@ private:
     std::vector<std::string> missingTextures;
     // Per mesh, the diffuse texture's image, or null; uploaded at the first draw.
     std::vector<std::shared_ptr<ofImage>> textures;
+    // Wireframe edges of a textured mesh, reused between draws.
+    mutable std::vector<ofIndexType> scratchIndices;
     ofVec3f sceneMin, sceneMax;
     bool useMaterials = true;
 };

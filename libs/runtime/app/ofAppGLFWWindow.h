@@ -72,6 +72,8 @@ public:
 
     int getCurrentMonitor();
     int getPixelScale() const { return pixelScale; }
+    // Pixels the GL implementation can draw in each direction; 0 while unknown.
+    int getMaxDrawableSize() const { return maxDrawableSize; }
 
     static void pollEvents();
 

@@ -7,7 +7,7 @@
 #include "ofCurrentRenderer.h"
 #include "ofImage.h"
 #include "ofLog.h"
-#include "ofPngSaver.h"
+#include "ofFileWriter.h"
 #include "ofSignalHandler.h"
 
 namespace {
@@ -228,6 +228,12 @@ void ofMainLoop::loopOnce() {
                          // Pictures loaded in the background reach their images before the sketch's update.
                          of::priv::takeFinishedImageLoads();
                          window->update();
+                         drawingWindow = window.get();
+                         // Cleared also when a draw listener throws.
+                         struct EndDrawing {
+                             const ofAppBaseWindow*& slot;
+                             ~EndDrawing() { slot = nullptr; }
+                         } endDrawing{drawingWindow};
                          window->draw();
                      }
                  });
@@ -236,7 +242,7 @@ void ofMainLoop::loopOnce() {
     }
     // A signal that arrived during this pass ends the run after it.
     closeOnPendingSignal();
-    of::priv::reportPngWriteErrors();
+    of::priv::reportFileWriteErrors();
 }
 
 // A signal ends the process's run, with the signal number as its status.

@@ -44,6 +44,8 @@ public:
     // no longer than a call that cannot drop it (a size query).
     ofAppBaseWindow* getCurrentWindowPointer() const { return currentWindow.get(); }
     void setCurrentWindow(ofAppBaseWindow* window);
+    // Whether this loop is inside the window's draw (the frame is being drawn now).
+    bool isDrawing(const ofAppBaseWindow* window) const { return window && drawingWindow == window; }
     // Before any window exists: logs an error and answers an idle event set.
     ofCoreEvents& events();
 
@@ -74,6 +76,7 @@ private:
     WindowMap windowApps;
     bool closeRequested = false;
     std::shared_ptr<ofAppBaseWindow> currentWindow;
+    const ofAppBaseWindow* drawingWindow = nullptr;
     int exitStatus = 0;
     // A loop that would replace the built-in one; no window class here installs one.
     void (*externalLoop)() = nullptr;

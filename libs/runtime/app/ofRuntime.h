@@ -40,7 +40,11 @@
 #include "ofGraphics.h"
 #include "ofGraphicsBaseTypes.h"
 #include "ofGraphicsConstants.h"
+#include "ofGraphicsShapes.h"
+#include "ofMesh.h"
+#include "ofPath.h"
 #include "ofPolyline.h"
+#include "ofStroke.h"
 #include "ofRectangle.h"
 
 // Pictures: pixels, image files, textures and images
@@ -77,6 +81,7 @@
 
 // Math
 #include "ofMath.h"
+#include "ofNoise.h"
 #include "ofMatrix4x4.h"
 #include "ofQuaternion.h"
 #include "ofVec2f.h"

@@ -7,15 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "ofAppBaseWindow.h"
 #include "ofAppGLFWWindow.h"
+#include "ofAppGLFWWindowLinux.h"
 #include "ofBaseTypes.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLReadBack.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
+#include "ofFileWriter.h"
 #include "ofPngSaver.h"
 
 namespace {
@@ -27,12 +30,13 @@ struct Framebuffer {
     int height = 0;
 };
 
-// The size in pixels, not in screen coordinates: the two differ on high-density screens.
+// The size in pixels, not in screen coordinates: the two differ on high-density screens. For
+// a GLFW window, the server's, as the check before each frame reads it.
 Framebuffer framebufferOf(ofAppBaseWindow& window) {
     Framebuffer fb;
     auto* glfw = dynamic_cast<ofAppGLFWWindow*>(&window);
     if (auto* handle = glfw ? static_cast<GLFWwindow*>(glfw->getWindowContext()) : nullptr) {
-        glfwGetFramebufferSize(handle, &fb.width, &fb.height);
+        of::priv::framebufferSizeLinux(handle, fb.width, fb.height);
     } else {
         fb.width = window.getWidth();
         fb.height = window.getHeight();
@@ -40,31 +44,67 @@ Framebuffer framebufferOf(ofAppBaseWindow& window) {
     return fb;
 }
 
-// Reads the window's framebuffer and queues it for writing to `path` (already resolved).
+int maxDrawableSizeOf(ofAppBaseWindow& window) {
+    auto* glfw = dynamic_cast<ofAppGLFWWindow*>(&window);
+    return glfw ? glfw->getMaxDrawableSize() : 0;
+}
+
+// Whether the frame was laid out for the framebuffer it is in. Right after an outside resize
+// the window may not have taken the new size in yet: such a frame is set up for the old size
+// and shows little more than its background.
+bool laidOutForFramebuffer(ofAppBaseWindow& window) {
+    const ofAppBaseWindow::ofKnownSize& known = window.getKnownSize();
+    if (!known.known) {
+        return true;
+    }
+    const Framebuffer fb = framebufferOf(window);
+    // A turned orientation swaps the two.
+    return (known.width == fb.width && known.height == fb.height) ||
+           (known.width == fb.height && known.height == fb.width);
+}
+
+// Reads the window's framebuffer and queues it for writing to `path` (already resolved);
+// false, with one error entry, when nothing was queued.
 // The back buffer holds this frame while it is drawn and, after the swap, the frame just
 // shown.
 // HACK: after the swap that relies on the swap keeping the back buffer, as Mesa's GLX
 // does; its front buffer reads back as zeros under a virtual X server.
-void capture(ofAppBaseWindow& window, const std::string& path, const char* caller) {
+bool capture(ofAppBaseWindow& window, const std::string& path, const char* caller,
+             std::shared_ptr<of::priv::FileWriteGroup> group = nullptr) {
     const Framebuffer fb = framebufferOf(window);
     if (fb.width <= 0 || fb.height <= 0) {
         ofLogError(kModule) << caller << "(): the window's framebuffer is empty (" << fb.width << " x "
                             << fb.height << "), \"" << path << "\" not saved";
-        return;
+        return false;
+    }
+    // Such a frame was not drawn, and reading it would ask for gigabytes.
+    const int maxSize = maxDrawableSizeOf(window);
+    if (maxSize > 0 && (fb.width > maxSize || fb.height > maxSize)) {
+        ofLogError(kModule) << caller << "(): the window's framebuffer " << fb.width << " x " << fb.height
+                            << " is larger than the renderer can draw (" << maxSize << " x " << maxSize
+                            << "), \"" << path << "\" not saved";
+        return false;
+    }
+    of::priv::PngImage image;
+    image.path = path;
+    image.width = fb.width;
+    image.height = fb.height;
+    try {
+        image.pixels = of::priv::takePixelBuffer(static_cast<std::size_t>(fb.width) * fb.height * 3);
+    } catch (const std::bad_alloc&) {
+        ofLogError(kModule) << caller << "(): not enough memory for the " << fb.width << " x " << fb.height
+                            << " frame, \"" << path << "\" not saved";
+        return false;
     }
     window.makeCurrent();
     // Shapes still waiting in a batch belong to the frame drawn so far.
     if (const std::shared_ptr<ofBaseRenderer>& renderer = window.renderer()) {
         renderer->flush();
     }
-    of::priv::PngImage image;
-    image.path = path;
-    image.width = fb.width;
-    image.height = fb.height;
-    image.pixels = of::priv::takePixelBuffer(static_cast<std::size_t>(fb.width) * fb.height * 3);
     of::priv::readFramebufferRgb(fb.width, fb.height, image.pixels);
-    of::priv::queuePngWrite(std::move(image));
-    of::priv::reportPngWriteErrors();
+    of::priv::queuePngWrite(std::move(image), std::move(group));
+    of::priv::reportFileWriteErrors();
+    return true;
 }
 
 std::shared_ptr<ofAppBaseWindow> currentWindow(const char* caller) {
@@ -73,6 +113,16 @@ std::shared_ptr<ofAppBaseWindow> currentWindow(const char* caller) {
         ofLogError(kModule) << caller << "(): no window exists yet, nothing saved";
     }
     return window;
+}
+
+// Before the window's first frame the back buffer holds nothing drawn: the file would be black.
+bool nothingDrawnYet(ofAppBaseWindow& window, const char* caller, const std::string& path) {
+    if (window.events().getFrameNum() > 0 || of::priv::processMainLoop()->isDrawing(&window)) {
+        return false;
+    }
+    ofLogWarning(kModule) << caller << "(): nothing has been drawn yet (called before the first frame, as in "
+                          << "setup()), \"" << path << "\" not saved; save from draw() or later";
+    return true;
 }
 
 std::string frameName(unsigned long long number) {
@@ -98,6 +148,8 @@ public:
         folder = into;
         count = frames;
         saved = 0;
+        // Its first failed write ends it, with one error: frames would go missing unsaid.
+        writes = std::make_shared<of::priv::FileWriteGroup>("the recording into \"" + into + "\" is stopped");
         // After every listener at application priority: the frame is finished then.
         target->events().draw.add(this, &Recorder::frameDrawn, kPriority);
         recording = true;
@@ -127,8 +179,21 @@ private:
             end();
             return;
         }
-        capture(*target, ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved))),
-                "ofBeginSaveFrames");
+        if (writes->failed()) {
+            end();
+            return;
+        }
+        // Not a frame of the sequence: neither counted nor a step of the clock.
+        if (!laidOutForFramebuffer(*target)) {
+            return;
+        }
+        if (!capture(*target, ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved))),
+                     "ofBeginSaveFrames", writes)) {
+            ofLogError(kModule) << "ofBeginSaveFrames(): the recording into \"" << folder
+                                << "\" is stopped after " << saved << " frame(s)";
+            end();
+            return;
+        }
         ++saved;
         of::priv::setFixedTimeStep(framePeriod(*target));
         of::priv::advanceFixedTimeStep();
@@ -142,6 +207,7 @@ private:
     int count = 0;
     int saved = 0;
     bool recording = false;
+    std::shared_ptr<of::priv::FileWriteGroup> writes;
 };
 
 // Never destroyed: a recording may still be ended from an exit handler.
@@ -157,14 +223,22 @@ void ofSaveScreen(const std::string& path) {
         ofLogError(kModule) << "ofSaveScreen(): empty path, nothing saved";
         return;
     }
-    if (auto window = currentWindow("ofSaveScreen")) {
-        capture(*window, ofToDataPath(path, true), "ofSaveScreen");
+    auto window = currentWindow("ofSaveScreen");
+    if (!window) {
+        return;
+    }
+    const std::string resolved = ofToDataPath(path, true);
+    if (!nothingDrawnYet(*window, "ofSaveScreen", resolved)) {
+        capture(*window, resolved, "ofSaveScreen");
     }
 }
 
 void ofSaveFrame() {
     if (auto window = currentWindow("ofSaveFrame")) {
-        capture(*window, ofToDataPath(frameName(window->events().getFrameNum()), true), "ofSaveFrame");
+        const std::string resolved = ofToDataPath(frameName(window->events().getFrameNum()), true);
+        if (!nothingDrawnYet(*window, "ofSaveFrame", resolved)) {
+            capture(*window, resolved, "ofSaveFrame");
+        }
     }
 }
 
@@ -201,5 +275,5 @@ bool ofIsSavingFrames() {
 
 void of::priv::finishSavingFrames() {
     recorder().end();
-    finishPngWrites();
+    finishFileWrites();
 }

@@ -11,7 +11,10 @@
 // Writes the current window's framebuffer to a PNG file: RGB, 8 bits per channel, the
 // framebuffer's size in pixels, top row first. Called from draw, it saves the frame as
 // drawn so far; elsewhere, the last finished frame. A relative path is taken in the data
-// folder. A path that cannot be written gives one error entry naming it and the reason.
+// folder. The file is written whole or not at all, and saves to one path land in order. A
+// path that cannot be written gives one error entry naming it and the reason; so does a
+// window too large to draw. Before the first frame (in setup) nothing has been drawn: a
+// warning, and nothing is saved.
 void ofSaveScreen(const std::string& path);
 
 // ofSaveScreen into the data folder as frame_NNNNN.png, NNNNN the frame number.
@@ -22,7 +25,9 @@ void ofSaveFrame();
 // with count > 0 the recording ends by itself after that many frames. While it runs, the
 // runtime's clock moves by exactly one frame period per frame (1 / the frame rate set, or
 // 1/60 when none is), so ofGetElapsedTimef, ofGetLastFrameTime and all that follows them
-// are the same however long a frame takes to draw: the sequence plays back smoothly.
+// are the same however long a frame takes to draw: the sequence plays back smoothly. A frame
+// laid out for a size the window no longer has (right after an outside resize) is left out,
+// and the first failed write ends the recording with one error entry.
 void ofBeginSaveFrames(const std::string& folder, int count = 0);
 // Ends the recording; the clock goes on in real time from where the steps left it.
 void ofEndSaveFrames();

@@ -261,58 +261,7 @@ void drawRotationAxes(const ofBaseRenderer& renderer, float radius, float stripW
     drawLines(renderer, ofMeshRotationAxes(radius, circleResolution));
 }
 
-void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode,
-              unsigned int texture) {
-    if (!mesh.hasVertices()) return;
-    const std::size_t n = mesh.getNumVertices();
-    ofVertexRun run;
-    run.mode = mesh.getMode();
-    run.positions = mesh.getVertices().data();
-    run.vertexCount = n;
-    if (mesh.getNumNormals() == n) run.normals = mesh.getNormals().data();
-    if (mesh.getNumColors() == n) run.colors = mesh.getColors().data();
-    if (mesh.getNumTexCoords() == n) run.texCoords = mesh.getTexCoords().data();
-    run.texture = texture;
-    if (mesh.hasIndices()) {
-        run.indices = mesh.getIndices().data();
-        run.indexCount = mesh.getNumIndices();
-    }
-    const ofPrimitiveMode m = mesh.getMode();
-    const bool triangles =
-        m == OF_PRIMITIVE_TRIANGLES || m == OF_PRIMITIVE_TRIANGLE_STRIP || m == OF_PRIMITIVE_TRIANGLE_FAN;
-    if (mode == OF_MESH_POINTS) {
-        run.mode = OF_PRIMITIVE_POINTS;
-    } else if (mode == OF_MESH_WIREFRAME && triangles) {
-        std::vector<std::uint32_t>& lines = scratch().indices;
-        lines.clear();
-        const std::size_t count = mesh.hasIndices() ? mesh.getNumIndices() : n;
-        auto at = [&](std::size_t i) {
-            return mesh.hasIndices() ? mesh.getIndices()[i] : static_cast<std::uint32_t>(i);
-        };
-        auto edges = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            lines.insert(lines.end(), {a, b, b, c, c, a});
-        };
-        if (m == OF_PRIMITIVE_TRIANGLES) {
-            for (std::size_t i = 0; i + 2 < count; i += 3)
-                edges(at(i), at(i + 1), at(i + 2));
-        } else if (m == OF_PRIMITIVE_TRIANGLE_STRIP) {
-            for (std::size_t i = 0; i + 2 < count; ++i)
-                edges(at(i), at(i + 1), at(i + 2));
-        } else {
-            for (std::size_t i = 1; i + 1 < count; ++i)
-                edges(at(0), at(i), at(i + 1));
-        }
-        run.mode = OF_PRIMITIVE_LINES;
-        run.indices = lines.data();
-        run.indexCount = lines.size();
-        if (lines.empty()) return;
-    } else if (mode != OF_MESH_FILL && mode != OF_MESH_WIREFRAME) {
-        ofLogError(moduleName) << "drawMesh(): unknown render mode " << static_cast<int>(mode)
-                               << ", nothing drawn";
-        return;
-    }
-    renderer.draw(run);
-}
+// drawMesh is the mesh's own (ofMesh.cpp).
 
 } // namespace priv
 } // namespace of

@@ -98,9 +98,7 @@ void drawRotationAxes(const ofBaseRenderer& renderer, float radius, float stripW
 
 // The mesh as one run: its mode for OF_MESH_FILL, its triangles' edges as
 // lines for OF_MESH_WIREFRAME, its vertices for OF_MESH_POINTS.
-// `texture`, a GL_TEXTURE_2D name or 0, is drawn with the mesh's texture coordinates.
-void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode = OF_MESH_FILL,
-              unsigned int texture = 0);
+void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode = OF_MESH_FILL);
 
 // Resolutions the renderer entries keep (shared by every renderer).
 struct PrimitiveResolutions {

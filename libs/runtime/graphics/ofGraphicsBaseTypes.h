@@ -21,4 +21,8 @@ public:
     int sphereResolution = 20;
     int curveResolution = 20;
     float lineWidth = 1.0f;
+    ofLineJoin lineJoin = OF_LINE_JOIN_MITER;
+    ofLineCap lineCap = OF_LINE_CAP_BUTT;
+    // Longest miter, in stroke widths, before a join is beveled instead.
+    float miterLimit = 10.0f;
 };

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "ofBaseTypes.h"
 #include "ofColor.h"
 #include "ofVec2f.h"
 #include "ofVec3f.h"
@@ -21,10 +23,14 @@ public:
     explicit ofMesh(ofPrimitiveMode mode) : mode(mode) {}
     virtual ~ofMesh() = default;
 
-    void setMode(ofPrimitiveMode m) { mode = m; }
+    void setMode(ofPrimitiveMode m) {
+        mode = m;
+        touch(INDICES);
+    }
     ofPrimitiveMode getMode() const { return mode; }
 
     void clear() {
+        touchAll();
         vertices.clear();
         normals.clear();
         colors.clear();
@@ -32,13 +38,32 @@ public:
         indices.clear();
     }
 
-    void addVertex(const ofVec3f& v) { vertices.push_back(v); }
-    void addVertices(const std::vector<ofVec3f>& v) { vertices.insert(vertices.end(), v.begin(), v.end()); }
-    void addNormal(const ofVec3f& n) { normals.push_back(n); }
-    void addColor(const ofFloatColor& c) { colors.push_back(c); }
-    void addTexCoord(const ofVec2f& t) { texCoords.push_back(t); }
-    void addIndex(ofIndexType i) { indices.push_back(i); }
+    void addVertex(const ofVec3f& v) {
+        touch(VERTICES);
+        vertices.push_back(v);
+    }
+    void addVertices(const std::vector<ofVec3f>& v) {
+        touch(VERTICES);
+        vertices.insert(vertices.end(), v.begin(), v.end());
+    }
+    void addNormal(const ofVec3f& n) {
+        touch(NORMALS);
+        normals.push_back(n);
+    }
+    void addColor(const ofFloatColor& c) {
+        touch(COLORS);
+        colors.push_back(c);
+    }
+    void addTexCoord(const ofVec2f& t) {
+        touch(TEXCOORDS);
+        texCoords.push_back(t);
+    }
+    void addIndex(ofIndexType i) {
+        touch(INDICES);
+        indices.push_back(i);
+    }
     void addTriangle(ofIndexType a, ofIndexType b, ofIndexType c) {
+        touch(INDICES);
         indices.push_back(a);
         indices.push_back(b);
         indices.push_back(c);
@@ -55,22 +80,145 @@ public:
     bool hasTexCoords() const { return !texCoords.empty(); }
     bool hasIndices() const { return !indices.empty(); }
 
-    std::vector<ofVec3f>& getVertices() { return vertices; }
+    // The non-const accessors count as a change: what is written through them is seen.
+    std::vector<ofVec3f>& getVertices() {
+        touch(VERTICES);
+        return vertices;
+    }
     const std::vector<ofVec3f>& getVertices() const { return vertices; }
-    std::vector<ofVec3f>& getNormals() { return normals; }
+    std::vector<ofVec3f>& getNormals() {
+        touch(NORMALS);
+        return normals;
+    }
     const std::vector<ofVec3f>& getNormals() const { return normals; }
-    std::vector<ofFloatColor>& getColors() { return colors; }
+    std::vector<ofFloatColor>& getColors() {
+        touch(COLORS);
+        return colors;
+    }
     const std::vector<ofFloatColor>& getColors() const { return colors; }
-    std::vector<ofVec2f>& getTexCoords() { return texCoords; }
+    std::vector<ofVec2f>& getTexCoords() {
+        touch(TEXCOORDS);
+        return texCoords;
+    }
     const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
-    std::vector<ofIndexType>& getIndices() { return indices; }
+    std::vector<ofIndexType>& getIndices() {
+        touch(INDICES);
+        return indices;
+    }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
 
+    // Element access; an index out of range logs an error and gives a zero value (set does nothing).
+    ofVec3f getVertex(std::size_t i) const;
+    ofVec3f getNormal(std::size_t i) const;
+    ofFloatColor getColor(std::size_t i) const;
+    ofVec2f getTexCoord(std::size_t i) const;
+    ofIndexType getIndex(std::size_t i) const;
+    void setVertex(std::size_t i, const ofVec3f& v);
+    void setNormal(std::size_t i, const ofVec3f& n);
+    void setColor(std::size_t i, const ofFloatColor& c);
+    void setTexCoord(std::size_t i, const ofVec2f& t);
+    void setIndex(std::size_t i, ofIndexType v);
+    void addNormals(const std::vector<ofVec3f>& n) {
+        touch(NORMALS);
+        normals.insert(normals.end(), n.begin(), n.end());
+    }
+    void addColors(const std::vector<ofFloatColor>& c) {
+        touch(COLORS);
+        colors.insert(colors.end(), c.begin(), c.end());
+    }
+    void addTexCoords(const std::vector<ofVec2f>& t) {
+        touch(TEXCOORDS);
+        texCoords.insert(texCoords.end(), t.begin(), t.end());
+    }
+    void addIndices(const std::vector<ofIndexType>& i) {
+        touch(INDICES);
+        indices.insert(indices.end(), i.begin(), i.end());
+    }
+    void clearVertices() {
+        touch(VERTICES);
+        vertices.clear();
+    }
+    void clearNormals() {
+        touch(NORMALS);
+        normals.clear();
+    }
+    void clearColors() {
+        touch(COLORS);
+        colors.clear();
+    }
+    void clearTexCoords() {
+        touch(TEXCOORDS);
+        texCoords.clear();
+    }
+    void clearIndices() {
+        touch(INDICES);
+        indices.clear();
+    }
+
+    // Adds the other mesh's vertices and attributes, its indices moved past
+    // ours. Attributes only one side has are padded so they stay per vertex.
+    void append(const ofMesh& other);
+    // Vertices equal in position and every attribute become one; indices are
+    // rewritten (made if there were none). Returns how many were removed.
+    std::size_t mergeDuplicateVertices();
+    // Normals from the triangles (triangle modes only; others log a warning).
+    // Flat: every triangle gets vertices of its own with its face normal, so
+    // the mesh is unindexed afterwards. Smooth: each vertex gets the
+    // area-weighted mean of its faces' normals.
+    void flatNormals();
+    void smoothNormals();
+    // Lowest and highest corner; zero for an empty mesh.
+    void getBoundingBox(ofVec3f& min, ofVec3f& max) const;
+    ofVec3f getCentroid() const;
+
+    // PLY, ASCII or little-endian binary; vertices with normals, colours and
+    // texture coordinates, faces as triangles. load() reads ASCII and both
+    // binary byte orders; on a bad file it logs the reason and returns false,
+    // leaving the mesh as it was.
+    bool save(const std::string& path, bool binary = false) const;
+    bool load(const std::string& path);
+
+    // Drawn on the current renderer: filled, as lines along triangle edges, or as points.
+    void draw() const;
+    void drawWireframe() const;
+    void drawVertices() const;
+    void draw(ofPolyRenderMode renderMode) const;
+
+    // Whether every index names a vertex and every attribute has one entry per
+    // vertex (or none); the first fault is logged under `caller`.
+    bool isDrawable(const char* caller) const;
+
+    // Which arrays a change reaches, for buffers that keep a copy.
+    enum Attribute { VERTICES = 0, NORMALS, COLORS, TEXCOORDS, INDICES, ATTRIBUTES };
+    // A number no other change anywhere has had; equal numbers mean equal contents.
+    std::uint64_t getRevision(Attribute a) const { return revision[a]; }
+
 protected:
+    static std::uint64_t nextRevision();
+    void touch(Attribute a) { revision[a] = nextRevision(); }
+    void touchAll() {
+        for (int a = 0; a < ATTRIBUTES; ++a)
+            touch(static_cast<Attribute>(a));
+    }
+
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
     std::vector<ofVec3f> vertices;
     std::vector<ofVec3f> normals;
     std::vector<ofFloatColor> colors;
     std::vector<ofVec2f> texCoords;
     std::vector<ofIndexType> indices;
+    std::uint64_t revision[ATTRIBUTES] = {};
 };
+
+namespace of {
+namespace priv {
+// What a renderer's draw(const ofMesh&, ofPolyRenderMode) does. A mesh with
+// an index out of range logs an error and draws nothing; attributes of the
+// wrong count are left out with a warning.
+void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode renderMode);
+// The run the mesh draws as, pointing into it, and the edges a wireframe draws
+// of a triangle mode (in `scratch`).
+bool meshRun(const ofMesh& mesh, ofPolyRenderMode renderMode, ofVertexRun& run,
+             std::vector<ofIndexType>& scratch);
+} // namespace priv
+} // namespace of

@@ -122,3 +122,29 @@ int of::priv::truncateOutOfRange(double v) {
     }
     return v > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
+
+float ofLerp(float start, float stop, float amount) {
+    return start + (stop - start) * amount;
+}
+
+float ofDist(float x1, float y1, float x2, float y2) {
+    return std::sqrt(ofDistSquared(x1, y1, x2, y2));
+}
+
+float ofDist(float x1, float y1, float z1, float x2, float y2, float z2) {
+    return std::sqrt(ofDistSquared(x1, y1, z1, x2, y2, z2));
+}
+
+float ofDistSquared(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1, dy = y2 - y1;
+    return dx * dx + dy * dy;
+}
+
+float ofDistSquared(float x1, float y1, float z1, float x2, float y2, float z2) {
+    const float dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+bool ofInRange(float value, float a, float b) {
+    return a <= b ? (value >= a && value <= b) : (value >= b && value <= a);
+}

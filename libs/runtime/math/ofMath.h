@@ -23,6 +23,15 @@ float ofMap(float value, float inputMin, float inputMax, float outputMin, float 
 float ofWrap(float value, float from, float to);
 
 float ofDegToRad(float degrees);
+
+// start + (stop - start) * amount; amounts outside 0..1 extrapolate.
+float ofLerp(float start, float stop, float amount);
+float ofDist(float x1, float y1, float x2, float y2);
+float ofDist(float x1, float y1, float z1, float x2, float y2, float z2);
+float ofDistSquared(float x1, float y1, float x2, float y2);
+float ofDistSquared(float x1, float y1, float z1, float x2, float y2, float z2);
+// Within [min(a, b), max(a, b)], bounds included; NaN is in no range.
+bool ofInRange(float value, float a, float b);
 float ofRadToDeg(float radians);
 
 // Smallest power of two not below a; 1 for a <= 1. Inputs above 2^30 give 2^30 with a warning.

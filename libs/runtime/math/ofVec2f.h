@@ -9,6 +9,7 @@ public:
     float y;
 
     static const int DIM = 2;
+    static constexpr float radToDeg = 57.29577951308232f;
 
     constexpr ofVec2f() : x(0.f), y(0.f) {}
     constexpr explicit ofVec2f(float scalar) : x(scalar), y(scalar) {}
@@ -72,6 +73,36 @@ public:
     ofVec2f getPerpendicular() const { return ofVec2f(-y, x).getNormalized(); }
 
     ofVec2f getInterpolated(const ofVec2f& v, float p) const { return *this * (1 - p) + v * p; }
+    ofVec2f& interpolate(const ofVec2f& v, float p) { return *this = getInterpolated(v, p); }
+    ofVec2f getScaled(float len) const { return getNormalized() * len; }
+    ofVec2f& scale(float len) { return *this = getScaled(len); }
+
+    // Shortened to at most `max`; a shorter vector is left as it is.
+    ofVec2f getLimited(float max) const {
+        const float sq = lengthSquared();
+        if (sq > max * max && sq > 0) return *this * (max / std::sqrt(sq));
+        return *this;
+    }
+    ofVec2f& limit(float max) { return *this = getLimited(max); }
+
+    // Direction from +x, in degrees, towards +y (clockwise on a y-down screen).
+    float heading() const { return std::atan2(y, x) * radToDeg; }
+    float headingRad() const { return std::atan2(y, x); }
+    // Signed turn from this vector to v, in degrees within (-180, 180].
+    float angle(const ofVec2f& v) const { return angleRad(v) * radToDeg; }
+    float angleRad(const ofVec2f& v) const { return std::atan2(x * v.y - y * v.x, x * v.x + y * v.y); }
+
+    ofVec2f getRotatedRad(float radians) const {
+        const float c = std::cos(radians), s = std::sin(radians);
+        return {x * c - y * s, x * s + y * c};
+    }
+    ofVec2f getRotated(float degrees) const { return getRotatedRad(degrees / radToDeg); }
+    ofVec2f getRotated(float degrees, const ofVec2f& pivot) const {
+        return (*this - pivot).getRotated(degrees) + pivot;
+    }
+    ofVec2f& rotate(float degrees) { return *this = getRotated(degrees); }
+    ofVec2f& rotate(float degrees, const ofVec2f& pivot) { return *this = getRotated(degrees, pivot); }
+    ofVec2f& rotateRad(float radians) { return *this = getRotatedRad(radians); }
     ofVec2f getMiddle(const ofVec2f& v) const { return (*this + v) * 0.5f; }
 
     static ofVec2f zero() { return {0.f, 0.f}; }

@@ -12,6 +12,7 @@ public:
     float z;
 
     static const int DIM = 3;
+    static constexpr float radToDeg = 57.29577951308232f;
 
     constexpr ofVec3f() : x(0.f), y(0.f), z(0.f) {}
     constexpr explicit ofVec3f(float scalar) : x(scalar), y(scalar), z(scalar) {}
@@ -86,6 +87,37 @@ public:
     ofVec3f& scale(float len) { return *this = getScaled(len); }
 
     ofVec3f getInterpolated(const ofVec3f& v, float p) const { return *this * (1 - p) + v * p; }
+
+    // Shortened to at most `max`; a shorter vector is left as it is.
+    ofVec3f getLimited(float max) const {
+        const float sq = lengthSquared();
+        if (sq > max * max && sq > 0) return *this * (max / std::sqrt(sq));
+        return *this;
+    }
+    ofVec3f& limit(float max) { return *this = getLimited(max); }
+
+    // Unsigned angle between the two, in degrees (0 to 180); 0 when either is zero.
+    float angle(const ofVec3f& v) const { return angleRad(v) * radToDeg; }
+    float angleRad(const ofVec3f& v) const { return std::atan2(getCrossed(v).length(), dot(v)); }
+
+    // Right-handed turn about `axis` (Rodrigues); a zero axis leaves the vector unchanged.
+    ofVec3f getRotatedRad(float radians, const ofVec3f& axis) const {
+        const ofVec3f a = axis.getNormalized();
+        if (a.lengthSquared() == 0) return *this;
+        const float c = std::cos(radians), s = std::sin(radians);
+        return *this * c + a.getCrossed(*this) * s + a * (a.dot(*this) * (1 - c));
+    }
+    ofVec3f getRotated(float degrees, const ofVec3f& axis) const {
+        return getRotatedRad(degrees / radToDeg, axis);
+    }
+    ofVec3f getRotated(float degrees, const ofVec3f& pivot, const ofVec3f& axis) const {
+        return (*this - pivot).getRotated(degrees, axis) + pivot;
+    }
+    ofVec3f& rotate(float degrees, const ofVec3f& axis) { return *this = getRotated(degrees, axis); }
+    ofVec3f& rotate(float degrees, const ofVec3f& pivot, const ofVec3f& axis) {
+        return *this = getRotated(degrees, pivot, axis);
+    }
+    ofVec3f& rotateRad(float radians, const ofVec3f& axis) { return *this = getRotatedRad(radians, axis); }
     ofVec3f& interpolate(const ofVec3f& v, float p) { return *this = getInterpolated(v, p); }
     ofVec3f getMiddle(const ofVec3f& v) const { return (*this + v) * 0.5f; }
 

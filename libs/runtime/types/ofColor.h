@@ -64,6 +64,18 @@ public:
         return color;
     }
 
+    // Channel by channel, alpha included; amount is clamped to 0..1 so integer channels stay in range.
+    ofColor_ getLerped(const ofColor_& target, float amount) const {
+        const float t = amount > 0.f ? (amount < 1.f ? amount : 1.f) : 0.f;
+        auto mix = [t](PixelType from, PixelType to) {
+            const float v =
+                static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+            return static_cast<PixelType>(limit() > 1.f ? v + 0.5f : v);
+        };
+        return ofColor_(mix(r, target.r), mix(g, target.g), mix(b, target.b), mix(a, target.a));
+    }
+    ofColor_& lerp(const ofColor_& target, float amount) { return *this = getLerped(target, amount); }
+
     // Any index other than 1, 2 or 3 yields red.
     PixelType& operator[](std::size_t n) { return n == 1 ? g : (n == 2 ? b : (n == 3 ? a : r)); }
     const PixelType& operator[](std::size_t n) const { return n == 1 ? g : (n == 2 ? b : (n == 3 ? a : r)); }

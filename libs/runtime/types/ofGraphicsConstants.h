@@ -53,3 +53,17 @@ enum ofMatrixMode : int {
     OF_MATRIX_PROJECTION = 1,
     OF_MATRIX_TEXTURE = 2,
 };
+
+// How a thick stroke turns a corner: a miter past the style's miter limit is drawn beveled.
+enum ofLineJoin : int {
+    OF_LINE_JOIN_MITER = 0,
+    OF_LINE_JOIN_ROUND = 1,
+    OF_LINE_JOIN_BEVEL = 2,
+};
+
+// How a thick open stroke ends: flush, with a half disc, or with a half square.
+enum ofLineCap : int {
+    OF_LINE_CAP_BUTT = 0,
+    OF_LINE_CAP_ROUND = 1,
+    OF_LINE_CAP_SQUARE = 2,
+};

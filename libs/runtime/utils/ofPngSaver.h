@@ -1,12 +1,15 @@
 #pragma once
 
-// PNG files written on worker threads, so that encoding and the disk never hold up the
-// frame loop: the loop hands over pixels and goes on; the queue is bounded, and a full
-// queue makes the next hand-over wait instead of dropping a frame.
+// PNG files written on worker threads (ofFileWriter), so that encoding and the disk never
+// hold up the frame loop: the loop hands over pixels and goes on.
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ofFileWriter.h"
 
 namespace of {
 namespace priv {
@@ -19,26 +22,18 @@ struct PngImage {
     std::vector<unsigned char> pixels;
 };
 
-// A buffer of `size` bytes, reused from a finished write when one is free.
+// A buffer of `size` bytes, reused from a finished write when one is free. Throws
+// std::bad_alloc as a vector does.
 std::vector<unsigned char> takePixelBuffer(std::size_t size);
 
-// Hands the image to the workers; waits while the queue is full.
-void queuePngWrite(PngImage image);
+// Hands the image to the file writer; waits while its queue is full.
+void queuePngWrite(PngImage image, std::shared_ptr<FileWriteGroup> group = nullptr);
 
-// Waits until everything queued is written, then stops the workers (the next write
-// starts them again) and reports what failed.
-void finishPngWrites();
+// Encodes into a stream; false with the reason when the image is empty or the encoder fails.
+bool encodePng(const PngImage& image, std::FILE* out, std::string& error);
 
-// Encodes and writes on the calling thread. On failure returns false with the reason in
-// `error` and leaves no partial file behind.
+// Encodes and writes on the calling thread, whole or not at all (writeFileAtomically).
 bool writePng(const PngImage& image, std::string& error);
-
-// Logs one error entry, naming the path and the reason, for each write that failed
-// since the last call. On the main thread: the workers never log themselves.
-void reportPngWriteErrors();
-
-// Writes waiting in the queue or being written now.
-std::size_t pendingPngWrites();
 
 } // namespace priv
 } // namespace of

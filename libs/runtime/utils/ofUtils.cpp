@@ -1,7 +1,15 @@
 #include "ofUtils.h"
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+
+#include "ofLog.h"
 
 namespace {
 // What elapsed time counts from, on the runtime clock.
@@ -94,4 +102,130 @@ std::uint64_t ofGetElapsedTimeMillis() {
 
 float ofGetElapsedTimef() {
     return static_cast<float>(static_cast<double>(ofGetElapsedTimeMicros()) / 1000000.0);
+}
+
+namespace {
+const char* const moduleName = "ofUtils";
+
+std::tm localNow(long* millis = nullptr) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    if (millis) {
+        *millis = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    }
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+// Skips the blanks strto* skip, so "no number" can be told from "0".
+bool startsWithNumber(const std::string& text, const char* end) {
+    return end != text.c_str();
+}
+} // namespace
+
+std::uint64_t ofGetSystemTimeMillis() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+std::uint64_t ofGetSystemTimeMicros() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+int ofGetHours() {
+    return localNow().tm_hour;
+}
+
+int ofGetMinutes() {
+    return localNow().tm_min;
+}
+
+int ofGetSeconds() {
+    return localNow().tm_sec;
+}
+
+std::string ofGetTimestampString() {
+    return ofGetTimestampString("%Y-%m-%d-%H-%M-%S-%i");
+}
+
+std::string ofGetTimestampString(const std::string& format) {
+    if (format.empty()) {
+        return {};
+    }
+    long millis = 0;
+    const std::tm local = localNow(&millis);
+    // %i is ours; strftime would reject it.
+    std::string expanded;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'i') {
+            char ms[4];
+            std::snprintf(ms, sizeof ms, "%03ld", millis);
+            expanded += ms;
+            ++i;
+        } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            expanded += "%%";
+            ++i;
+        } else {
+            expanded += format[i];
+        }
+    }
+    std::string out(expanded.size() * 4 + 64, '\0');
+    const std::size_t n = std::strftime(&out[0], out.size(), expanded.c_str(), &local);
+    if (n == 0) {
+        ofLogWarning(moduleName) << "ofGetTimestampString(): format \"" << format
+                                 << "\" gives an empty or overlong text";
+    }
+    out.resize(n);
+    return out;
+}
+
+std::int64_t ofToInt64(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!startsWithNumber(text, end)) {
+        ofLogWarning(moduleName) << "ofToInt(): \"" << text << "\" is not a number, giving 0";
+        return 0;
+    }
+    if (errno == ERANGE) {
+        ofLogWarning(moduleName) << "ofToInt(): \"" << text << "\" is out of range, saturating";
+    }
+    return v;
+}
+
+int ofToInt(const std::string& text) {
+    const std::int64_t v = ofToInt64(text);
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
+        ofLogWarning(moduleName) << "ofToInt(): \"" << text << "\" is out of range, saturating";
+        return v > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(v);
+}
+
+double ofToDouble(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (!startsWithNumber(text, end)) {
+        ofLogWarning(moduleName) << "ofToFloat(): \"" << text << "\" is not a number, giving 0";
+        return 0;
+    }
+    if (errno == ERANGE && std::isinf(v)) {
+        ofLogWarning(moduleName) << "ofToFloat(): \"" << text << "\" is out of range, saturating";
+    }
+    return v;
+}
+
+float ofToFloat(const std::string& text) {
+    const double v = ofToDouble(text);
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        ofLogWarning(moduleName) << "ofToFloat(): \"" << text << "\" is out of range, saturating";
+        return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(v);
 }

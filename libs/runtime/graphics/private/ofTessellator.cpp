@@ -1,0 +1,136 @@
+#include "ofTessellator.h"
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <deque>
+
+#include "ofLog.h"
+
+namespace {
+const char* const moduleName = "ofTessellator";
+
+struct Tess {
+    GLUtesselator* tess = nullptr;
+    std::vector<ofVec3f>* out = nullptr;
+    // Stable addresses: the tessellator keeps pointers to what it was given.
+    std::vector<GLdouble> coords;
+    std::deque<ofVec3f> combined;
+    GLenum error = 0;
+
+    Tess();
+    ~Tess() {
+        if (tess) {
+            gluDeleteTess(tess);
+        }
+    }
+};
+
+using Callback = void (*)();
+
+void APIENTRY onBegin(GLenum, void*) {}
+// Its presence makes the tessellator hand out separate triangles only.
+void APIENTRY onEdgeFlag(GLboolean, void*) {}
+void APIENTRY onVertex(void* vertex, void* data) {
+    static_cast<Tess*>(data)->out->push_back(*static_cast<const ofVec3f*>(vertex));
+}
+void APIENTRY onEnd(void*) {}
+void APIENTRY onCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4], void** outData,
+                        void* data) {
+    Tess& t = *static_cast<Tess*>(data);
+    float z = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (vertexData[i]) {
+            z += weight[i] * static_cast<const ofVec3f*>(vertexData[i])->z;
+        }
+    }
+    t.combined.emplace_back(static_cast<float>(coords[0]), static_cast<float>(coords[1]), z);
+    *outData = &t.combined.back();
+}
+void APIENTRY onError(GLenum error, void* data) {
+    static_cast<Tess*>(data)->error = error;
+}
+
+Tess::Tess() {
+    tess = gluNewTess();
+    if (!tess) {
+        return;
+    }
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(onBegin));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(onEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(onVertex));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<Callback>(onEnd));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(onCombine));
+    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(onError));
+    gluTessNormal(tess, 0, 0, 1);
+}
+
+GLdouble ruleOf(ofPolyWindingMode rule) {
+    switch (rule) {
+    case OF_POLY_WINDING_NONZERO:
+        return GLU_TESS_WINDING_NONZERO;
+    case OF_POLY_WINDING_POSITIVE:
+        return GLU_TESS_WINDING_POSITIVE;
+    case OF_POLY_WINDING_NEGATIVE:
+        return GLU_TESS_WINDING_NEGATIVE;
+    case OF_POLY_WINDING_ABS_GEQ_TWO:
+        return GLU_TESS_WINDING_ABS_GEQ_TWO;
+    case OF_POLY_WINDING_ODD:
+        return GLU_TESS_WINDING_ODD;
+    }
+    ofLogWarning(moduleName) << "tessellate(): winding rule " << static_cast<int>(rule)
+                             << " is unknown, filling by the odd rule";
+    return GLU_TESS_WINDING_ODD;
+}
+
+bool finite(const ofVec3f& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+} // namespace
+
+bool of::priv::tessellate(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindingMode rule,
+                          std::vector<ofVec3f>& triangles) {
+    // One per thread: a tessellator object is not to be shared while it runs.
+    thread_local Tess t;
+    if (!t.tess) {
+        ofLogError(moduleName) << "tessellate(): GLU could not make a tessellator";
+        return false;
+    }
+    std::size_t total = 0;
+    for (const auto& c : contours) {
+        total += c.size();
+    }
+    t.coords.resize(total * 3);
+    t.combined.clear();
+    t.out = &triangles;
+    t.error = 0;
+    gluTessProperty(t.tess, GLU_TESS_WINDING_RULE, ruleOf(rule));
+    gluTessBeginPolygon(t.tess, &t);
+    GLdouble* c = t.coords.data();
+    for (const auto& contour : contours) {
+        if (contour.size() < 3) {
+            continue;
+        }
+        gluTessBeginContour(t.tess);
+        for (const ofVec3f& p : contour) {
+            if (!finite(p)) {
+                continue;
+            }
+            c[0] = p.x;
+            c[1] = p.y;
+            c[2] = p.z;
+            // The vertex data is the point itself, so output needs no lookup.
+            gluTessVertex(t.tess, c, const_cast<ofVec3f*>(&p));
+            c += 3;
+        }
+        gluTessEndContour(t.tess);
+    }
+    gluTessEndPolygon(t.tess);
+    t.out = nullptr;
+    if (t.error != 0) {
+        ofLogError(moduleName) << "tessellate(): the tessellator failed: "
+                               << reinterpret_cast<const char*>(gluErrorString(t.error));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "ofMesh.h"
+#include "ofTestLogChannel.h"
+
+namespace {
+
+ofMesh quad() {
+    ofMesh m;
+    m.addVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    m.addColors(
+        {ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0), ofFloatColor(0, 0, 1), ofFloatColor(1, 1, 1, 0.4f)});
+    m.addTexCoords({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m.addTriangle(0, 1, 2);
+    m.addTriangle(0, 2, 3);
+    m.smoothNormals();
+    return m;
+}
+
+std::string tempPath(const char* name) {
+    return ::testing::TempDir() + name;
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+} // namespace
+
+TEST(ofMeshTest, AppendMergeNormalsAndBounds) {
+    ofMesh a = quad();
+    ofMesh b = quad();
+    for (ofVec3f& v : b.getVertices())
+        v.z = 2;
+    a.append(b);
+    ASSERT_EQ(a.getNumVertices(), 8u);
+    EXPECT_EQ(a.getNumColors(), 8u);
+    EXPECT_EQ(a.getIndices(), (std::vector<ofIndexType>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    ofVec3f lo, hi;
+    a.getBoundingBox(lo, hi);
+    EXPECT_EQ(lo, ofVec3f(0, 0, 0));
+    EXPECT_EQ(hi, ofVec3f(1, 1, 2));
+    EXPECT_EQ(a.getCentroid(), ofVec3f(0.5f, 0.5f, 1));
+    // The quad's normals face +z, the side its corners turn towards (counter-clockwise, y up).
+    EXPECT_TRUE(a.getNormal(0).match(ofVec3f(0, 0, 1)));
+
+    // An unindexed triangle list whose corners repeat merges to four vertices.
+    ofMesh soup;
+    soup.addVertices({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
+    EXPECT_EQ(soup.mergeDuplicateVertices(), 2u);
+    EXPECT_EQ(soup.getNumVertices(), 4u);
+    EXPECT_EQ(soup.getIndices(), (std::vector<ofIndexType>{0, 1, 2, 0, 2, 3}));
+    // Same position but another colour is another vertex.
+    ofMesh coloured;
+    coloured.addVertices({{0, 0}, {0, 0}});
+    coloured.addColors({ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0)});
+    EXPECT_EQ(coloured.mergeDuplicateVertices(), 0u);
+
+    // Flat normals split the shared corners so each face keeps its own.
+    ofMesh tent;
+    tent.addVertices({{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {2, 0, 0}});
+    tent.addTriangle(0, 1, 2);
+    tent.addTriangle(1, 3, 2);
+    tent.flatNormals();
+    ASSERT_EQ(tent.getNumVertices(), 6u);
+    EXPECT_FALSE(tent.hasIndices());
+    EXPECT_TRUE(tent.getNormal(0).match(ofVec3f(-1, 0, 1).getNormalized()));
+    EXPECT_TRUE(tent.getNormal(3).match(ofVec3f(1, 0, 1).getNormalized()));
+}
+
+TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {
+    const ofMesh original = quad();
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        const std::string path = tempPath(binary ? "quad_bin.ply" : "quad_ascii.ply");
+        ASSERT_TRUE(original.save(path, binary));
+        ofMesh loaded;
+        ASSERT_TRUE(loaded.load(path));
+        EXPECT_EQ(loaded.getVertices(), original.getVertices());
+        EXPECT_EQ(loaded.getNormals(), original.getNormals());
+        EXPECT_EQ(loaded.getTexCoords(), original.getTexCoords());
+        EXPECT_EQ(loaded.getIndices(), original.getIndices());
+        ASSERT_EQ(loaded.getNumColors(), 4u);
+        // Colours go through bytes.
+        EXPECT_NEAR(loaded.getColor(3).a, 0.4f, 0.5f / 255);
+        EXPECT_EQ(loaded.getColor(0), ofFloatColor(1, 0, 0));
+        std::remove(path.c_str());
+    }
+    // Big-endian binary and polygons (as fans) from another writer.
+    const std::string path = tempPath("be.ply");
+    std::string be = "ply\nformat binary_big_endian 1.0\ncomment made elsewhere\nelement vertex 4\n"
+                     "property float x\nproperty float y\nproperty float z\nelement face 1\n"
+                     "property list uchar int vertex_indices\nend_header\n";
+    auto putFloat = [&be](float f) {
+        unsigned char b[4];
+        std::memcpy(b, &f, 4);
+        for (int i = 3; i >= 0; --i)
+            be.push_back(static_cast<char>(b[i]));
+    };
+    for (float v : {0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 2.f, 2.f, 0.f, 0.f, 2.f, 0.f})
+        putFloat(v);
+    be.push_back(4);
+    for (int i : {0, 1, 2, 3}) {
+        be += std::string(3, '\0');
+        be.push_back(static_cast<char>(i));
+    }
+    writeFile(path, be);
+    ofMesh m;
+    ASSERT_TRUE(m.load(path));
+    EXPECT_EQ(m.getVertex(2), ofVec3f(2, 2, 0));
+    EXPECT_EQ(m.getIndices(), (std::vector<ofIndexType>{0, 1, 2, 0, 2, 3}));
+    std::remove(path.c_str());
+}
+
+TEST(ofMeshTest, BadPlyFilesAreRefusedWithTheReasonAndTheMeshKept) {
+    const std::string head =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const struct {
+        const char* name;
+        std::string content;
+        const char* reason;
+    } cases[] = {
+        {"not ply", "solid cube\n", "not a PLY file"},
+        {"no end", "ply\nformat ascii 1.0\nelement vertex 3\n", "no end_header"},
+        {"no format", "ply\nelement vertex 0\nend_header\n", "no format"},
+        {"bad format", "ply\nformat utf16 1.0\nend_header\n", "unknown format"},
+        {"huge count", "ply\nformat ascii 1.0\nelement vertex 99999999999\nend_header\n", "bad element"},
+        {"truncated", head + "0 0 0\n1 0 0\n", "ends inside element vertex"},
+        {"index out of range", head + "0 0 0\n1 0 0\n1 1 0\n3 0 1 7\n", "names a vertex"},
+        {"no positions", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float q\nend_header\n1\n",
+         "without x, y and z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath("bad.ply");
+        writeFile(path, c.content);
+        ofMesh m = quad();
+        ofTestLogCapture log;
+        EXPECT_FALSE(m.load(path));
+        EXPECT_EQ(m.getNumVertices(), 4u);
+        const auto entries = log.entries();
+        ASSERT_EQ(entries.size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
+        EXPECT_NE(entries[0].message.find(c.reason), std::string::npos) << entries[0].message;
+        std::remove(path.c_str());
+    }
+    ofTestLogCapture log;
+    EXPECT_FALSE(ofMesh().load(tempPath("missing.ply")));
+    EXPECT_FALSE(quad().save("/nonexistent-dir/x.ply"));
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(ofMeshTest, OutOfRangeAccessAndIndicesAreReported) {
+    ofTestLogCapture log;
+    ofMesh m = quad();
+    EXPECT_EQ(m.getVertex(9), ofVec3f());
+    m.setNormal(9, ofVec3f(1, 0, 0));
+    m.addIndex(17);
+    EXPECT_FALSE(m.isDrawable("draw()"));
+    ofVertexRun run;
+    std::vector<ofIndexType> scratch;
+    EXPECT_FALSE(of::priv::meshRun(m, OF_MESH_FILL, run, scratch));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[3].find("index 17 at 6 out of range (4 vertices)"), std::string::npos) << lines[3];
+}
+
+TEST(ofMeshTest, RunsCarryTheAttributesAndWireframesTheEdges) {
+    ofTestLogCapture log;
+    ofMesh m = quad();
+    ofVertexRun run;
+    std::vector<ofIndexType> scratch;
+    ASSERT_TRUE(of::priv::meshRun(m, OF_MESH_FILL, run, scratch));
+    EXPECT_EQ(run.mode, OF_PRIMITIVE_TRIANGLES);
+    EXPECT_EQ(run.colors, m.getColors().data());
+    EXPECT_EQ(run.indexCount, 6u);
+    ASSERT_TRUE(of::priv::meshRun(m, OF_MESH_WIREFRAME, run, scratch));
+    EXPECT_EQ(run.mode, OF_PRIMITIVE_LINES);
+    EXPECT_EQ(std::vector<ofIndexType>(run.indices, run.indices + run.indexCount),
+              (std::vector<ofIndexType>{0, 1, 1, 2, 2, 0, 0, 2, 2, 3, 3, 0}));
+    ASSERT_TRUE(of::priv::meshRun(m, OF_MESH_POINTS, run, scratch));
+    EXPECT_EQ(run.mode, OF_PRIMITIVE_POINTS);
+    EXPECT_TRUE(log.empty());
+    // A colour short is left out, with a warning.
+    m.getColors().pop_back();
+    ASSERT_TRUE(of::priv::meshRun(m, OF_MESH_FILL, run, scratch));
+    EXPECT_EQ(run.colors, nullptr);
+    EXPECT_EQ(log.size(), 1u);
+}

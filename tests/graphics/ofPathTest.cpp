@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "ofPath.h"
+#include "ofTestLogChannel.h"
+
+namespace {
+
+bool inTriangle(float px, float py, const ofVec3f& a, const ofVec3f& b, const ofVec3f& c) {
+    auto side = [&](const ofVec3f& p, const ofVec3f& q) {
+        return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
+    };
+    const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+// Winding number of the contours around a point, counted positive from +x towards +y.
+int winding(const std::vector<ofPolyline>& contours, float x, float y) {
+    int w = 0;
+    for (const ofPolyline& c : contours) {
+        const auto& v = c.getVertices();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const ofVec3f& a = v[i];
+            const ofVec3f& b = v[(i + 1) % v.size()];
+            const float cross = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
+            if (a.y <= y && b.y > y && cross > 0) ++w;
+            if (a.y > y && b.y <= y && cross < 0) --w;
+        }
+    }
+    return w;
+}
+
+bool selects(ofPolyWindingMode rule, int w) {
+    switch (rule) {
+    case OF_POLY_WINDING_ODD:
+        return w % 2 != 0;
+    case OF_POLY_WINDING_NONZERO:
+        return w != 0;
+    case OF_POLY_WINDING_POSITIVE:
+        return w > 0;
+    case OF_POLY_WINDING_NEGATIVE:
+        return w < 0;
+    case OF_POLY_WINDING_ABS_GEQ_TWO:
+        return std::abs(w) >= 2;
+    }
+    return false;
+}
+
+float distanceToEdges(const std::vector<ofPolyline>& contours, float x, float y) {
+    float best = 1e9f;
+    for (const ofPolyline& c : contours) {
+        const auto& v = c.getVertices();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const ofVec3f a = v[i], b = v[(i + 1) % v.size()], p(x, y);
+            const ofVec3f ab = b - a;
+            const float t = std::max(0.f, std::min(1.f, (p - a).dot(ab) / ab.lengthSquared()));
+            best = std::min(best, (p - (a + ab * t)).length());
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// The shapes the fills are checked on.
+struct FillShape {
+    const char* name;
+    std::function<void(ofPath&)> build;
+};
+
+std::vector<FillShape> fillShapes() {
+    return {
+        {"pentagram", // self-intersecting star: winding 2 in its middle
+         [](ofPath& p) {
+             for (int i = 0; i < 5; ++i) {
+                 const float a = float(i) * 4 * 3.14159265f / 5 - 3.14159265f / 2;
+                 const ofVec3f q(100 + 90 * std::cos(a), 100 + 90 * std::sin(a));
+                 i == 0 ? p.moveTo(q) : p.lineTo(q);
+             }
+             p.close();
+         }},
+        {"concave star",
+         [](ofPath& p) {
+             for (int i = 0; i < 10; ++i) {
+                 const float a = float(i) * 3.14159265f / 5, r = i % 2 ? 35.f : 90.f;
+                 const ofVec3f q(100 + r * std::cos(a), 100 + r * std::sin(a));
+                 i == 0 ? p.moveTo(q) : p.lineTo(q);
+             }
+             p.close();
+         }},
+        {"bow tie", // one lobe turning each way
+         [](ofPath& p) {
+             p.moveTo(10, 10);
+             p.lineTo(190, 190);
+             p.lineTo(190, 10);
+             p.lineTo(10, 190);
+             p.close();
+         }},
+        {"square with a hole turning the same way",
+         [](ofPath& p) {
+             p.rectangle(10, 10, 180, 180);
+             p.rectangle(60, 60, 80, 80);
+         }},
+        {"square with a hole turning back",
+         [](ofPath& p) {
+             p.rectangle(10, 10, 180, 180);
+             p.moveTo(60, 60);
+             p.lineTo(60, 140);
+             p.lineTo(140, 140);
+             p.lineTo(140, 60);
+             p.close();
+         }},
+    };
+}
+
+TEST(ofPathTest, FillsFollowEachWindingRuleLikeAPointInPolygonReference) {
+    for (const FillShape& shape : fillShapes()) {
+        for (ofPolyWindingMode rule : {OF_POLY_WINDING_ODD, OF_POLY_WINDING_NONZERO, OF_POLY_WINDING_POSITIVE,
+                                       OF_POLY_WINDING_NEGATIVE, OF_POLY_WINDING_ABS_GEQ_TWO}) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", rule " << int(rule));
+            ofPath path;
+            shape.build(path);
+            path.setPolyWindingMode(rule);
+            const auto& tris = path.getTessellation();
+            ASSERT_EQ(tris.size() % 3, 0u);
+            int wrong = 0, filled = 0;
+            for (float y = 0.5f; y < 200; y += 2.f) {
+                for (float x = 0.5f; x < 200; x += 2.f) {
+                    if (distanceToEdges(path.getOutline(), x, y) < 0.5f) continue;
+                    bool covered = false;
+                    for (std::size_t i = 0; i + 2 < tris.size() && !covered; i += 3) {
+                        covered = inTriangle(x, y, tris[i], tris[i + 1], tris[i + 2]);
+                    }
+                    wrong += covered != selects(rule, winding(path.getOutline(), x, y));
+                    filled += covered;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << filled << " points filled";
+        }
+    }
+}
+
+TEST(ofPathTest, TessellationIsCachedUntilThePathChanges) {
+    ofPath path;
+    path.rectangle(0, 0, 10, 10);
+    const std::vector<ofVec3f>* first = &path.getTessellation();
+    const std::vector<ofVec3f> copy = *first;
+    EXPECT_EQ(copy.size(), 6u);
+    EXPECT_EQ(path.getTessellation(), copy);
+    path.setPolyWindingMode(OF_POLY_WINDING_ODD);
+    EXPECT_EQ(path.getTessellation(), copy);
+    path.rectangle(20, 0, 10, 10);
+    EXPECT_EQ(path.getTessellation().size(), 12u);
+    path.setPolyWindingMode(OF_POLY_WINDING_NEGATIVE);
+    // Both squares turn positively (towards +y), so nothing is negative.
+    EXPECT_TRUE(path.getTessellation().empty());
+}
+
+TEST(ofPathTest, OutlinesFollowTheCommands) {
+    ofPath path;
+    path.moveTo(0, 0);
+    path.lineTo(10, 0);
+    path.bezierTo(ofVec3f(20, 0), ofVec3f(20, 10), ofVec3f(10, 10));
+    path.close();
+    path.circle(50, 50, 5);
+    path.setCurveResolution(4);
+    path.setCircleResolution(12);
+    const auto& outline = path.getOutline();
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_TRUE(outline[0].isClosed());
+    EXPECT_EQ(outline[0].size(), 2u + 4u);
+    EXPECT_TRUE(outline[0][outline[0].size() - 1].match(ofVec3f(10, 10)));
+    // A full circle at resolution 12, its repeated end point dropped by close.
+    EXPECT_EQ(outline[1].size(), 12u);
+    // The inscribed 12-gon: 12 / 2 r² sin 30°.
+    EXPECT_NEAR(outline[1].getArea(), 75.f, 1e-3f);
+    ofPath rounded;
+    rounded.rectRounded(0, 0, 100, 50, 10, 10, 10, 10);
+    // Corners of five chords each, a little inside the quarter circles.
+    EXPECT_NEAR(rounded.getOutline()[0].getArea(), 5000 - (4 - 3.14159f) * 100, 8.f);
+}
+
+TEST(ofPathTest, BadInputIsReportedAndLeavesNoNaN) {
+    ofTestLogCapture log;
+    const float nan = std::nanf("");
+    ofPath path;
+    path.moveTo(nan, 0);
+    path.lineTo(0, nan);
+    path.arc(ofVec3f(0, 0), nan, 1, 0, 90);
+    path.setStrokeWidth(-1);
+    EXPECT_TRUE(path.empty());
+    EXPECT_TRUE(path.getTessellation().empty());
+    EXPECT_EQ(path.getStrokeWidth(), 0);
+    // A single vertex and a line have no area to fill.
+    path.moveTo(5, 5);
+    EXPECT_TRUE(path.getTessellation().empty());
+    path.lineTo(10, 5);
+    EXPECT_TRUE(path.getTessellation().empty());
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 4u) << ::testing::PrintToString(log.lines());
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.module, "ofPath");
+        EXPECT_EQ(e.level, OF_LOG_ERROR);
+    }
+}
