@@ -139,6 +139,29 @@ TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     EXPECT_EQ(pixels[at + 1], direct[at + 1]);
 }
 
+TEST_P(ofShaderFboTest, CanvasTextureDrawsThroughTheRenderersTextureEntry) {
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(40, 30));
+    canvas.begin();
+    ofBackground(0);
+    ofSetColor(255, 0, 0);
+    ofDrawRectangle(0, 0, 20, 30);
+    canvas.end();
+    const ofTexture texture = canvas.getTexture();
+    ASSERT_TRUE(texture.isAllocated());
+    EXPECT_EQ(texture.getWidth(), 40.f);
+    ofBackground(0, 0, 255);
+    ofSetColor(255);
+    // Its right half, stretched over 100 x 100 at (200, 100): only the black part.
+    renderer->draw(texture, 200, 100, 0, 100, 100, 20, 0, 20, 30);
+    // Through the image-like draw of the canvas: the red half at the left.
+    canvas.draw(400, 100, 80, 60);
+    EXPECT_EQ(readPixel(250, 150), (ofTestPixel{0, 0, 0, 255}));
+    EXPECT_EQ(readPixel(410, 130), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(readPixel(470, 130), (ofTestPixel{0, 0, 0, 255}));
+    EXPECT_EQ(readPixel(100, 50), (ofTestPixel{0, 0, 255, 255}));
+}
+
 TEST_P(ofShaderFboTest, FloatCanvasKeepsValuesAboveOne) {
     ofFbo canvas;
     ASSERT_TRUE(canvas.allocate(64, 64, OF_FBO_RGBA32F));

@@ -61,14 +61,6 @@ private:
     GLuint read;
 };
 
-ofBaseGLRenderer* currentGLRenderer(const char* caller) {
-    ofBaseGLRenderer* renderer = dynamic_cast<ofBaseGLRenderer*>(of::priv::currentRenderer());
-    if (!renderer) {
-        ofLogError(moduleName) << caller << ": no current GL renderer, ignored";
-    }
-    return renderer;
-}
-
 } // namespace
 
 ofFbo::~ofFbo() {
@@ -275,12 +267,21 @@ unsigned int ofFbo::getTextureId() const {
     return texture;
 }
 
+ofTexture ofFbo::getTexture() const {
+    ofTexture texture;
+    if (isAllocated()) {
+        texture.setUseExternalTextureID(getTextureId(), settings.width, settings.height,
+                                        static_cast<int>(internalFormat(settings.format)));
+    }
+    return texture;
+}
+
 void ofFbo::begin(bool setupScreen) const {
     if (!isAllocated()) {
         ofLogError(moduleName) << "begin(): canvas not allocated, drawing goes on to the screen";
         return;
     }
-    if (ofBaseGLRenderer* renderer = currentGLRenderer("begin()")) {
+    if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "begin()")) {
         renderer->begin(*this, setupScreen);
     }
 }
@@ -289,7 +290,7 @@ void ofFbo::end() const {
     if (!isAllocated()) {
         return;
     }
-    if (ofBaseGLRenderer* renderer = currentGLRenderer("end()")) {
+    if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "end()")) {
         renderer->end(*this);
     }
 }

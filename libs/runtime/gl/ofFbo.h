@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ofTexture.h"
+
 enum ofFboFormat : int { OF_FBO_RGBA8 = 0, OF_FBO_RGBA16F = 1, OF_FBO_RGBA32F = 2 };
 
 class ofFbo {
@@ -49,6 +51,8 @@ public:
     unsigned int getId() const { return drawFramebuffer(); }
     // The colour texture (GL_TEXTURE_2D), resolved first when multisampled.
     unsigned int getTextureId() const;
+    // The colour texture as an ofTexture that shares it (the canvas keeps owning it).
+    ofTexture getTexture() const;
 
     // Drawing goes here until end(); with setupScreen the default screen of
     // this size is set up, otherwise the matrices stay as they were.

@@ -85,7 +85,7 @@ constexpr std::size_t initialBufferSize = 1 << 20;
 } // namespace
 
 ofGLProgrammableRenderer::ofGLProgrammableRenderer(const ofAppBaseWindow* window)
-    : ofRendererCore(window), matrixStack(window) {}
+    : ofGLRendererBase(window) {}
 
 ofGLProgrammableRenderer::~ofGLProgrammableRenderer() {
     // The context may be gone already when the window was never set up.
@@ -153,41 +153,10 @@ void ofGLProgrammableRenderer::finishRender() {
     flushBatch();
     matrixStack.clearStacks();
     std::fill(std::begin(pushes), std::end(pushes), 0);
-    if (!fboStack.empty()) {
-        // The next frame must not draw into a canvas left begun.
-        ofLogWarning(moduleName) << "finishRender(): " << fboStack.size()
-                                 << " canvas(es) begun and not ended, ended now";
-        fboStack.clear();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (window) {
-            matrixStack.setRenderSurface(*window);
-        }
-    }
+    endCanvasesLeftOpen(moduleName);
 }
 
 // Screens and viewports
-
-void ofGLProgrammableRenderer::readNativeViewport() const {
-    GLint v[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, v);
-    matrixStack.nativeViewport(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                               static_cast<float>(v[3]));
-}
-
-void ofGLProgrammableRenderer::screenSize(float& width, float& height) const {
-    if (width < 0 || height < 0) {
-        readNativeViewport();
-        const ofMatrixStack::ViewportSize current = matrixStack.getCurrentViewportSize();
-        width = current.width;
-        height = current.height;
-    }
-    width = of::priv::drawableSize(width);
-    height = of::priv::drawableSize(height);
-}
-
-void ofGLProgrammableRenderer::setupScreen() {
-    setupScreenPerspective(-1, -1, 60, 0, 0);
-}
 
 void ofGLProgrammableRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist,
                                                       float farDist) {
@@ -206,66 +175,9 @@ void ofGLProgrammableRenderer::setupScreenPerspective(float width, float height,
     loadViewMatrix(view);
 }
 
-void ofGLProgrammableRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
-    screenSize(width, height);
-    ofMatrix4x4 ortho;
-    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
-        ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
-                               << ", height " << height << ", near " << nearDist << ", far " << farDist
-                               << "; screen left unchanged";
-        return;
-    }
-    matrixMode(OF_MATRIX_PROJECTION);
-    loadMatrix(ortho);
-    matrixMode(OF_MATRIX_MODELVIEW);
-    loadViewMatrix(ofMatrix4x4());
-}
-
-void ofGLProgrammableRenderer::viewport(ofRectangle r) {
-    viewport(r.x, r.y, r.width, r.height, isVFlipped());
-}
-
-void ofGLProgrammableRenderer::viewport(float x, float y, float width, float height, bool vflip) {
-    flushBatch();
-    matrixStack.viewport(x, y, width, height, vflip);
-    const ofRectangle& native = matrixStack.getNativeViewport();
-    glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
-               of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
-}
-
-ofRectangle ofGLProgrammableRenderer::getNativeViewport() const {
-    readNativeViewport();
-    return matrixStack.getNativeViewport();
-}
-
-ofRectangle ofGLProgrammableRenderer::getCurrentViewport() const {
-    readNativeViewport();
-    return matrixStack.getCurrentViewport();
-}
-
-int ofGLProgrammableRenderer::getViewportWidth() const {
-    readNativeViewport();
-    return static_cast<int>(matrixStack.getCurrentViewportSize().width);
-}
-
-int ofGLProgrammableRenderer::getViewportHeight() const {
-    readNativeViewport();
-    return static_cast<int>(matrixStack.getCurrentViewportSize().height);
-}
-
 void ofGLProgrammableRenderer::setOrientation(ofOrientation orientation, bool vFlip) {
     flushBatch();
     matrixStack.setOrientation(orientation, vFlip);
-}
-
-bool ofGLProgrammableRenderer::isVFlipped() const {
-    return matrixStack.isVFlipped();
-}
-
-void ofGLProgrammableRenderer::setCoordHandedness(ofHandednessType) {}
-
-ofHandednessType ofGLProgrammableRenderer::getCoordHandedness() const {
-    return matrixStack.getHandedness();
 }
 
 void ofGLProgrammableRenderer::pushView() {
@@ -410,14 +322,6 @@ ofMatrix4x4 ofGLProgrammableRenderer::getCurrentMatrix(ofMatrixMode mode) const 
     }
 }
 
-ofMatrix4x4 ofGLProgrammableRenderer::getCurrentOrientationMatrix() const {
-    return matrixStack.getOrientationMatrix();
-}
-
-ofMatrix4x4 ofGLProgrammableRenderer::getCurrentViewMatrix() const {
-    return matrixStack.getViewMatrix();
-}
-
 ofMatrix4x4 ofGLProgrammableRenderer::getCurrentNormalMatrix() const {
     return matrixStack.getModelViewMatrix().getInverse().getTransposed();
 }
@@ -432,37 +336,9 @@ void ofGLProgrammableRenderer::applyColor(float r, float g, float b, float a) co
     constantColor[3] = a;
 }
 
-void ofGLProgrammableRenderer::applyClearColor(float r, float g, float b, float a) {
-    glClearColor(r, g, b, a);
-}
-
-void ofGLProgrammableRenderer::clearBuffers(bool depth) {
-    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-}
-
-void ofGLProgrammableRenderer::clearAlphaChannel() {
-    of::priv::clearAlphaChannelGL();
-}
-
-void ofGLProgrammableRenderer::applyFillMode(bool filled) {
-    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
-}
-
 void ofGLProgrammableRenderer::applyLineWidth(float width) {
     // Core profile draws no line wider than one pixel: wider ones are triangles.
     lineWidth = width;
-}
-
-void ofGLProgrammableRenderer::applyDepthTest(bool on) {
-    of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
-}
-
-void ofGLProgrammableRenderer::applyBlendMode(ofBlendMode mode) {
-    of::priv::setBlendModeGL(mode);
-}
-
-void ofGLProgrammableRenderer::applyAntiAliasing(bool on) {
-    of::priv::setCapabilityGL(GL_MULTISAMPLE, on);
 }
 
 // Shaders
@@ -554,14 +430,8 @@ const void* offsetPointer(std::size_t offset) {
 
 } // namespace
 
-void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::size_t count,
-                                            ofPrimitiveMode primitive, unsigned int texture) const {
-    if (primitive == OF_PRIMITIVE_LINES && lineWidth > 1.f) {
-        drawWideLines(vertices, count, texture);
-        return;
-    }
-    GLenum mode = GL_TRIANGLES;
-    of::priv::glPrimitive(primitive, mode);
+void ofGLProgrammableRenderer::streamBatchVertices(const BatchVertex* vertices, std::size_t count,
+                                                   unsigned int texture) const {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const std::size_t offset = stream(vertices, count * sizeof(BatchVertex));
@@ -581,6 +451,17 @@ void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::si
         glDisableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
+}
+
+void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::size_t count,
+                                            ofPrimitiveMode primitive, unsigned int texture) const {
+    if (primitive == OF_PRIMITIVE_LINES && lineWidth > 1.f) {
+        drawWideLines(vertices, count, texture);
+        return;
+    }
+    GLenum mode = GL_TRIANGLES;
+    of::priv::glPrimitive(primitive, mode);
+    streamBatchVertices(vertices, count, texture);
     prepareDraw(texture ? DefaultProgram::texture : DefaultProgram::plain, texture);
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
 }
@@ -629,24 +510,7 @@ void ofGLProgrammableRenderer::drawWideLines(const BatchVertex* vertices, std::s
     if (wideLines.empty()) {
         return;
     }
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    const std::size_t offset = stream(wideLines.data(), wideLines.size() * sizeof(BatchVertex));
-    const GLsizei stride = sizeof(BatchVertex);
-    glEnableVertexAttribArray(ofShader::positionLocation);
-    glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, stride,
-                          offsetPointer(offset + offsetof(BatchVertex, x)));
-    glEnableVertexAttribArray(ofShader::colorLocation);
-    glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, stride,
-                          offsetPointer(offset + offsetof(BatchVertex, r)));
-    glDisableVertexAttribArray(ofShader::normalLocation);
-    if (texture) {
-        glEnableVertexAttribArray(ofShader::texCoordLocation);
-        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
-                              offsetPointer(offset + offsetof(BatchVertex, u)));
-    } else {
-        glDisableVertexAttribArray(ofShader::texCoordLocation);
-    }
+    streamBatchVertices(wideLines.data(), wideLines.size(), texture);
     prepareDraw(texture ? DefaultProgram::texture : DefaultProgram::plain, texture, true);
     // Filled whatever the fill mode: the triangles stand for a line.
     GLint polygonMode[2] = {GL_FILL, GL_FILL};

@@ -22,12 +22,12 @@
 
 #include "ofBitmapFont.h"
 #include "ofMatrixStack.h"
-#include "ofRendererCore.h"
+#include "ofGLRendererBase.h"
 #include "ofShader.h"
 
 class ofAppBaseWindow;
 
-class ofGLProgrammableRenderer : public ofRendererCore {
+class ofGLProgrammableRenderer : public ofGLRendererBase {
 public:
     static const std::string TYPE;
     // More pushes than this per matrix mode are refused, as GL's own stacks refuse them.
@@ -48,25 +48,13 @@ public:
 
     void pushView() override;
     void popView() override;
-    void viewport(ofRectangle viewport) override;
-    void viewport(float x = 0, float y = 0, float width = -1, float height = -1, bool vflip = true) override;
     void setupScreenPerspective(float width = -1, float height = -1, float fov = 60, float nearDist = 0,
                                 float farDist = 0) override;
-    void setupScreenOrtho(float width = -1, float height = -1, float nearDist = -1,
-                          float farDist = 1) override;
     void setOrientation(ofOrientation orientation, bool vFlip) override;
-    ofRectangle getCurrentViewport() const override;
-    ofRectangle getNativeViewport() const override;
-    int getViewportWidth() const override;
-    int getViewportHeight() const override;
-    bool isVFlipped() const override;
-    void setCoordHandedness(ofHandednessType handedness) override;
-    ofHandednessType getCoordHandedness() const override;
 
     void pushMatrix() override;
     void popMatrix() override;
     ofMatrix4x4 getCurrentMatrix(ofMatrixMode matrixMode) const override;
-    ofMatrix4x4 getCurrentOrientationMatrix() const override;
     void translate(float x, float y, float z = 0) override;
     void translate(const ofVec3f& p) override;
     void scale(float xAmnt, float yAmnt, float zAmnt = 1) override;
@@ -83,11 +71,9 @@ public:
     void multMatrix(const float* m) override;
     void loadViewMatrix(const ofMatrix4x4& m) override;
     void multViewMatrix(const ofMatrix4x4& m) override;
-    ofMatrix4x4 getCurrentViewMatrix() const override;
     ofMatrix4x4 getCurrentNormalMatrix() const override;
 
     void setupGraphicDefaults() override;
-    void setupScreen() override;
 
     void drawString(const std::string& text, float x, float y, float z) const override;
 
@@ -103,14 +89,7 @@ public:
 
 protected:
     void applyColor(float r, float g, float b, float a) const override;
-    void applyClearColor(float r, float g, float b, float a) override;
-    void clearBuffers(bool depth) override;
-    void clearAlphaChannel() override;
-    void applyFillMode(bool filled) override;
     void applyLineWidth(float width) override;
-    void applyDepthTest(bool on) override;
-    void applyBlendMode(ofBlendMode mode) override;
-    void applyAntiAliasing(bool on) override;
     void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                       bool smooth) const override;
     void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
@@ -133,14 +112,12 @@ private:
     // Uploads `bytes` into the streaming buffer's next stretch; its offset.
     std::size_t stream(const void* data, std::size_t bytes) const;
     void drawWideLines(const BatchVertex* vertices, std::size_t count, unsigned int texture) const;
+    // The vertices into the streaming buffer, bound as the attributes they fill.
+    void streamBatchVertices(const BatchVertex* vertices, std::size_t count, unsigned int texture) const;
     std::size_t matrixDepth() const;
-    void readNativeViewport() const;
-    void screenSize(float& width, float& height) const;
 
     int versionMajor = 3;
     int versionMinor = 3;
-    mutable ofMatrixStack matrixStack;
-    mutable ofBitmapFont bitmapFont;
     ofShader defaultPrograms[4];
     mutable std::map<unsigned int, Program> programs;
     // A bound ofShader's program, in place of the default ones.
@@ -157,6 +134,4 @@ private:
     mutable std::vector<std::uint32_t> quadIndices;
     // Matrix pushes per mode: model-view, projection, texture.
     std::size_t pushes[3] = {0, 0, 0};
-    // Off-screen canvases begun and not yet ended, innermost last.
-    std::vector<const ofFbo*> fboStack;
 };

@@ -10,7 +10,13 @@ void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned ch
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    // Saved one by one: a core profile has no client attribute stack.
+    const GLenum packNames[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                                 GL_PACK_SKIP_PIXELS};
+    GLint pack[4] = {4, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        glGetIntegerv(packNames[i], &pack[i]);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
@@ -18,7 +24,9 @@ void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned ch
     glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glReadBuffer(static_cast<GLenum>(readBuffer));
-    glPopClientAttrib();
+    for (int i = 0; i < 4; ++i) {
+        glPixelStorei(packNames[i], pack[i]);
+    }
     // GL's rows start at the bottom; files and the drawing convention start at the top.
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     unsigned char* data = pixels.data();

@@ -48,7 +48,7 @@ const char* const styleModuleName = "ofGraphics";
 } // namespace
 
 ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
-    : ofRendererCore(window), matrixStack(window), defaultFramebufferId(0), currentFramebufferId(0) {
+    : ofGLRendererBase(window), defaultFramebufferId(0), currentFramebufferId(0) {
     directDraw.styleColor = &currentStyle.color;
     directDraw.applyColor = glColor4f;
     directDraw.fillTriangle = fillTriangle;
@@ -90,32 +90,7 @@ void ofGLRenderer::finishRender() {
     flushBatch();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
-    if (!fboStack.empty()) {
-        // The next frame must not draw into a canvas left begun.
-        ofLogWarning(moduleName) << "finishRender(): " << fboStack.size()
-                                 << " canvas(es) begun and not ended, ended now";
-        fboStack.clear();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (window) {
-            matrixStack.setRenderSurface(*window);
-        }
-    }
-}
-
-void ofGLRenderer::screenSize(float& width, float& height) const {
-    if (width < 0 || height < 0) {
-        // The viewport's size alone: its y, which needs the surface's height, is not used.
-        readNativeViewport();
-        const ofMatrixStack::ViewportSize current = matrixStack.getCurrentViewportSize();
-        width = current.width;
-        height = current.height;
-    }
-    width = of::priv::drawableSize(width);
-    height = of::priv::drawableSize(height);
-}
-
-void ofGLRenderer::setupScreen() {
-    setupScreenPerspective(-1, -1, 60, 0, 0);
+    endCanvasesLeftOpen(moduleName);
 }
 
 void ofGLRenderer::setupScreenPerspective(float width, float height, float fov, float nearDist,
@@ -173,77 +148,10 @@ void ofGLRenderer::reloadScreenIntoGL(const ofMatrix4x4& view) {
     glMatrixMode(static_cast<GLenum>(mode));
 }
 
-void ofGLRenderer::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
-    screenSize(width, height);
-
-    ofMatrix4x4 ortho;
-    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
-        ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
-                               << ", height " << height << ", near " << nearDist << ", far " << farDist
-                               << "; screen left unchanged";
-        return;
-    }
-
-    matrixMode(OF_MATRIX_PROJECTION);
-    loadMatrix(ortho);
-
-    matrixMode(OF_MATRIX_MODELVIEW);
-    loadViewMatrix(ofMatrix4x4());
-}
-
 // Viewport and orientation
-
-void ofGLRenderer::viewport(ofRectangle viewport) {
-    this->viewport(viewport.x, viewport.y, viewport.width, viewport.height, isVFlipped());
-}
-
-void ofGLRenderer::viewport(float x, float y, float width, float height, bool vflip) {
-    flushBatch();
-    matrixStack.viewport(x, y, width, height, vflip);
-    const ofRectangle& native = matrixStack.getNativeViewport();
-    glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
-               of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
-}
-
-void ofGLRenderer::readNativeViewport() const {
-    GLint v[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, v);
-    matrixStack.nativeViewport(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                               static_cast<float>(v[3]));
-}
-
-ofRectangle ofGLRenderer::getNativeViewport() const {
-    readNativeViewport();
-    return matrixStack.getNativeViewport();
-}
-
-ofRectangle ofGLRenderer::getCurrentViewport() const {
-    readNativeViewport();
-    return matrixStack.getCurrentViewport();
-}
-
-int ofGLRenderer::getViewportWidth() const {
-    readNativeViewport();
-    return static_cast<int>(matrixStack.getCurrentViewportSize().width);
-}
-
-int ofGLRenderer::getViewportHeight() const {
-    readNativeViewport();
-    return static_cast<int>(matrixStack.getCurrentViewportSize().height);
-}
 
 void ofGLRenderer::setOrientation(ofOrientation orientation, bool vFlip) {
     matrixStack.setOrientation(orientation, vFlip);
-}
-
-bool ofGLRenderer::isVFlipped() const {
-    return matrixStack.isVFlipped();
-}
-
-void ofGLRenderer::setCoordHandedness(ofHandednessType) {}
-
-ofHandednessType ofGLRenderer::getCoordHandedness() const {
-    return matrixStack.getHandedness();
 }
 
 void ofGLRenderer::pushView() {
@@ -462,14 +370,6 @@ ofMatrix4x4 ofGLRenderer::getCurrentMatrix(ofMatrixMode mode) const {
     return m;
 }
 
-ofMatrix4x4 ofGLRenderer::getCurrentOrientationMatrix() const {
-    return matrixStack.getOrientationMatrix();
-}
-
-ofMatrix4x4 ofGLRenderer::getCurrentViewMatrix() const {
-    return matrixStack.getViewMatrix();
-}
-
 ofMatrix4x4 ofGLRenderer::getCurrentNormalMatrix() const {
     return getCurrentMatrix(OF_MATRIX_MODELVIEW).getInverse().getTransposed();
 }
@@ -490,36 +390,8 @@ void ofGLRenderer::applyColor(float r, float g, float b, float a) const {
     glColor4f(r, g, b, a);
 }
 
-void ofGLRenderer::applyClearColor(float r, float g, float b, float a) {
-    glClearColor(r, g, b, a);
-}
-
-void ofGLRenderer::clearBuffers(bool depth) {
-    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-}
-
-void ofGLRenderer::clearAlphaChannel() {
-    of::priv::clearAlphaChannelGL();
-}
-
-void ofGLRenderer::applyFillMode(bool filled) {
-    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
-}
-
 void ofGLRenderer::applyLineWidth(float width) {
     glLineWidth(width);
-}
-
-void ofGLRenderer::applyDepthTest(bool on) {
-    of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
-}
-
-void ofGLRenderer::applyBlendMode(ofBlendMode mode) {
-    of::priv::setBlendModeGL(mode);
-}
-
-void ofGLRenderer::applyAntiAliasing(bool on) {
-    of::priv::setCapabilityGL(GL_MULTISAMPLE, on);
 }
 
 // Primitives

@@ -22,11 +22,11 @@
 #include "ofMatrix4x4.h"
 #include "ofMatrixStack.h"
 #include "ofRectangle.h"
-#include "ofRendererCore.h"
+#include "ofGLRendererBase.h"
 
 class ofAppBaseWindow;
 
-class ofGLRenderer : public ofRendererCore {
+class ofGLRenderer : public ofGLRendererBase {
 public:
     static const std::string TYPE;
 
@@ -46,25 +46,13 @@ public:
 
     void pushView() override;
     void popView() override;
-    void viewport(ofRectangle viewport) override;
-    void viewport(float x = 0, float y = 0, float width = -1, float height = -1, bool vflip = true) override;
     void setupScreenPerspective(float width = -1, float height = -1, float fov = 60, float nearDist = 0,
                                 float farDist = 0) override;
-    void setupScreenOrtho(float width = -1, float height = -1, float nearDist = -1,
-                          float farDist = 1) override;
     void setOrientation(ofOrientation orientation, bool vFlip) override;
-    ofRectangle getCurrentViewport() const override;
-    ofRectangle getNativeViewport() const override;
-    int getViewportWidth() const override;
-    int getViewportHeight() const override;
-    bool isVFlipped() const override;
-    void setCoordHandedness(ofHandednessType handedness) override;
-    ofHandednessType getCoordHandedness() const override;
 
     void pushMatrix() override;
     void popMatrix() override;
     ofMatrix4x4 getCurrentMatrix(ofMatrixMode matrixMode) const override;
-    ofMatrix4x4 getCurrentOrientationMatrix() const override;
     void translate(float x, float y, float z = 0) override;
     void translate(const ofVec3f& p) override;
     void scale(float xAmnt, float yAmnt, float zAmnt = 1) override;
@@ -81,11 +69,9 @@ public:
     void multMatrix(const float* m) override;
     void loadViewMatrix(const ofMatrix4x4& m) override;
     void multViewMatrix(const ofMatrix4x4& m) override;
-    ofMatrix4x4 getCurrentViewMatrix() const override;
     ofMatrix4x4 getCurrentNormalMatrix() const override;
 
     void setupGraphicDefaults() override;
-    void setupScreen() override;
 
     // Filled and unbatched: the triangle's three GL calls, without the core's builders.
     void drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
@@ -106,14 +92,7 @@ public:
 
 protected:
     void applyColor(float r, float g, float b, float a) const override;
-    void applyClearColor(float r, float g, float b, float a) override;
-    void clearBuffers(bool depth) override;
-    void clearAlphaChannel() override;
-    void applyFillMode(bool filled) override;
     void applyLineWidth(float width) override;
-    void applyDepthTest(bool on) override;
-    void applyBlendMode(ofBlendMode mode) override;
-    void applyAntiAliasing(bool on) override;
     void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                       bool smooth) const override;
     void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
@@ -130,22 +109,12 @@ private:
     // GL's depth of the current mode's matrix stack (1 with nothing pushed),
     // and its limit into maxDepth unless that is null.
     int matrixStackDepth(int* maxDepth) const;
-    // GL's viewport into the matrix stack, so the stack follows a viewport set by other GL code.
-    void readNativeViewport() const;
-    // A negative size asks for the viewport's; a zero one counts as one pixel.
-    void screenSize(float& width, float& height) const;
     // The screen's matrices into the stack and GL, as setupScreenPerspective loads them.
     void loadScreen(const ofMatrix4x4& projection, const ofMatrix4x4& view);
     void reloadScreenIntoGL(const ofMatrix4x4& view);
 
-    // Mutable: viewport queries resynchronise it with GL.
-    mutable ofMatrixStack matrixStack;
-    // Mutable: drawing text reuses its vertex arrays and makes its atlas on first use.
-    mutable ofBitmapFont bitmapFont;
-
-    // The framebuffers of the canvases begun and not yet ended, and the canvases.
+    // The framebuffers of the canvases begun and not yet ended.
     std::deque<unsigned int> framebufferIdStack;
-    std::vector<const ofFbo*> fboStack;
     unsigned int defaultFramebufferId;
     unsigned int currentFramebufferId;
 

@@ -8,7 +8,6 @@
 #include "ofBaseTypes.h"
 #include "ofCurrentRenderer.h"
 #include "ofFileUtils.h"
-#include "ofGLUtils.h"
 #include "ofImageDecodeQueue.h"
 #include "ofLog.h"
 

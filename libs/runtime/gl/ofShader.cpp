@@ -105,14 +105,6 @@ std::string sourceLine(const std::string& source, int line) {
     return "";
 }
 
-ofBaseGLRenderer* currentGLRenderer(const char* caller) {
-    ofBaseGLRenderer* renderer = dynamic_cast<ofBaseGLRenderer*>(of::priv::currentRenderer());
-    if (!renderer) {
-        ofLogError(moduleName) << caller << ": no current GL renderer, ignored";
-    }
-    return renderer;
-}
-
 } // namespace
 
 ofShader::~ofShader() {
@@ -240,7 +232,7 @@ void ofShader::begin() const {
         ofLogError(moduleName) << "begin(): shader not loaded, drawing goes on without it";
         return;
     }
-    if (ofBaseGLRenderer* renderer = currentGLRenderer("begin()")) {
+    if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "begin()")) {
         renderer->bind(*this);
     }
 }
@@ -249,7 +241,7 @@ void ofShader::end() const {
     if (!isLoaded()) {
         return;
     }
-    if (ofBaseGLRenderer* renderer = currentGLRenderer("end()")) {
+    if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "end()")) {
         renderer->unbind(*this);
     }
 }
@@ -378,4 +370,13 @@ void ofShader::setUniformTexture(const std::string& name, unsigned int textureId
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(l, unit);
     });
+}
+
+void ofShader::setUniformTexture(const std::string& name, const ofTexture& texture, int unit) const {
+    if (!texture.isAllocated()) {
+        ofLogError(moduleName) << "setUniformTexture(): the texture for \"" << name
+                               << "\" is not allocated, ignored";
+        return;
+    }
+    setUniformTexture(name, texture.getTextureId(), unit);
 }

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "ofMatrix4x4.h"
+#include "ofTexture.h"
 #include "ofVec2f.h"
 #include "ofVec3f.h"
 #include "ofVec4f.h"
@@ -79,6 +80,7 @@ public:
     void setUniformMatrix4f(const std::string& name, const ofMatrix4x4& m) const;
     // A GL_TEXTURE_2D texture on `unit` (use 1 or more: unit 0 holds what is drawn).
     void setUniformTexture(const std::string& name, unsigned int textureId, int unit) const;
+    void setUniformTexture(const std::string& name, const ofTexture& texture, int unit) const;
 
     // -1 when the program has no such active attribute or uniform.
     int getAttributeLocation(const std::string& name) const;

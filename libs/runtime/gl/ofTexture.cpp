@@ -6,7 +6,6 @@
 
 #include "ofBaseTypes.h"
 #include "ofCurrentRenderer.h"
-#include "ofGLUtils.h"
 #include "ofLog.h"
 #include "ofVertexRun.h"
 
@@ -68,7 +67,7 @@ GLenum glType(int bytesPerChannel) {
 // a swizzle hands it out as (g, g, g, a). The programmable back end runs core GL;
 // a context without a runtime renderer is asked directly.
 bool coreFormats() {
-    if (std::shared_ptr<ofBaseGLRenderer> renderer = ofGetGLRenderer()) {
+    if (auto* renderer = dynamic_cast<ofBaseGLRenderer*>(of::priv::currentRenderer())) {
         return renderer->getGLVersionMajor() >= 3;
     }
     GLint major = 0;

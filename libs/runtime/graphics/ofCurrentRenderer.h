@@ -8,6 +8,7 @@
 #include <memory>
 
 class ofBaseRenderer;
+class ofBaseGLRenderer;
 
 namespace of {
 namespace priv {
@@ -27,6 +28,10 @@ inline ofBaseRenderer* currentRenderer() {
     std::shared_ptr<ofBaseRenderer>* handle = currentRendererHandle();
     return handle ? handle->get() : nullptr;
 }
+
+// The current renderer if it is a GL one; otherwise null, with an error entry
+// of `module` saying that `caller` was ignored.
+ofBaseGLRenderer* currentGLRenderer(const char* module, const char* caller);
 
 } // namespace priv
 } // namespace of

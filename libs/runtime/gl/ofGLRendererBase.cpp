@@ -1,0 +1,167 @@
+#include "ofGLRendererBase.h"
+
+#include <GL/glew.h>
+
+#include "ofAppBaseWindow.h"
+#include "ofGLState.h"
+#include "ofImage.h"
+#include "ofTexture.h"
+#include "ofLog.h"
+#include "ofMath.h"
+#include "ofScreenSetup.h"
+
+namespace {
+const char* const moduleName = "ofGLRenderer";
+} // namespace
+
+ofGLRendererBase::ofGLRendererBase(const ofAppBaseWindow* window)
+    : ofRendererCore(window), matrixStack(window) {}
+
+void ofGLRendererBase::readNativeViewport() const {
+    GLint v[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, v);
+    matrixStack.nativeViewport(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                               static_cast<float>(v[3]));
+}
+
+void ofGLRendererBase::screenSize(float& width, float& height) const {
+    if (width < 0 || height < 0) {
+        readNativeViewport();
+        const ofMatrixStack::ViewportSize current = matrixStack.getCurrentViewportSize();
+        width = current.width;
+        height = current.height;
+    }
+    width = of::priv::drawableSize(width);
+    height = of::priv::drawableSize(height);
+}
+
+void ofGLRendererBase::setupScreen() {
+    setupScreenPerspective(-1, -1, 60, 0, 0);
+}
+
+void ofGLRendererBase::setupScreenOrtho(float width, float height, float nearDist, float farDist) {
+    screenSize(width, height);
+    ofMatrix4x4 ortho;
+    if (!of::priv::makeScreenOrtho(width, height, nearDist, farDist, ortho)) {
+        ofLogError(moduleName) << "setupScreenOrtho(): no finite projection for width " << width
+                               << ", height " << height << ", near " << nearDist << ", far " << farDist
+                               << "; screen left unchanged";
+        return;
+    }
+    matrixMode(OF_MATRIX_PROJECTION);
+    loadMatrix(ortho);
+    matrixMode(OF_MATRIX_MODELVIEW);
+    loadViewMatrix(ofMatrix4x4());
+}
+
+void ofGLRendererBase::viewport(ofRectangle r) {
+    viewport(r.x, r.y, r.width, r.height, isVFlipped());
+}
+
+void ofGLRendererBase::viewport(float x, float y, float width, float height, bool vflip) {
+    flushBatch();
+    matrixStack.viewport(x, y, width, height, vflip);
+    const ofRectangle& native = matrixStack.getNativeViewport();
+    glViewport(of::priv::truncateToInt(native.x), of::priv::truncateToInt(native.y),
+               of::priv::truncateToInt(native.width), of::priv::truncateToInt(native.height));
+}
+
+ofRectangle ofGLRendererBase::getNativeViewport() const {
+    readNativeViewport();
+    return matrixStack.getNativeViewport();
+}
+
+ofRectangle ofGLRendererBase::getCurrentViewport() const {
+    readNativeViewport();
+    return matrixStack.getCurrentViewport();
+}
+
+int ofGLRendererBase::getViewportWidth() const {
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().width);
+}
+
+int ofGLRendererBase::getViewportHeight() const {
+    readNativeViewport();
+    return static_cast<int>(matrixStack.getCurrentViewportSize().height);
+}
+
+bool ofGLRendererBase::isVFlipped() const {
+    return matrixStack.isVFlipped();
+}
+
+void ofGLRendererBase::setCoordHandedness(ofHandednessType) {}
+
+ofHandednessType ofGLRendererBase::getCoordHandedness() const {
+    return matrixStack.getHandedness();
+}
+
+ofMatrix4x4 ofGLRendererBase::getCurrentOrientationMatrix() const {
+    return matrixStack.getOrientationMatrix();
+}
+
+ofMatrix4x4 ofGLRendererBase::getCurrentViewMatrix() const {
+    return matrixStack.getViewMatrix();
+}
+
+void ofGLRendererBase::applyClearColor(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+}
+
+void ofGLRendererBase::clearBuffers(bool depth) {
+    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+}
+
+void ofGLRendererBase::clearAlphaChannel() {
+    of::priv::clearAlphaChannelGL();
+}
+
+void ofGLRendererBase::applyFillMode(bool filled) {
+    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
+}
+
+void ofGLRendererBase::applyDepthTest(bool on) {
+    of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
+}
+
+void ofGLRendererBase::applyBlendMode(ofBlendMode mode) {
+    of::priv::setBlendModeGL(mode);
+}
+
+void ofGLRendererBase::applyAntiAliasing(bool on) {
+    of::priv::setCapabilityGL(GL_MULTISAMPLE, on);
+}
+
+void ofGLRendererBase::endCanvasesLeftOpen(const char* module) {
+    if (fboStack.empty()) {
+        return;
+    }
+    // The next frame must not draw into a canvas left begun.
+    ofLogWarning(module) << "finishRender(): " << fboStack.size()
+                         << " canvas(es) begun and not ended, ended now";
+    fboStack.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (window) {
+        matrixStack.setRenderSurface(*window);
+    }
+}
+
+void ofGLRendererBase::draw(const ofTexture& texture, float x, float y, float z, float w, float h, float sx,
+                            float sy, float sw, float sh) const {
+    of::priv::drawTexture(*this, texture, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<unsigned char>& image, float x, float y, float z, float w, float h,
+                            float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<unsigned short>& image, float x, float y, float z, float w,
+                            float h, float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
+}
+
+void ofGLRendererBase::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h,
+                            float sx, float sy, float sw, float sh) const {
+    of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
+}
