@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -28,6 +29,15 @@ std::string tempPath(const char* name) {
 
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// With RUNTIME_FUZZ_SEEDS naming a folder, the PLY files the tests write are seeds of the reader's fuzz
+// target.
+void seed(const std::string& path, const char* name) {
+    const char* folder = std::getenv("RUNTIME_FUZZ_SEEDS");
+    if (!folder) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << in.rdbuf();
 }
 
 } // namespace
@@ -79,6 +89,7 @@ TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {
         SCOPED_TRACE(binary);
         const std::string path = tempPath(binary ? "quad_bin.ply" : "quad_ascii.ply");
         ASSERT_TRUE(original.save(path, binary));
+        seed(path, binary ? "quad_bin.ply" : "quad_ascii.ply");
         ofMesh loaded;
         ASSERT_TRUE(loaded.load(path));
         EXPECT_EQ(loaded.getVertices(), original.getVertices());
@@ -110,6 +121,7 @@ TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {
         be.push_back(static_cast<char>(i));
     }
     writeFile(path, be);
+    seed(path, "be.ply");
     ofMesh m;
     ASSERT_TRUE(m.load(path));
     EXPECT_EQ(m.getVertex(2), ofVec3f(2, 2, 0));

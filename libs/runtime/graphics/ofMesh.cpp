@@ -429,11 +429,23 @@ bool readBinary(std::istream& in, const std::string& t, bool swap, double& v) {
 bool ofMesh::load(const std::string& path) {
     const std::string file = ofToDataPath(path);
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ofLogError(moduleName) << "load(): \"" << file << "\": cannot open it";
+        return false;
+    }
+    return loadPly(in, file);
+}
+
+bool ofMesh::loadFromBuffer(const std::string& bytes) {
+    std::istringstream in(bytes, std::ios::binary);
+    return loadPly(in, "(buffer)");
+}
+
+bool ofMesh::loadPly(std::istream& in, const std::string& file) {
     auto fail = [&](const std::string& why) {
         ofLogError(moduleName) << "load(): \"" << file << "\": " << why;
         return false;
     };
-    if (!in) return fail("cannot open it");
     std::string line;
     if (!std::getline(in, line) || trim(line) != "ply") return fail("not a PLY file (no \"ply\" line)");
     enum { ASCII, LITTLE, BIG } format = ASCII;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,8 @@ public:
     // leaving the mesh as it was.
     bool save(const std::string& path, bool binary = false) const;
     bool load(const std::string& path);
+    // The same from the bytes of a file.
+    bool loadFromBuffer(const std::string& bytes);
 
     // Drawn on the current renderer: filled, as lines along triangle edges, or as points.
     void draw() const;
@@ -194,6 +197,7 @@ public:
     std::uint64_t getRevision(Attribute a) const { return revision[a]; }
 
 protected:
+    bool loadPly(std::istream& in, const std::string& name);
     static std::uint64_t nextRevision();
     void touch(Attribute a) { revision[a] = nextRevision(); }
     void touchAll() {
