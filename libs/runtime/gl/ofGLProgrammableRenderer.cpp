@@ -454,7 +454,8 @@ void ofGLProgrammableRenderer::streamBatchVertices(const BatchVertex* vertices, 
 }
 
 void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::size_t count,
-                                            ofPrimitiveMode primitive, unsigned int texture) const {
+                                            ofPrimitiveMode primitive, unsigned int texture,
+                                            bool filled) const {
     if (primitive == OF_PRIMITIVE_LINES && lineWidth > 1.f) {
         drawWideLines(vertices, count, texture);
         return;
@@ -463,7 +464,15 @@ void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::si
     of::priv::glPrimitive(primitive, mode);
     streamBatchVertices(vertices, count, texture);
     prepareDraw(texture ? DefaultProgram::texture : DefaultProgram::plain, texture);
+    // Stroke triangles fill, even while outlines draw polygons as lines.
+    const bool fill = filled && !currentStyle.filled;
+    if (fill) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    if (fill) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
 }
 
 // A segment widened along its minor axis in window pixels, as GL widens lines,

@@ -485,7 +485,12 @@ void ofGLRenderer::styleStateChanged() {
 }
 
 void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimitiveMode primitive,
-                                unsigned int texture) const {
+                                unsigned int texture, bool filled) const {
+    // Stroke triangles fill, even while outlines draw polygons as lines.
+    const bool fill = filled && !currentStyle.filled;
+    if (fill) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
     GLenum mode = GL_TRIANGLES;
     of::priv::glPrimitive(primitive, mode);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -506,6 +511,9 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
         glDisable(GL_TEXTURE_2D);
     }
     glDisableClientState(GL_COLOR_ARRAY);
+    if (fill) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
 }
 
 // Shaders and off-screen canvases

@@ -96,7 +96,7 @@ protected:
     void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                       bool smooth) const override;
     void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
-                      unsigned int texture) const override;
+                      unsigned int texture, bool filled) const override;
     void drawRunNow(const ofVertexRun& run) const override;
     // Turns the front end's shortcuts on while a colour or a filled triangle
     // needs no more than they do (not batching, not lighting, filled).

@@ -5,6 +5,9 @@
 #include "of3dGraphicsFunctions.h"
 #include "ofLog.h"
 #include "ofMesh.h"
+#include "ofPath.h"
+#include "ofPolyline.h"
+#include "ofStroke.h"
 #include "ofMath.h"
 
 namespace {
@@ -374,7 +377,9 @@ void ofRendererCore::popStyle() {
 
 [[gnu::always_inline]] inline void ofRendererCore::drawShape(const std::vector<ofVec3f>& points,
                                                              ofPrimitiveMode primitive, bool smooth) const {
-    if (batching) {
+    if (__builtin_expect(currentStyle.lineWidth > 1.f, 0) && primitive != OF_PRIMITIVE_TRIANGLE_FAN) {
+        drawWideOutline(points, primitive);
+    } else if (batching) {
         appendShape(points, primitive, smooth);
     } else {
         drawShapeNow(points.data(), points.size(), primitive, smooth);
@@ -552,7 +557,7 @@ void ofRendererCore::setBatching(bool on) {
 
 void ofRendererCore::drawBatch() const {
     if (batchSize != 0) {
-        drawBatchNow(batchVertices.get(), batchSize, batchPrimitive, batchTexture);
+        drawBatchNow(batchVertices.get(), batchSize, batchPrimitive, batchTexture, batchFilled);
         batchSize = 0;
     }
     // Also after a draw: a colour array leaves the current colour undefined.
@@ -561,10 +566,11 @@ void ofRendererCore::drawBatch() const {
 }
 
 // Out of line: the batch is full, or holds another kind of primitive or texture.
-void ofRendererCore::startBatchRun(ofPrimitiveMode primitive, unsigned int texture) const {
+void ofRendererCore::startBatchRun(ofPrimitiveMode primitive, unsigned int texture, bool filled) const {
     flushBatch();
     batchPrimitive = primitive;
     batchTexture = texture;
+    batchFilled = filled;
 }
 
 void ofRendererCore::appendShape(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive,
@@ -588,7 +594,19 @@ void ofRendererCore::appendShape(const std::vector<ofVec3f>& points, ofPrimitive
     });
 }
 
-// Meshes and 3D primitives
+// Polylines, paths, meshes and 3D primitives
+
+void ofRendererCore::draw(const ofPolyline& polyline) const {
+    of::priv::drawPolyline(*this, polyline);
+}
+
+void ofRendererCore::draw(const ofPath& shape) const {
+    of::priv::drawPath(*this, shape);
+}
+
+void ofRendererCore::draw(const ofPath& shape, float x, float y) const {
+    of::priv::drawPath(*this, shape, x, y);
+}
 
 void ofRendererCore::draw(const ofMesh& mesh, ofPolyRenderMode mode) const {
     of::priv::drawMesh(*this, mesh, mode);
@@ -754,4 +772,43 @@ void ofRendererCore::drawArrow(const ofVec3f& start, const ofVec3f& end, float h
 }
 void ofRendererCore::drawRotationAxes(float radius, float stripWidth, int circleResolution) const {
     of::priv::drawRotationAxes(*this, radius, stripWidth, circleResolution);
+}
+
+void ofRendererCore::drawWideOutline(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive) const {
+    const of::priv::StrokeStyle style = of::priv::strokeStyleOf(currentStyle);
+    strokeTriangles.clear();
+    const std::size_t n = points.size();
+    if (primitive == OF_PRIMITIVE_LINES) {
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            of::priv::strokeToTriangles(&points[i], 2, false, style, strokeTriangles);
+        }
+    } else {
+        // A strip that comes back to its start (the circle's template) is a closed outline.
+        const bool returns = primitive == OF_PRIMITIVE_LINE_STRIP && n > 2 && points.front() == points.back();
+        const bool closed = primitive == OF_PRIMITIVE_LINE_LOOP || returns;
+        of::priv::strokeToTriangles(points.data(), returns ? n - 1 : n, closed, style, strokeTriangles);
+    }
+    const std::size_t count = strokeTriangles.size();
+    if (count == 0) {
+        return;
+    }
+    BatchVertex* out = nullptr;
+    if (batching && count <= batchCapacity) {
+        out = appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, count, true);
+    } else {
+        flushBatch();
+        strokeVertices.resize(count);
+        out = strokeVertices.data();
+    }
+    const float r = color[0], g = color[1], b = color[2], a = color[3];
+    float rgba[4] = {r, g, b, a};
+    currentColor(rgba);
+    for (const ofVec3f& p : strokeTriangles) {
+        *out++ = BatchVertex{p.x, p.y, p.z, rgba[0], rgba[1], rgba[2], rgba[3], 0.f, 0.f};
+    }
+    if (!(batching && count <= batchCapacity)) {
+        drawBatchNow(strokeVertices.data(), count, OF_PRIMITIVE_TRIANGLES, 0, true);
+        // A colour array leaves the current colour undefined.
+        applyColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
 }

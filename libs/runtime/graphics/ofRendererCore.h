@@ -110,6 +110,10 @@ public:
     void setCurveResolution(int resolution) override;
     void setPolyMode(ofPolyWindingMode mode) override;
 
+    // Polylines and paths: strokes and tessellated fills (ofPolyline.h, ofPath.h).
+    void draw(const ofPolyline& polyline) const override;
+    void draw(const ofPath& shape) const override;
+    void draw(const ofPath& shape, float x, float y) const override;
     // Meshes and 3D primitives as vertex runs (of3dGraphicsFunctions.h); the
     // resolutions are the ones ofSetSphereResolution and its kin set.
     void draw(const ofMesh& mesh, ofPolyRenderMode mode) const override;
@@ -195,9 +199,10 @@ protected:
     // when asked (outlines and lines with line smoothing on).
     virtual void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                               bool smooth) const = 0;
-    // The batch: `count` vertices of TRIANGLES, LINES or POINTS, with `texture` (0: none).
+    // The batch: `count` vertices of TRIANGLES, LINES or POINTS, with `texture`
+    // (0: none); `filled` triangles (strokes) fill whatever the fill mode.
     virtual void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
-                              unsigned int texture) const = 0;
+                              unsigned int texture, bool filled) const = 0;
     // A run at once (checked: positions and counts make sense, the mode is known).
     virtual void drawRunNow(const ofVertexRun& run) const = 0;
     // Called whenever batching, lighting or the fill mode changes.
@@ -244,15 +249,19 @@ private:
     void appendShape(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive, bool smooth) const;
     // Room for `count` more vertices of `primitive` (TRIANGLES, LINES or
     // POINTS) and `texture`, flushing first if the batch holds another kind or is full.
-    BatchVertex* appendToBatch(ofPrimitiveMode primitive, unsigned int texture, std::size_t count) const {
-        if (primitive != batchPrimitive || texture != batchTexture || batchSize + count > batchCapacity) {
-            startBatchRun(primitive, texture);
+    BatchVertex* appendToBatch(ofPrimitiveMode primitive, unsigned int texture, std::size_t count,
+                               bool filled = false) const {
+        if (primitive != batchPrimitive || texture != batchTexture || filled != batchFilled ||
+            batchSize + count > batchCapacity) {
+            startBatchRun(primitive, texture, filled);
         }
         BatchVertex* at = batchVertices.get() + batchSize;
         batchSize += count;
         return at;
     }
-    void startBatchRun(ofPrimitiveMode primitive, unsigned int texture) const;
+    void startBatchRun(ofPrimitiveMode primitive, unsigned int texture, bool filled) const;
+    // An outline wider than a pixel: its stroke's triangles, with the style's joins and caps.
+    void drawWideOutline(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive) const;
     // Whether the run goes into the batch, and appends it if so.
     bool appendRun(const ofVertexRun& run) const;
     // The circle template scaled by the radii and moved to (x, y, z).
@@ -277,6 +286,10 @@ private:
     mutable std::size_t batchSize = 0;
     mutable ofPrimitiveMode batchPrimitive = OF_PRIMITIVE_TRIANGLES;
     mutable unsigned int batchTexture = 0;
+    mutable bool batchFilled = false;
+    // Scratch of wide outlines, reused.
+    mutable std::vector<ofVec3f> strokeTriangles;
+    mutable std::vector<BatchVertex> strokeVertices;
     // A run's indices expanded, reused.
     mutable std::vector<std::uint32_t> runOrder;
 };
