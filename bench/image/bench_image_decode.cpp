@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
         width, height, encoded(OF_IMAGE_FORMAT_PNG).size(), encoded(OF_IMAGE_FORMAT_JPEG).size());
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(
-        "decode time, runtime / library (goal <= 1.05)", "runtime ms", "library ms",
-        {{"PNG", "BM_RuntimePng", "BM_LibpngPng"}, {"JPEG", "BM_RuntimeJpeg", "BM_LibjpegJpeg"}});
+    reporter.printRatios("decode time, runtime / library (goal <= 1.05)", "runtime ms", "library ms",
+                         {{"PNG", "BM_RuntimePng/min_time:2.000", "BM_LibpngPng/min_time:2.000"},
+                          {"JPEG", "BM_RuntimeJpeg/min_time:2.000", "BM_LibjpegJpeg/min_time:2.000"}});
     return 0;
 }

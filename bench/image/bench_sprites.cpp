@@ -82,9 +82,15 @@ struct RuntimeResult {
     double rawUploadMBs = 0;
 };
 
-RuntimeResult runtimeSprites() {
+RuntimeResult runtimeSprites(bool programmable) {
     RuntimeResult r;
-    ofSetupOpenGL(width, height, OF_WINDOW);
+    ofGLWindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    if (programmable) {
+        settings.setGLVersion(3, 3);
+    }
+    ofCreateWindow(settings);
     auto window = ofGetMainLoop()->getCurrentWindow();
     if (!window || !window->getWindowContext()) {
         return r;
@@ -229,24 +235,29 @@ int main(int argc, char** argv) {
             budget = std::max(0.1, std::atof(argv[i + 1]));
         }
     }
-    const RuntimeResult runtime = ofBenchInChild(runtimeSprites);
+    const RuntimeResult runtime = ofBenchInChild([] { return runtimeSprites(false); });
+    const RuntimeResult programmable = ofBenchInChild([] { return runtimeSprites(true); });
     const double sdl = ofBenchInChild(sdlSprites);
     const SfmlResult sfml = ofBenchInChild(sfmlSprites);
     std::printf(
         "%d sprites of %d x %d, one texture, alpha blended, %d x %d window; main-thread CPU ms per frame "
         "(clear, draw, wait for the GPU)\n",
         sprites, spriteSize, spriteSize, width, height);
-    std::printf("%-34s %10.3f\n", "runtime, ofTexture::draw each", runtime.perCall);
-    std::printf("%-34s %10.3f\n", "runtime, batching on", runtime.batched);
+    std::printf("%-34s %10.3f\n", "runtime fixed, ofTexture::draw each", runtime.perCall);
+    std::printf("%-34s %10.3f\n", "runtime fixed, batching on", runtime.batched);
+    std::printf("%-34s %10.3f\n", "runtime programmable (batching)", programmable.perCall);
     std::printf("%-34s %10.3f\n", "SDL2, SDL_RenderCopy each", sdl);
     std::printf("%-34s %10.3f\n", "SFML, sf::Sprite each", sfml.sprites);
     std::printf("%-34s %10.3f\n", "SFML, one sf::VertexArray", sfml.vertexArray);
     const double better = std::min(sdl > 0 ? sdl : 1e300, sfml.sprites > 0 ? sfml.sprites : 1e300);
-    std::printf("runtime batched / better of SDL2 and sf::Sprite: %.2f (goal <= 1)\n",
-                runtime.batched / better);
     std::printf(
-        "\ntexture upload, 2048 x 2048 RGBA: runtime %.0f MB/s, raw glTexSubImage2D %.0f MB/s (ratio %.2f)\n",
-        runtime.uploadMBs, runtime.rawUploadMBs,
-        runtime.rawUploadMBs > 0 ? runtime.uploadMBs / runtime.rawUploadMBs : 0.0);
+        "runtime / better of SDL2 and sf::Sprite: fixed batched %.2f, programmable %.2f (goal <= 1)\n",
+        runtime.batched / better, programmable.perCall / better);
+    for (const RuntimeResult* r : {&runtime, &programmable}) {
+        std::printf("texture upload, 2048 x 2048 RGBA, %s: runtime %.0f MB/s, raw glTexSubImage2D %.0f MB/s "
+                    "(ratio %.2f)\n",
+                    r == &runtime ? "fixed" : "programmable", r->uploadMBs, r->rawUploadMBs,
+                    r->rawUploadMBs > 0 ? r->uploadMBs / r->rawUploadMBs : 0.0);
+    }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "e2eSupport.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
+#include "ofImageFiles.h"
 #include "ofBaseApp.h"
 #include "ofBaseTypes.h"
 #include "ofEvents.h"
@@ -474,4 +475,49 @@ TEST_F(ofScreenCaptureTest, RecordingWhoseFolderFailsStopsWithOneError) {
     EXPECT_NE(lines[0].find("No such file or directory; the recording into \"" + into + "\" is stopped"),
               std::string::npos)
         << lines[0];
+}
+
+TEST_F(ofScreenCaptureTest, JpegNamesSaveJpegFramesAndSequences) {
+    std::vector<unsigned char> drawn;
+    int frame = 0;
+    app->onDraw = [&] {
+        const auto [w, h] = framebufferSize();
+        drawCorners(w, h, 0);
+        if (frame++ == 1) {
+            ofSaveScreen(folder / "shot.JPG");
+            drawn = readBack(w, h);
+        }
+    };
+    ASSERT_TRUE(loopUntil([&] { return frame >= 2; }));
+    ofBeginSaveFrames(folder / "jpegs", 2, "jpg");
+    ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
+    {
+        ofTestLogCapture log;
+        ofBeginSaveFrames(folder / "tiffs", 2, "tiff");
+        EXPECT_FALSE(ofIsSavingFrames());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log.lines()[0].find("unknown file type \"tiff\""), std::string::npos) << log.lines()[0];
+    }
+    app->onDraw = nullptr;
+    of::priv::finishFileWrites();
+
+    for (const std::string name : {"shot.JPG", "jpegs/frame_00000.jpg", "jpegs/frame_00001.jpg"}) {
+        SCOPED_TRACE(name);
+        ofPixels saved;
+        ASSERT_TRUE(ofLoadImage(saved, folder / name));
+        ASSERT_EQ(saved.getWidth(), 320);
+        ASSERT_EQ(saved.getHeight(), 240);
+        // Well inside the red corner and the background: JPEG keeps flat areas close.
+        EXPECT_NEAR(saved.getColor(10, 5).r, 255, 8);
+        EXPECT_NEAR(saved.getColor(10, 5).g, 0, 8);
+        EXPECT_NEAR(saved.getColor(300, 120).b, 30, 8);
+    }
+    ofPixels shot;
+    ASSERT_TRUE(ofLoadImage(shot, folder / "shot.JPG"));
+    double difference = 0;
+    for (std::size_t i = 0; i < shot.size(); ++i) {
+        difference += std::abs(int(shot[i]) - int(drawn[i]));
+    }
+    EXPECT_LT(difference / static_cast<double>(shot.size()), 3.0);
+    EXPECT_FALSE(boost::filesystem::exists(folder / "jpegs/frame_00000.png"));
 }

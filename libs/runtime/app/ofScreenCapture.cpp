@@ -16,6 +16,7 @@
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLReadBack.h"
+#include "ofImageFiles.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofFileWriter.h"
@@ -102,7 +103,25 @@ bool capture(ofAppBaseWindow& window, const std::string& path, const char* calle
         renderer->flush();
     }
     of::priv::readFramebufferRgb(fb.width, fb.height, image.pixels);
-    of::priv::queuePngWrite(std::move(image), std::move(group));
+    if (ofGetImageFormatFromPath(path) == OF_IMAGE_FORMAT_JPEG) {
+        // The image saver's JPEG encoder, on the writer's thread.
+        auto frame = std::make_shared<of::priv::PngImage>(std::move(image));
+        of::priv::queueFileWrite(
+            frame->path,
+            [frame](std::FILE* out, std::string& error) {
+                ofPixels pixels;
+                std::vector<unsigned char> bytes;
+                if (!pixels.setFromPixels(frame->pixels.data(), frame->width, frame->height, 3) ||
+                    !of::priv::encodeImage(pixels, OF_IMAGE_FORMAT_JPEG,
+                                           ofGetJpegQuality(OF_IMAGE_QUALITY_HIGH), bytes, error)) {
+                    return false;
+                }
+                return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            },
+            std::move(group));
+    } else {
+        of::priv::queuePngWrite(std::move(image), std::move(group));
+    }
     of::priv::reportFileWriteErrors();
     return true;
 }
@@ -125,10 +144,10 @@ bool nothingDrawnYet(ofAppBaseWindow& window, const char* caller, const std::str
     return true;
 }
 
-std::string frameName(unsigned long long number) {
+std::string frameName(unsigned long long number, const std::string& extension = "png") {
     char name[32];
-    std::snprintf(name, sizeof name, "frame_%05llu.png", number);
-    return name;
+    std::snprintf(name, sizeof name, "frame_%05llu.", number);
+    return name + extension;
 }
 
 // One frame period of the window in nanoseconds: of the frame rate set, else 1/60 s.
@@ -142,10 +161,12 @@ std::uint64_t framePeriod(ofAppBaseWindow& window) {
 // and steps the clock.
 class Recorder {
 public:
-    void begin(const std::shared_ptr<ofAppBaseWindow>& target, const std::string& into, int frames) {
+    void begin(const std::shared_ptr<ofAppBaseWindow>& target, const std::string& into, int frames,
+               const std::string& fileExtension) {
         end();
         window = target;
         folder = into;
+        extension = fileExtension;
         count = frames;
         saved = 0;
         // Its first failed write ends it, with one error: frames would go missing unsaid.
@@ -187,7 +208,8 @@ private:
         if (!laidOutForFramebuffer(*target)) {
             return;
         }
-        if (!capture(*target, ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved))),
+        if (!capture(*target,
+                     ofFilePath::join(folder, frameName(static_cast<unsigned long long>(saved), extension)),
                      "ofBeginSaveFrames", writes)) {
             ofLogError(kModule) << "ofBeginSaveFrames(): the recording into \"" << folder
                                 << "\" is stopped after " << saved << " frame(s)";
@@ -204,6 +226,7 @@ private:
 
     std::weak_ptr<ofAppBaseWindow> window;
     std::string folder;
+    std::string extension;
     int count = 0;
     int saved = 0;
     bool recording = false;
@@ -242,9 +265,14 @@ void ofSaveFrame() {
     }
 }
 
-void ofBeginSaveFrames(const std::string& folder, int count) {
+void ofBeginSaveFrames(const std::string& folder, int count, const std::string& extension) {
     auto window = currentWindow("ofBeginSaveFrames");
     if (!window) {
+        return;
+    }
+    if (ofGetImageFormatFromPath("frame." + extension) == OF_IMAGE_FORMAT_UNKNOWN) {
+        ofLogError(kModule) << "ofBeginSaveFrames(): unknown file type \"" << extension
+                            << "\" (png, jpg or jpeg), not recording";
         return;
     }
     if (count < 0) {
@@ -262,7 +290,7 @@ void ofBeginSaveFrames(const std::string& folder, int count) {
                             << "\": " << error.message() << ", not recording";
         return;
     }
-    recorder().begin(window, path, count);
+    recorder().begin(window, path, count, extension);
 }
 
 void ofEndSaveFrames() {

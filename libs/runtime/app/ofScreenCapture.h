@@ -8,7 +8,8 @@
 
 #include <string>
 
-// Writes the current window's framebuffer to a PNG file: RGB, 8 bits per channel, the
+// Writes the current window's framebuffer to a PNG file (a JPEG one, of high quality, when
+// the name ends in .jpg or .jpeg): RGB, 8 bits per channel, the
 // framebuffer's size in pixels, top row first. Called from draw, it saves the frame as
 // drawn so far; elsewhere, the last finished frame. A relative path is taken in the data
 // folder. The file is written whole or not at all, and saves to one path land in order. A
@@ -28,7 +29,8 @@ void ofSaveFrame();
 // are the same however long a frame takes to draw: the sequence plays back smoothly. A frame
 // laid out for a size the window no longer has (right after an outside resize) is left out,
 // and the first failed write ends the recording with one error entry.
-void ofBeginSaveFrames(const std::string& folder, int count = 0);
+// `extension` "jpg" or "jpeg" records JPEG files instead.
+void ofBeginSaveFrames(const std::string& folder, int count = 0, const std::string& extension = "png");
 // Ends the recording; the clock goes on in real time from where the steps left it.
 void ofEndSaveFrames();
 bool ofIsSavingFrames();

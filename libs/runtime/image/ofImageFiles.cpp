@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ofFileUtils.h"
+#include "ofFileWriter.h"
 #include "ofImageCodecsPrivate.h"
 #include "ofLog.h"
 
@@ -201,40 +202,6 @@ bool of::priv::encodeImage(const ofPixels_<T>& pixels, ofImageFormat format, int
     return false;
 }
 
-bool of::priv::writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
-                                   std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "nothing written";
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file 0600; a saved picture is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 template <typename T>
 bool ofSaveImage(const ofPixels_<T>& pixels, std::vector<unsigned char>& encoded, ofImageFormat format,
                  int quality) {
@@ -255,8 +222,12 @@ template <typename T> bool ofSaveImage(const ofPixels_<T>& pixels, const std::st
     const std::string resolved = ofToDataPath(path);
     std::vector<unsigned char> encoded;
     std::string error;
+    // Written whole or not at all, like saved frames.
+    const of::priv::FileEncoder write = [&encoded](std::FILE* out, std::string&) {
+        return std::fwrite(encoded.data(), 1, encoded.size(), out) == encoded.size();
+    };
     if (!of::priv::encodeImage(pixels, format, quality, encoded, error) ||
-        !of::priv::writeFileAtomically(resolved, encoded, error)) {
+        !of::priv::writeFileAtomically(resolved, write, error)) {
         ofLogError(moduleName) << "save(): couldn't save \"" << resolved << "\": " << error;
         return false;
     }

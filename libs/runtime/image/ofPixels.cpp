@@ -134,6 +134,17 @@ template <typename T> bool ofPixels_<T>::allocate(int w, int h, int c) {
     return true;
 }
 
+template <typename T> bool ofPixels_<T>::allocateForOverwrite(int w, int h, int c) {
+    if (!of::priv::checkPixelSize(moduleName, "allocate()", w, h, c, sizeof(T))) {
+        return false;
+    }
+    pixels.resize(static_cast<std::size_t>(w) * h * c);
+    width = w;
+    height = h;
+    channels = c;
+    return true;
+}
+
 template <typename T> bool ofPixels_<T>::allocate(int w, int h, ofImageType type) {
     const int c = ofGetNumChannelsFromImageType(type);
     if (c == 0) {
@@ -158,7 +169,7 @@ template <typename T> bool ofPixels_<T>::setFromPixels(const T* data, int w, int
     return true;
 }
 
-template <typename T> void ofPixels_<T>::adopt(std::vector<T>&& data, int w, int h, int c) {
+template <typename T> void ofPixels_<T>::adopt(Storage&& data, int w, int h, int c) {
     pixels = std::move(data);
     width = w;
     height = h;
@@ -269,7 +280,7 @@ template <typename T> bool ofPixels_<T>::cropTo(ofPixels_& destination, int x, i
     }
     const int cw = static_cast<int>(x1 - x0);
     const int ch = static_cast<int>(y1 - y0);
-    std::vector<T> out(static_cast<std::size_t>(cw) * ch * channels);
+    Storage out(static_cast<std::size_t>(cw) * ch * channels);
     for (int row = 0; row < ch; ++row) {
         std::memcpy(out.data() + static_cast<std::size_t>(row) * cw * channels,
                     pixels.data() + getPixelIndex(static_cast<int>(x0), static_cast<int>(y0) + row),
@@ -298,7 +309,7 @@ bool ofPixels_<T>::resizeTo(ofPixels_& destination, int newWidth, int newHeight,
     if (!of::priv::checkPixelSize(moduleName, "resize()", newWidth, newHeight, channels, sizeof(T))) {
         return false;
     }
-    std::vector<T> out(static_cast<std::size_t>(newWidth) * newHeight * channels);
+    Storage out(static_cast<std::size_t>(newWidth) * newHeight * channels);
     if (method == OF_INTERPOLATE_NEAREST_NEIGHBOR) {
         for (int y = 0; y < newHeight; ++y) {
             const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * height / (2LL * newHeight));
@@ -373,7 +384,7 @@ template <typename T> void ofPixels_<T>::rotate90(int quarterTurns) {
         mirror(true, true);
         return;
     }
-    std::vector<T> out(pixels.size());
+    Storage out(pixels.size());
     const int newWidth = height;
     const int newHeight = width;
     for (int y = 0; y < height; ++y) {
@@ -420,7 +431,7 @@ template <typename T> ofPixels_<T> ofPixels_<T>::getChannel(int channel) const {
         ofLogError(moduleName) << "getChannel(): channel " << channel << " outside 0.." << channels - 1;
         return out;
     }
-    std::vector<T> values(static_cast<std::size_t>(width) * height);
+    Storage values(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0, j = channel; i < values.size(); ++i, j += channels) {
         values[i] = pixels[j];
     }
@@ -440,7 +451,7 @@ template <typename T> bool ofPixels_<T>::setNumChannels(int newChannels) {
         return false;
     }
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    std::vector<T> out(count * newChannels);
+    Storage out(count * newChannels);
     const T* in = pixels.data();
     T* o = out.data();
     for (std::size_t i = 0; i < count; ++i, in += channels, o += newChannels) {

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -50,9 +53,26 @@ bool checkPixelSize(const char* module, const char* operation, long long width, 
 } // namespace priv
 } // namespace of
 
+namespace of {
+namespace priv {
+// Leaves new values uninitialised: a picture about to be overwritten
+// whole (by a decoder, a resize) is not cleared first.
+template <typename T> struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = DefaultInitAllocator<U>; };
+    DefaultInitAllocator() = default;
+    template <typename U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+} // namespace priv
+} // namespace of
+
 template <typename T> class ofPixels_ {
 public:
     using ChannelType = T;
+    using Storage = std::vector<T, of::priv::DefaultInitAllocator<T>>;
 
     ofPixels_() = default;
     // Converts channel values to this type's scale (0..255 <-> 0..65535 <-> 0..1).
@@ -66,6 +86,9 @@ public:
     // or more than ofGetMaxPixelBytes(); the pixels are left as they were.
     bool allocate(int width, int height, int channels);
     bool allocate(int width, int height, ofImageType type);
+    // As allocate, but the values are undefined until written: for code
+    // that writes every one of them next.
+    bool allocateForOverwrite(int width, int height, int channels);
     // Copies width x height x channels values.
     bool setFromPixels(const T* data, int width, int height, int channels);
     void clear();
@@ -132,12 +155,12 @@ public:
     bool operator!=(const ofPixels_& other) const { return !(*this == other); }
 
     // Takes a buffer of exactly width * height * channels values.
-    void adopt(std::vector<T>&& data, int w, int h, int c);
+    void adopt(Storage&& data, int w, int h, int c);
 
 private:
     template <typename U> void convertFrom(const ofPixels_<U>& other);
 
-    std::vector<T> pixels;
+    Storage pixels;
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -172,7 +195,7 @@ template <typename T> template <typename U> void ofPixels_<T>::convertFrom(const
         clear();
         return;
     }
-    std::vector<T> converted(other.size());
+    Storage converted(other.size());
     const U* source = other.getData();
     for (std::size_t i = 0; i < converted.size(); ++i) {
         converted[i] = of::priv::convertChannel<T, U>(source[i]);

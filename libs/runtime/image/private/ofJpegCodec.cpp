@@ -210,7 +210,7 @@ bool of::priv::decodeJpeg(const unsigned char* data, std::size_t size, ofPixels&
     progress.drawingOut = true;
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    out.allocate(width, height, channels);
+    out.allocateForOverwrite(width, height, channels);
     if (isCmyk) {
         cmyk.resize(static_cast<std::size_t>(width) * 4);
         // Adobe's files store CMYK inverted; others store it as is.

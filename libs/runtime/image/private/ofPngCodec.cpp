@@ -118,11 +118,11 @@ bool of::priv::decodePng(const unsigned char* data, std::size_t size, bool narro
     unsigned char* base = nullptr;
     std::size_t rowBytes = 0;
     if (wide) {
-        out.wide.allocate(static_cast<int>(width), static_cast<int>(height), channels);
+        out.wide.allocateForOverwrite(static_cast<int>(width), static_cast<int>(height), channels);
         base = reinterpret_cast<unsigned char*>(out.wide.getData());
         rowBytes = out.wide.getBytesPerRow();
     } else {
-        out.narrow.allocate(static_cast<int>(width), static_cast<int>(height), channels);
+        out.narrow.allocateForOverwrite(static_cast<int>(width), static_cast<int>(height), channels);
         base = out.narrow.getData();
         rowBytes = out.narrow.getBytesPerRow();
     }
@@ -142,9 +142,10 @@ bool of::priv::decodePng(const unsigned char* data, std::size_t size, bool narro
 
 bool of::priv::encodePng(const ofPixels* narrow, const ofShortPixels* wide, std::vector<unsigned char>& out,
                          std::string& error) {
-    const int width = narrow ? narrow->getWidth() : wide->getWidth();
-    const int height = narrow ? narrow->getHeight() : wide->getHeight();
-    const int channels = narrow ? narrow->getNumChannels() : wide->getNumChannels();
+    // Read after setjmp: kept out of registers a jump back could clobber.
+    const volatile int width = narrow ? narrow->getWidth() : wide->getWidth();
+    const volatile int height = narrow ? narrow->getHeight() : wide->getHeight();
+    const volatile int channels = narrow ? narrow->getNumChannels() : wide->getNumChannels();
     const unsigned char* base =
         narrow ? narrow->getData() : reinterpret_cast<const unsigned char*>(wide->getData());
     const std::size_t rowBytes = narrow ? narrow->getBytesPerRow() : wide->getBytesPerRow();
