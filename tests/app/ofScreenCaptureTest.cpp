@@ -242,11 +242,21 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
     double x = 10;
     std::vector<double> frameTimes;
     std::vector<std::uint64_t> elapsed;
+    // Every frame's reading, before, during and after the recording.
+    std::vector<std::uint64_t> readings;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> sleepMs(0, 40);
+    bool begun = false;
     app->onUpdate = [&] {
         if (ofIsSavingFrames()) {
             x += ofGetLastFrameTime() * speed;
+        }
+        readings.push_back(ofGetElapsedTimeMicros());
+        // After reading the clock in the same frame, as a key callback may.
+        if (ofGetFrameNum() == 3 && !begun) {
+            ofBeginSaveFrames(folder / "sequence", 30);
+            EXPECT_TRUE(ofIsSavingFrames());
+            begun = true;
         }
     };
     app->onDraw = [&] {
@@ -259,12 +269,20 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
             elapsed.push_back(ofGetElapsedTimeMicros());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs(random)));
+        readings.push_back(ofGetElapsedTimeMicros());
     };
-    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= 3; }));
-    ofBeginSaveFrames(folder / "sequence", 30);
-    EXPECT_TRUE(ofIsSavingFrames());
-    ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
+    // Frame after frame without a pause between them, as the main loop runs them.
+    for (int pass = 0; pass < 500 && !(begun && !ofIsSavingFrames()); ++pass) {
+        ofGetMainLoop()->loopOnce();
+    }
+    ASSERT_TRUE(begun && !ofIsSavingFrames());
+    const std::uint64_t endedAt = ofGetFrameNum();
+    ASSERT_TRUE(loopUntil([&] { return ofGetFrameNum() >= endedAt + 3; }));
     of::priv::finishFileWrites();
+    // The clock never goes back, as the recording begins or when it ends.
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        EXPECT_GE(readings[i], readings[i - 1]) << "frame " << i;
+    }
 
     std::vector<int> lefts;
     for (int i = 0; i < 30; ++i) {
@@ -288,7 +306,13 @@ TEST_F(ofScreenCaptureTest, RecordedSequenceStepsExactlyOneFramePeriodPerFrame) 
     ASSERT_EQ(frameTimes.size(), 30u);
     for (std::size_t i = 1; i < frameTimes.size(); ++i) {
         EXPECT_EQ(frameTimes[i], 16666667e-9) << "frame " << i;
-        EXPECT_NEAR(static_cast<double>(elapsed[i] - elapsed[i - 1]), 1e6 / 60, 1.0) << "frame " << i;
+        // The first recorded frame is the one that began the recording, whose update had read
+        // the clock already: that reading holds it until the first step passes it.
+        if (i == 1) {
+            EXPECT_LE(elapsed[1] - elapsed[0], 16667u);
+        } else {
+            EXPECT_NEAR(static_cast<double>(elapsed[i] - elapsed[i - 1]), 1e6 / 60, 1.0) << "frame " << i;
+        }
     }
     // Back on the real clock, which goes on from where the steps ended.
     const float stepped = ofGetElapsedTimef();

@@ -21,9 +21,11 @@ std::uint64_t fixedStep = 0;
 std::uint64_t fixedNow = 0;
 // Added to the monotonic clock once a fixed step has ended; wraps like the clock does.
 std::uint64_t runtimeOffset = 0;
-// The latest reading handed out, on any thread: a fixed step starts from it, so no later
-// reading is earlier than one already seen.
+// The latest reading handed out, on any thread: no later reading is earlier.
 std::atomic<std::uint64_t> latestReading{0};
+// The frame counters' last reading, where a fixed step starts from.
+std::uint64_t lastFrameTime = 0;
+bool haveFrameTime = false;
 
 std::uint64_t monotonicNanos() {
     unsigned long long seconds = 0;
@@ -33,8 +35,13 @@ std::uint64_t monotonicNanos() {
 }
 
 std::uint64_t runtimeNanos() {
-    const std::uint64_t now = fixedStep > 0 ? fixedNow : monotonicNanos() + runtimeOffset;
     std::uint64_t seen = latestReading.load(std::memory_order_relaxed);
+    if (fixedStep > 0) {
+        // The steps start from the last frame's time, which readings made in the frame since
+        // may have passed: the clock stands still at those until the steps catch up.
+        return fixedNow > seen ? fixedNow : seen;
+    }
+    const std::uint64_t now = monotonicNanos() + runtimeOffset;
     while (seen < now && !latestReading.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }
     return now;
@@ -51,19 +58,17 @@ void of::priv::getRuntimeTime(unsigned long long& seconds, unsigned long long& n
 }
 
 void of::priv::getFrameTime(unsigned long long& seconds, unsigned long long& nanoseconds) {
-    split(runtimeNanos(), seconds, nanoseconds);
+    lastFrameTime = runtimeNanos();
+    haveFrameTime = true;
+    split(lastFrameTime, seconds, nanoseconds);
 }
 
 void of::priv::setFixedTimeStep(std::uint64_t nanosPerFrame) {
     if (nanosPerFrame > 0 && fixedStep == 0) {
-        // Not from the start of the frame: readings made since then would be undercut. When
-        // nothing read the clock since the frame began, the first stepped frame is one step too.
-        fixedNow = latestReading.load(std::memory_order_relaxed);
-        if (fixedNow == 0) {
-            fixedNow = runtimeNanos();
-        }
+        // From the last frame's time, so the first stepped frame is one step long too.
+        fixedNow = haveFrameTime ? lastFrameTime : runtimeNanos();
     } else if (nanosPerFrame == 0 && fixedStep > 0) {
-        runtimeOffset = fixedNow - monotonicNanos();
+        runtimeOffset = runtimeNanos() - monotonicNanos();
     }
     fixedStep = nanosPerFrame;
 }
@@ -73,7 +78,10 @@ std::uint64_t of::priv::getFixedTimeStep() {
 }
 
 void of::priv::advanceFixedTimeStep() {
-    fixedNow += fixedStep;
+    // Readings made before the steps began passed a whole step already: one step on from
+    // the latest of them, so the next frame is still a step after what was seen.
+    const std::uint64_t seen = latestReading.load(std::memory_order_relaxed);
+    fixedNow = fixedNow + fixedStep > seen ? fixedNow + fixedStep : seen + fixedStep;
 }
 
 void of::priv::getMonotonicTimeLinux(unsigned long long& seconds, unsigned long long& nanoseconds) {

@@ -85,10 +85,12 @@ void getMonotonicTimeLinux(unsigned long long& seconds, unsigned long long& nano
 // The runtime clock: what elapsed time and the frame counters read. It follows the
 // monotonic clock, except while a fixed time step is on: then it stands still between
 // frames and moves by exactly one step at each advanceFixedTimeStep(), whatever a frame
-// really took. It starts from the latest reading already made and, off again, goes on
-// from where the steps left it: it never goes backwards.
+// really took. The steps start from the last frame's time; a reading made in the frame
+// since holds the clock there until the steps pass it. Off again, it goes on from where the
+// steps left it: it never goes backwards.
 void getRuntimeTime(unsigned long long& seconds, unsigned long long& nanoseconds);
-// The runtime clock as frame counters read it.
+// The runtime clock for frame counters: also notes the reading as the last frame's time,
+// where a fixed time step starts from.
 void getFrameTime(unsigned long long& seconds, unsigned long long& nanoseconds);
 // A step of 0 turns the fixed time step off. Main thread only, like the frame loop.
 void setFixedTimeStep(std::uint64_t nanosPerFrame);
