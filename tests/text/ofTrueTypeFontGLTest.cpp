@@ -173,4 +173,27 @@ TEST_P(ofTrueTypeFontGLTest, AtlasGrowsPastItsFirstPageAndKeepsDrawingRight) {
     }
 }
 
+TEST_P(ofTrueTypeFontGLTest, ShapesFillTheGlyphsAsTheAtlasDrawsThem) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 120));
+    const std::string text = "Og";
+    font.drawString(text, 300, 400);
+    const std::vector<unsigned char> atlas = readFrame();
+    ofBackground(0, 255);
+    font.drawStringAsShapes(text, 300, 400);
+    const std::vector<unsigned char> shapes = readFrame();
+    // Compared where either is solid: antialiased edges differ by design.
+    long both = 0, either = 0;
+    for (std::size_t i = 0; i < atlas.size(); i += 4) {
+        const bool a = atlas[i] > 128, b = shapes[i] > 128;
+        both += a && b;
+        either += a || b;
+    }
+    EXPECT_GT(either, 3000);
+    EXPECT_GT(static_cast<double>(both) / static_cast<double>(either), 0.9);
+    // The O's counter stays empty under the non-zero rule.
+    const ofRectangle o = font.getStringBoundingBox("O", 300, 400);
+    EXPECT_EQ(readPixel(static_cast<int>(o.x + o.width / 2), static_cast<int>(o.y + o.height / 2))[0], 0);
+}
+
 OF_INSTANTIATE_BACK_ENDS(ofTrueTypeFontGLTest);

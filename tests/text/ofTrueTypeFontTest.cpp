@@ -266,6 +266,32 @@ TEST(ofTrueTypeFontTest, OutlinesAreClosedContoursWhereTheGlyphsAre) {
     EXPECT_NEAR(maxY, box.y + box.height, 2.f);
 }
 
+TEST(ofTrueTypeFontTest, PathsFollowTheOutlinesEitherWayUp) {
+    ofTrueTypeFont font = loaded("DejaVu Sans", 100);
+    const std::vector<ofPath> down = font.getStringAsPoints("Oi");
+    const std::vector<ofPath> up = font.getStringAsPoints("Oi", false, false);
+    ASSERT_EQ(down.size(), 2u);
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_EQ(down[0].getWindingMode(), OF_POLY_WINDING_NONZERO);
+    EXPECT_TRUE(down[0].isFilled());
+    EXPECT_FALSE(up[0].isFilled());
+    ASSERT_EQ(down[0].getOutline().size(), 2u);
+    ASSERT_EQ(up[0].getOutline().size(), 2u);
+    EXPECT_FALSE(down[0].getTessellation().empty());
+    const ofRectangle box = font.getStringBoundingBox("O", 0, 0);
+    for (std::size_t c = 0; c < 2; ++c) {
+        const auto& a = down[0].getOutline()[c].getVertices();
+        const auto& b = up[0].getOutline()[c].getVertices();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].x, b[i].x);
+            EXPECT_EQ(a[i].y, -b[i].y);
+            EXPECT_GE(a[i].y, box.y - 2);
+            EXPECT_LE(a[i].y, box.y + box.height + 2);
+        }
+    }
+}
+
 TEST(ofTrueTypeFontTest, BadFontsAndSizesAreReportedWithoutCrashing) {
     const std::string corrupt = ::testing::TempDir() + "ofTrueTypeFontTest-corrupt.ttf";
     {

@@ -1,7 +1,5 @@
 #include "ofApp.h"
 
-#include <cmath>
-
 const char* const ofApp::title = "Shaped Type";
 const char* const ofApp::arabic =
     "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7"
@@ -23,10 +21,6 @@ void ofApp::setup() {
     for (const ofTextOutline& outline : outlines) {
         contours.push_back(outline.getContours(6));
     }
-    ofSeedRandom(7);
-    for (float& phase : phases) {
-        phase = ofRandom(0, 6.2831853f);
-    }
 }
 
 void ofApp::update() {}
@@ -44,17 +38,17 @@ void ofApp::draw() {
     ofSetColor(255, 120, 200);
     lineFont.drawString(devanagari, centreX, devanagariY);
 
-    // Each point moves on a few slow waves of its own position and of time: smooth in both.
-    const float t = ofGetElapsedTimef();
+    // Each point moves through a noise field of its position and of time: smooth in both.
+    const float t = ofGetElapsedTimef() * 0.5f;
     ofSetColor(255);
     ofBaseRenderer* renderer = ofGetCurrentRenderer().get();
     for (const std::vector<ofPolyline>& glyph : contours) {
         for (const ofPolyline& contour : glyph) {
             points.assign(contour.getVertices().begin(), contour.getVertices().end());
             for (ofVec3f& p : points) {
-                const float u = p.x * 0.03f, v = p.y * 0.03f;
-                p.x += drift * std::sin(u + t * 1.3f + phases[0]) * std::cos(v * 0.7f + t * 0.6f + phases[1]);
-                p.y += drift * std::sin(v + t * 1.1f + phases[2]) * std::cos(u * 0.8f + t * 0.9f + phases[3]);
+                const float u = p.x * 0.02f, v = p.y * 0.02f;
+                p.x += drift * ofSignedNoise(u, v, t);
+                p.y += drift * ofSignedNoise(u + 40.f, v + 40.f, t);
                 p.x += centreX;
                 p.y += outlineY;
             }

@@ -22,7 +22,7 @@ public:
     static constexpr int outlineSize = 120;
     static constexpr float outlineY = 410;
     // How far an outline point wanders, in pixels.
-    static constexpr float drift = 6;
+    static constexpr float drift = 8;
 
     static const char* const title;
     static const char* const arabic;
@@ -40,5 +40,4 @@ private:
     std::vector<ofTextOutline> outlines;
     std::vector<ofVec3f> points;
     std::vector<std::vector<ofPolyline>> contours;
-    float phases[6] = {};
 };

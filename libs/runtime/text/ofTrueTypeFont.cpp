@@ -36,7 +36,7 @@ constexpr int kPadding = 1;
 // Strings up to this many bytes keep their layout between calls.
 constexpr std::size_t kCachedTextBytes = 16 * 1024;
 // Glyphs held by all cached layouts of one font before the cache starts over.
-constexpr std::size_t kCachedGlyphs = 1 << 18;
+constexpr std::size_t kCachedGlyphs = 1 << 16;
 // Fallback faces one font opens at most.
 constexpr std::size_t kMaxFaces = 24;
 // Tab stops every this many space advances.
@@ -1096,6 +1096,52 @@ std::vector<ofTextOutline> ofTrueTypeFont::getStringOutlines(const std::string& 
         outlines.push_back(std::move(outline));
     }
     return outlines;
+}
+
+std::vector<ofPath> ofTrueTypeFont::getStringAsPoints(const std::string& text, bool vflip,
+                                                      bool filled) const {
+    std::vector<ofPath> paths;
+    const float sign = vflip ? 1.f : -1.f;
+    auto at = [sign](const ofVec2f& p) { return ofVec3f(p.x, sign * p.y, 0); };
+    for (const ofTextOutline& outline : getStringOutlines(text)) {
+        ofPath path;
+        path.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
+        path.setFilled(filled);
+        path.setStrokeWidth(filled ? 0.f : 1.f);
+        path.setUseShapeColor(false);
+        for (const ofTextOutlineCommand& c : outline.commands) {
+            switch (c.type) {
+            case ofTextOutlineCommand::MOVE_TO:
+                path.moveTo(at(c.to));
+                break;
+            case ofTextOutlineCommand::LINE_TO:
+                path.lineTo(at(c.to));
+                break;
+            case ofTextOutlineCommand::QUAD_TO:
+                path.quadBezierTo(at(c.cp1), at(c.to));
+                break;
+            case ofTextOutlineCommand::CUBIC_TO:
+                path.bezierTo(at(c.cp1), at(c.cp2), at(c.to));
+                break;
+            case ofTextOutlineCommand::CLOSE:
+                path.close();
+                break;
+            }
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+void ofTrueTypeFont::drawStringAsShapes(const std::string& text, float x, float y) const {
+    if (!engine) {
+        ofLogError(moduleName) << "drawStringAsShapes(): no font loaded to draw \"" << text.substr(0, 32)
+                               << "\"";
+        return;
+    }
+    for (const ofPath& path : getStringAsPoints(text)) {
+        path.draw(x, y);
+    }
 }
 
 std::size_t ofTrueTypeFont::getAtlasPageCount() const {

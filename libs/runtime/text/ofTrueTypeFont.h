@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ofPath.h"
 #include "ofRectangle.h"
 #include "ofTextOutline.h"
 
@@ -91,6 +92,12 @@ public:
 
     // Glyph outlines in pixels, y down, placed as drawString would place them at (0, 0).
     std::vector<ofTextOutline> getStringOutlines(const std::string& text) const;
+    // The same as paths, one per glyph, filled with the non-zero rule; `vflip` false turns
+    // them y up (the font's own sense), `filled` false gives outlines only.
+    std::vector<ofPath> getStringAsPoints(const std::string& text, bool vflip = true,
+                                          bool filled = true) const;
+    // The glyphs' shapes through the path tessellator, in the current colour and matrix.
+    void drawStringAsShapes(const std::string& text, float x, float y) const;
 
     // Atlas pages made so far (each one texture).
     std::size_t getAtlasPageCount() const;
