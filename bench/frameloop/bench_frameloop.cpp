@@ -1,5 +1,6 @@
 // The sketch's frame loop on the real runtime against a plain GLFW + OpenGL
-// program drawing the same 100 triangles with the same GL calls. Each runs in
+// program drawing the same 100 triangles with the same GL calls as the fixed
+// back end, and the sketch on the programmable back end beside them. Each runs in
 // a child process of its own (so peak memory is its own), with vertical sync
 // off, for a fixed number of frames after a warm-up.
 //   bench_frameloop [--frames N] [--warmup N]   (other arguments are ignored)
@@ -24,6 +25,7 @@
 #include "ofBenchClock.h"
 #include "ofMainLoop.h"
 #include "ofPlainTriangles.h"
+#include "ofWindowSettings.h"
 
 namespace {
 
@@ -100,8 +102,12 @@ Result runPlain(int warmup, int frames) {
 }
 
 // The sketch's ofApp through the main loop, as ofRunApp drives it.
-Result runSketch(int warmup, int frames) {
-    ofSetupOpenGL(width, height, OF_WINDOW);
+Result runSketch(int warmup, int frames, int glMajor, int glMinor) {
+    ofGLWindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.setGLVersion(glMajor, glMinor);
+    ofCreateWindow(settings);
     auto loop = ofGetMainLoop();
     auto window = loop->getCurrentWindow();
     if (!window || !window->getWindowContext()) return Result{};
@@ -130,10 +136,12 @@ int main(int argc, char** argv) {
     }
 
     const Result plain = ofBenchInChild([&] { return runPlain(warmup, frames); });
-    const Result sketch = ofBenchInChild([&] { return runSketch(warmup, frames); });
-    if (!plain.ok || !sketch.ok) {
-        std::fprintf(stderr, "bench_frameloop: could not open a window (plain %s, sketch %s)\n",
-                     plain.ok ? "ok" : "failed", sketch.ok ? "ok" : "failed");
+    const Result sketch = ofBenchInChild([&] { return runSketch(warmup, frames, 2, 1); });
+    const Result programmable = ofBenchInChild([&] { return runSketch(warmup, frames, 3, 3); });
+    if (!plain.ok || !sketch.ok || !programmable.ok) {
+        std::fprintf(
+            stderr, "bench_frameloop: could not open a window (plain %s, sketch %s, programmable %s)\n",
+            plain.ok ? "ok" : "failed", sketch.ok ? "ok" : "failed", programmable.ok ? "ok" : "failed");
         return 1;
     }
 
@@ -142,9 +150,14 @@ int main(int argc, char** argv) {
     std::printf("%-22s %9s %14s %14s %12s\n", "", "fps", "main CPU ms/f", "proc CPU ms/f", "peak RSS MiB");
     printRow("plain GLFW + OpenGL", plain);
     printRow("runtime + sketch", sketch);
+    printRow("programmable + sketch", programmable);
     std::printf("ratio runtime/plain: main-thread CPU per frame %.3f, process CPU per frame %.3f, fps %.3f\n",
                 sketch.mainThreadCpu / plain.mainThreadCpu, sketch.processCpu / plain.processCpu,
                 (sketch.frames / sketch.seconds) / (plain.frames / plain.seconds));
+    std::printf(
+        "ratio programmable/plain: main-thread CPU per frame %.3f, process CPU per frame %.3f, fps %.3f\n",
+        programmable.mainThreadCpu / plain.mainThreadCpu, programmable.processCpu / plain.processCpu,
+        (programmable.frames / programmable.seconds) / (plain.frames / plain.seconds));
     std::printf("sketch steady-state heap allocations per frame: %.3f (%llu in %d frames; target 0)\n",
                 static_cast<double>(sketch.allocations) / sketch.frames, sketch.allocations, sketch.frames);
     return 0;

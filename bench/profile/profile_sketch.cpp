@@ -1,6 +1,8 @@
 // The triangle sketch as ofRunApp drives it (ofSetupOpenGL, the main loop's
 // run and one loopOnce per frame), for scripts/profile-frame. The pointer is
-// pinned to the window's centre, as in profile_raw.
+// pinned to the window's centre, as in profile_raw. "--gl 3.3" opens the
+// programmable back end instead of the fixed one.
+//   profile_sketch [--gl MAJOR.MINOR] [--frames N] [--warmup N]
 #include <memory>
 
 #include "ofApp.h"
@@ -8,10 +10,15 @@
 #include "ofAppRunner.h"
 #include "ofMainLoop.h"
 #include "ofProfileFrames.h"
+#include "ofWindowSettings.h"
 
 int main(int argc, char** argv) {
     const ofProfileOptions options = ofParseProfileOptions(argc, argv);
-    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    ofGLWindowSettings settings;
+    settings.width = 1024;
+    settings.height = 768;
+    ofGLVersionFromArguments(argc, argv, settings);
+    ofCreateWindow(settings);
     auto loop = ofGetMainLoop();
     auto window = loop->getCurrentWindow();
     if (!window || !window->getWindowContext()) {

@@ -7,6 +7,7 @@
 #include "ofBaseApp.h"
 #include "ofCurrentRenderer.h"
 #include "ofFileUtils.h"
+#include "ofHeapLinux.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
@@ -73,6 +74,7 @@ void ofInit() {
     initialized() = true;
     std::atexit(ofExitCallback);
     of::priv::installSignalHandlers();
+    of::priv::keepHeapForFramesLinux();
     ofSeedRandom();
     ofResetElapsedTimeCounter();
     of::priv::setWorkingDirectoryToDefault();
