@@ -143,8 +143,15 @@ TEST(ofMeshTest, BadPlyFilesAreRefusedWithTheReasonAndTheMeshKept) {
         {"no format", "ply\nelement vertex 0\nend_header\n", "no format"},
         {"bad format", "ply\nformat utf16 1.0\nend_header\n", "unknown format"},
         {"huge count", "ply\nformat ascii 1.0\nelement vertex 99999999999\nend_header\n", "bad element"},
-        {"truncated", head + "0 0 0\n1 0 0\n", "ends inside element vertex"},
+        {"truncated", head + "0 0 0\n1 0 0\n", "ends, or holds a non-number, inside element vertex"},
         {"index out of range", head + "0 0 0\n1 0 0\n1 1 0\n3 0 1 7\n", "names a vertex"},
+        {"two vertex lists",
+         "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+         "property float nx\nproperty float ny\nproperty float nz\nelement vertex 1\nproperty float x\n"
+         "property float y\nproperty float z\nend_header\n0 0 0 0 0 1\n1 1 1\n",
+         "a second element \"vertex\""},
+        {"not a number", head + "0 0 0\nnan 0 0\n1 1 0\n3 0 1 2\n", "non-number, inside element vertex"},
+        {"list length not a number", head + "0 0 0\n1 0 0\n1 1 0\nx 0 1 2\n", "bad list length"},
         {"no positions", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float q\nend_header\n1\n",
          "without x, y and z"},
     };

@@ -478,6 +478,10 @@ bool ofMesh::loadPly(std::istream& in, const std::string& file) {
             words >> e.name >> count;
             if (!words || count < 0 || static_cast<unsigned long long>(count) > maxCount)
                 return fail("bad element line \"" + line + "\"");
+            for (const PlyElement& seen : elements) {
+                // A second vertex list would leave the attributes of one beside the positions of both.
+                if (seen.name == e.name) return fail("a second element \"" + e.name + "\"");
+            }
             e.count = static_cast<std::size_t>(count);
             elements.push_back(e);
         } else if (word == "property") {
@@ -524,25 +528,34 @@ bool ofMesh::loadPly(std::istream& in, const std::string& file) {
             for (std::size_t k = 0; k < e.props.size(); ++k) {
                 const PlyProperty& p = e.props[k];
                 if (!p.list) {
-                    if (!readValue(p.type, values[k])) return fail("the file ends inside element " + e.name);
+                    if (!readValue(p.type, values[k]))
+                        return fail("the file ends, or holds a non-number, inside element " + e.name);
                     continue;
                 }
                 double count = 0;
-                if (!readValue(p.countType, count) || count < 0 || count > 1024)
+                if (!readValue(p.countType, count) || !(count >= 0 && count <= 1024))
                     return fail("bad list length in element " + e.name);
                 for (int j = 0; j < static_cast<int>(count); ++j) {
                     double v = 0;
-                    if (!readValue(p.type, v)) return fail("the file ends inside element " + e.name);
+                    if (!readValue(p.type, v))
+                        return fail("the file ends, or holds a non-number, inside element " + e.name);
                     if (isFace && (p.name == "vertex_indices" || p.name == "vertex_index")) {
-                        if (v < 0 || v >= 4294967295.0)
-                            return fail("negative or huge vertex index in a face");
+                        if (!(v >= 0 && v < 4294967295.0))
+                            return fail("a face index that is negative, huge or not a number");
                         face.push_back(static_cast<ofIndexType>(v));
                     }
                 }
             }
             if (isVertex) {
-                auto val = [&](const char* n) { return static_cast<float>(values[slot.at(n)]); };
+                auto val = [&](const char* n) {
+                    // Clamped first: a double beyond the float range has no float value.
+                    const double v = values[slot.at(n)];
+                    return static_cast<float>(std::isnan(v) ? v : std::max(-3.4e38, std::min(3.4e38, v)));
+                };
                 result.vertices.emplace_back(val("x"), val("y"), val("z"));
+                const ofVec3f& p = result.vertices.back();
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                    return fail("vertex " + std::to_string(i) + " is not a finite point");
                 if (hasN) result.normals.emplace_back(val("nx"), val("ny"), val("nz"));
                 if (hasC) {
                     const float scale = e.props[slot.at("red")].type.find("float") == 0 ? 1.f : 1.f / 255.f;
