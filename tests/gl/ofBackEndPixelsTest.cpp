@@ -202,6 +202,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.setColor(40, 160, 220, 255);
              r.drawSphere(60, 0, 0, 30);
              r.drawCone(-60, 0, 0, 25, 50);
+             r.get3dGraphics().drawIcoSphere(ofVec3f(0, -70, 0), 20);
              r.setFillMode(OF_OUTLINE);
              r.drawCylinder(0, 60, 0, 20, 40);
              r.setFillMode(OF_FILLED);

@@ -146,6 +146,19 @@ void drawFlushPoints(ofGLRenderer& r, SweepTools& tools) {
                      static_cast<float>(450 + 62 * ((cell - 1) / 16)), 0, 14);
         r.setCircleResolution(20);
     });
+    // A wide outline whose stroke is too big for the batch is drawn at once too
+    // (the pending shapes are wide outlines as well).
+    r.setCircleResolution(20000);
+    r.setFillMode(OF_OUTLINE);
+    r.setLineWidth(3);
+    each([&] {
+        r.setColor(90, 0, 90, 255);
+        r.drawCircle(static_cast<float>(46 + 62 * ((cell - 1) % 16)),
+                     static_cast<float>(450 + 62 * ((cell - 1) / 16)), 0, 20);
+    });
+    r.setLineWidth(1);
+    r.setFillMode(OF_FILLED);
+    r.setCircleResolution(20);
     // More than the batch holds: it is drawn when full, then filled again.
     for (int i = 0; i < 800; ++i) {
         r.setColor(i % 256, 255 - i % 256, 128, 30);

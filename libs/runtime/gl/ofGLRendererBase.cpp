@@ -165,3 +165,13 @@ void ofGLRendererBase::draw(const ofImage_<float>& image, float x, float y, floa
                             float sx, float sy, float sw, float sh) const {
     of::priv::drawImage(*this, image, x, y, z, w, h, sx, sy, sw, sh);
 }
+
+void ofGLRendererBase::bind(const ofTexture& texture, int unit) {
+    flushBatch();
+    texture.bind(unit);
+}
+
+void ofGLRendererBase::unbind(const ofTexture& texture, int unit) {
+    flushBatch();
+    texture.unbind(unit);
+}

@@ -45,6 +45,11 @@ public:
     void draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx, float sy,
               float sw, float sh) const override;
     using ofRendererCore::draw;
+    // Texture unit `unit` samples the texture until unbound (after what is batched went out).
+    void bind(const ofTexture& texture, int unit) override;
+    void unbind(const ofTexture& texture, int unit) override;
+    using ofRendererCore::bind;
+    using ofRendererCore::unbind;
 
 protected:
     void applyClearColor(float r, float g, float b, float a) override;
