@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 
 #include "of3dGraphicsFunctions.h"
@@ -16,7 +19,10 @@
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofLight.h"
+#include "ofImageFiles.h"
 #include "ofMaterial.h"
+#include "ofModel.h"
+#include "ofPixels.h"
 
 namespace {
 
@@ -190,6 +196,36 @@ TEST_P(of3dGLTest, PrimitiveNodeDrawsInItsTransform) {
     EXPECT_EQ(pixelAt({0, 0, 0}), (ofTestPixel{0, 0, 0, 255}));
 }
 OF_INSTANTIATE_BACK_ENDS(of3dGLTest);
+
+TEST_P(of3dGLTest, ModelDrawsItsTextureFoundBesideTheFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("of3dGLTest-model-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "maps");
+    std::ofstream(dir / "quad.obj") << "mtllib quad.mtl\nv -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n"
+                                       "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl paper\nf 1/1 2/2 3/3 4/4\n";
+    std::ofstream(dir / "quad.mtl") << "newmtl paper\nKd 1 1 1\nmap_Kd maps/paper.png\n";
+    // Left half red, right half blue; the top row green, so v's direction shows.
+    ofPixels pixels;
+    ASSERT_TRUE(pixels.allocate(8, 8, OF_IMAGE_COLOR));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            pixels.setColor(x, y,
+                            y == 0  ? ofColor(0, 255, 0)
+                            : x < 4 ? ofColor(255, 0, 0)
+                                    : ofColor(0, 0, 255));
+        }
+    }
+    ASSERT_TRUE(ofSaveImage(pixels, (dir / "maps/paper.png").string()));
+    ofModel model;
+    ASSERT_TRUE(model.load((dir / "quad.obj").string()));
+    std::filesystem::remove_all(dir);
+    cam.begin();
+    model.draw();
+    cam.end();
+    EXPECT_EQ(pixelAt({-0.5f, 0, 0}), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt({0.5f, -0.5f, 0}), (ofTestPixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt({0.5f, 0.97f, 0}), (ofTestPixel{0, 255, 0, 255}));
+}
 
 namespace {
 

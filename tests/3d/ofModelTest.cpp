@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "ofImageFiles.h"
 #include "ofModel.h"
+#include "ofPixels.h"
 #include "ofPrimitiveMeshes.h"
 #include "ofTestLogChannel.h"
 
@@ -122,7 +124,11 @@ TEST_F(ofModelTest, GltfLoadsWithNodeTransformAndMaterial) {
 TEST_F(ofModelTest, TexturesAreFoundRelativeToTheModelFile) {
     write("model/tri.obj", triangleObj);
     write("model/tri.mtl", triangleMtl);
-    write("model/textures/skin.png", "not read here");
+    ofPixels pixels;
+    ASSERT_TRUE(pixels.allocate(4, 2, OF_IMAGE_COLOR));
+    pixels.setColor(1, 0, ofColor(10, 200, 30));
+    fs::create_directories(dir / "model/textures");
+    ASSERT_TRUE(ofSaveImage(pixels, path("model/textures/skin.png")));
     ofModel model;
     ofTestLogCapture log;
     ASSERT_TRUE(model.load(path("model/tri.obj")));
@@ -131,8 +137,27 @@ TEST_F(ofModelTest, TexturesAreFoundRelativeToTheModelFile) {
     EXPECT_EQ(fs::path(model.getMaterialForMesh(0).getDiffuseTexturePath()),
               fs::path(path("model/textures/skin.png")));
     EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor(), ofFloatColor(0.5f, 0.25f, 1, 1));
+    // The image's pixels are in; the texture is made at the first draw.
+    ASSERT_NE(model.getTextureForMesh(0), nullptr);
+    EXPECT_EQ(model.getTextureForMesh(0)->getPixels().getColor(1, 0), ofColor(10, 200, 30));
     // v = 0 at the top of the image: the file's v = 1 corner comes back at 0.
     EXPECT_NEAR(model.getMesh(0).getTexCoords()[2].y, 0.f, 1e-6f);
+}
+
+TEST_F(ofModelTest, UndecodableTextureLogsAndKeepsTheMesh) {
+    write("tri.obj", triangleObj);
+    write("tri.mtl", triangleMtl);
+    write("textures/skin.png", "not a picture");
+    ofModel model;
+    ofTestLogCapture log(OF_LOG_ERROR);
+    ASSERT_TRUE(model.load(path("tri.obj")));
+    EXPECT_EQ(model.getNumMeshes(), 1u);
+    EXPECT_EQ(model.getTextureForMesh(0), nullptr);
+    EXPECT_TRUE(model.getMaterialForMesh(0).getDiffuseTexturePath().empty());
+    ASSERT_EQ(model.getMissingTextures().size(), 1u);
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().back().message, "load(): texture \"" + path("textures/skin.png") +
+                                                "\" could not be decoded, the mesh is drawn without it");
 }
 
 TEST_F(ofModelTest, MissingTextureLogsAndKeepsTheMesh) {

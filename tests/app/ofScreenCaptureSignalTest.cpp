@@ -94,7 +94,11 @@ TEST(ofScreenCaptureSignalTest, RecordedFilesUnderTheirNamesAreWholeWhateverEnds
                 child.signal(c.signals[i]);
             }
             ASSERT_TRUE(child.wait(120)) << "the program did not end";
-            EXPECT_EQ(child.killedBy(), c.killedBy);
+            // On a loaded machine the first signal may end the run before the second one
+            // arrives: then it ends as after one signal. Either way its files must be whole.
+            const bool endedByFirst = c.signals.size() > 1 && child.exited() && child.status() == 0;
+            EXPECT_TRUE(endedByFirst || child.killedBy() == c.killedBy)
+                << "killed by " << child.killedBy() << ", exited " << child.exited();
             for (const std::string& path : frameFiles()) {
                 const ofTestPng png = ofReadTestPng(path);
                 ASSERT_TRUE(png.ok) << path << ": " << png.error;

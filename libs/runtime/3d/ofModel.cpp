@@ -189,6 +189,7 @@ unsigned int modelImportFlags() {
 void ofModel::clear() {
     meshes.clear();
     materials.clear();
+    textures.clear();
     missingTextures.clear();
     sceneMin = sceneMax = ofVec3f();
 }
@@ -196,7 +197,34 @@ void ofModel::clear() {
 void ofModel::addMesh(const ofMesh& mesh, const ofMaterial& material) {
     meshes.push_back(mesh);
     materials.push_back(material);
+    textures.emplace_back();
     computeBounds();
+}
+
+void ofModel::loadTextures() {
+    textures.assign(meshes.size(), nullptr);
+    // Meshes sharing a file share its image.
+    std::vector<std::pair<std::string, std::shared_ptr<ofImage>>> loaded;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const std::string& file = materials[i].getDiffuseTexturePath();
+        if (file.empty()) continue;
+        auto known =
+            std::find_if(loaded.begin(), loaded.end(), [&](const auto& l) { return l.first == file; });
+        if (known != loaded.end()) {
+            textures[i] = known->second;
+            continue;
+        }
+        auto image = std::make_shared<ofImage>();
+        if (!image->load(file)) {
+            ofLogError(moduleName) << "load(): texture \"" << file
+                                   << "\" could not be decoded, the mesh is drawn without it";
+            missingTextures.push_back(file);
+            materials[i].setDiffuseTexturePath("");
+            image.reset();
+        }
+        loaded.emplace_back(file, image);
+        textures[i] = image;
+    }
 }
 
 bool ofModel::load(const std::string& path) {
@@ -249,6 +277,7 @@ bool ofModel::load(const std::string& path) {
         materials.push_back(materialOf(m, directory, source, missingTextures));
     }
     computeBounds();
+    loadTextures();
     if (meshes.empty()) {
         ofLogError(moduleName) << "load(): " << source << " holds no mesh, nothing loaded";
         return false;
@@ -299,6 +328,7 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
         materials.push_back(materialOf(m, directory.empty() ? "." : directory, source, missingTextures));
     }
     computeBounds();
+    loadTextures();
     if (meshes.empty()) {
         ofLogError(moduleName) << "loadFromMemory(): " << source << " hold no mesh, nothing loaded";
         return false;
@@ -442,7 +472,15 @@ void ofModel::draw(ofPolyRenderMode mode, ofBaseRenderer* renderer) const {
             r->setColor(int(d.r * 255.f + 0.5f), int(d.g * 255.f + 0.5f), int(d.b * 255.f + 0.5f),
                         int(d.a * 255.f + 0.5f));
         }
-        of::priv::drawMesh(*r, meshes[i], mode);
+        if (textures[i] && textures[i]->isLoaded()) {
+            ofVertexRun run;
+            if (of::priv::meshRun(meshes[i], mode, run, scratchIndices)) {
+                run.texture = textures[i]->getTexture().getTextureId();
+                r->draw(run);
+            }
+        } else {
+            of::priv::drawMesh(*r, meshes[i], mode);
+        }
         if (useMaterials && lit) {
             of::priv::unbindMaterial(r);
         } else if (useMaterials) {

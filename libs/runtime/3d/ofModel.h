@@ -9,14 +9,17 @@
 //
 // A file that is missing, unreadable or corrupt logs an error and leaves the
 // model empty; a file that loads only in part logs a warning and keeps what
-// loaded; a texture that cannot be found logs an error naming it and the
-// mesh keeps its other material values (getMissingTextures lists them).
+// loaded; a texture that cannot be found or decoded logs an error naming it
+// and the mesh keeps its other material values (getMissingTextures lists
+// them). Found textures are drawn multiplied by the lit colour.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ofBaseTypes.h"
+#include "ofImage.h"
 #include "ofMaterial.h"
 #include "ofMesh.h"
 #include "ofNode.h"
@@ -38,6 +41,8 @@ public:
     const ofMesh& getMesh(std::size_t i) const { return meshes.at(i); }
     ofMesh& getMesh(std::size_t i) { return meshes.at(i); }
     const ofMaterial& getMaterialForMesh(std::size_t i) const { return materials.at(i); }
+    // The mesh's diffuse texture, null when it has none.
+    std::shared_ptr<ofImage> getTextureForMesh(std::size_t i) const { return textures.at(i); }
     ofMaterial& getMaterialForMesh(std::size_t i) { return materials.at(i); }
     void addMesh(const ofMesh& mesh, const ofMaterial& material = ofMaterial());
     const std::vector<std::string>& getMissingTextures() const { return missingTextures; }
@@ -56,10 +61,16 @@ public:
 
 private:
     void computeBounds();
+    // The images of the materials' texture files.
+    void loadTextures();
 
     std::vector<ofMesh> meshes;
     std::vector<ofMaterial> materials;
     std::vector<std::string> missingTextures;
+    // Per mesh, the diffuse texture's image, or null; uploaded at the first draw.
+    std::vector<std::shared_ptr<ofImage>> textures;
+    // Wireframe edges of a textured mesh, reused between draws.
+    mutable std::vector<ofIndexType> scratchIndices;
     ofVec3f sceneMin, sceneMax;
     bool useMaterials = true;
 };
