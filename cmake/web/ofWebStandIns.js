@@ -30,6 +30,12 @@ var standIns = {};
   'glShadeModel',
   'glLineStipple',
   'glPointSize',
+  'glLightModelfv',
+  'glLightModeli',
+  'glLightf',
+  'glLightfv',
+  'glMaterialf',
+  'glMaterialfv',
 ].forEach(function(name) {
   standIns[name] = new Function(
     "if (!Module['ofWarned" + name + "']) { Module['ofWarned" + name + "'] = 1; " +
