@@ -25,12 +25,25 @@ bool inRange(const char* caller, const char* name, float v, float low, float hig
 
 } // namespace
 
+// Through the renderer's entries where it has them: it draws what is batched first.
 void ofEnableLighting() {
-    if (ofBaseRenderer* r = renderer("ofEnableLighting()")) of::priv::enableLighting(*r);
+    if (ofBaseRenderer* r = renderer("ofEnableLighting()")) {
+        if (auto* gl = dynamic_cast<ofBaseGLRenderer*>(r)) {
+            gl->enableLighting();
+        } else {
+            of::priv::enableLighting(*r);
+        }
+    }
 }
 
 void ofDisableLighting() {
-    if (ofBaseRenderer* r = renderer("ofDisableLighting()")) of::priv::disableLighting(*r);
+    if (ofBaseRenderer* r = renderer("ofDisableLighting()")) {
+        if (auto* gl = dynamic_cast<ofBaseGLRenderer*>(r)) {
+            gl->disableLighting();
+        } else {
+            of::priv::disableLighting(*r);
+        }
+    }
 }
 
 bool ofGetLightingEnabled() {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "ofGLRenderer.h"
 #include "ofLog.h"
 
 namespace {
@@ -104,7 +103,8 @@ LightingState& lightingState() {
 }
 
 bool isFixedFunction(const ofBaseRenderer& renderer) {
-    return const_cast<ofBaseRenderer&>(renderer).getType() == ofGLRenderer::TYPE;
+    // The fixed back end's type; its header would make the two units include each other.
+    return const_cast<ofBaseRenderer&>(renderer).getType() == "GL";
 }
 
 int allocateLight() {

@@ -11,6 +11,7 @@
 #include "ofFbo.h"
 #include "ofShader.h"
 #include "ofGLPrimitive.h"
+#include "ofGLLighting.h"
 #include "ofGLState.h"
 #include "ofScreenSetup.h"
 #include "ofLog.h"
@@ -344,7 +345,10 @@ void ofGLRenderer::loadViewMatrix(const ofMatrix4x4& m) {
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m.getPtr());
     glMatrixMode(static_cast<GLenum>(mode));
-    // Light positions would be specified again here; lights are not part of this runtime.
+    // GL keeps light positions in eye space: a new view places them again.
+    if (lightingEnabled) {
+        of::priv::lightsViewChanged(*this);
+    }
 }
 
 void ofGLRenderer::multViewMatrix(const ofMatrix4x4&) {

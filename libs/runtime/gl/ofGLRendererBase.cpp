@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "ofAppBaseWindow.h"
+#include "ofGLLighting.h"
 #include "ofGLState.h"
 #include "ofImage.h"
 #include "ofTexture.h"
@@ -174,4 +175,43 @@ void ofGLRendererBase::bind(const ofTexture& texture, int unit) {
 void ofGLRendererBase::unbind(const ofTexture& texture, int unit) {
     flushBatch();
     texture.unbind(unit);
+}
+
+void ofGLRendererBase::enableLighting() {
+    flushBatch();
+    of::priv::enableLighting(*this);
+    lightingEnabled = true;
+    styleStateChanged();
+}
+
+void ofGLRendererBase::disableLighting() {
+    flushBatch();
+    of::priv::disableLighting(*this);
+    lightingEnabled = false;
+    styleStateChanged();
+}
+
+bool ofGLRendererBase::getLightingEnabled() {
+    return of::priv::lightingState().enabled;
+}
+
+void ofGLRendererBase::setGlobalAmbientColor(const ofColor& color) {
+    flushBatch();
+    of::priv::setGlobalAmbient(
+        this, ofFloatColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f));
+}
+
+void ofGLRendererBase::setSmoothLighting(bool smooth) {
+    flushBatch();
+    of::priv::setSmoothLighting(this, smooth);
+}
+
+void ofGLRendererBase::enableSeparateSpecularLight() {
+    flushBatch();
+    of::priv::setSeparateSpecular(this, true);
+}
+
+void ofGLRendererBase::disableSeparateSpecularLight() {
+    flushBatch();
+    of::priv::setSeparateSpecular(this, false);
 }

@@ -45,6 +45,15 @@ public:
     void draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx, float sy,
               float sw, float sh) const override;
     using ofRendererCore::draw;
+    // Lighting (ofLight, ofMaterial): fixed-function lights on the fixed back end,
+    // per-pixel lighting on the programmable one.
+    void enableLighting() override;
+    void disableLighting() override;
+    bool getLightingEnabled() override;
+    void setGlobalAmbientColor(const ofColor& color) override;
+    void setSmoothLighting(bool smooth) override;
+    void enableSeparateSpecularLight() override;
+    void disableSeparateSpecularLight() override;
     // Texture unit `unit` samples the texture until unbound (after what is batched went out).
     void bind(const ofTexture& texture, int unit) override;
     void unbind(const ofTexture& texture, int unit) override;
