@@ -51,7 +51,11 @@ function(runtime_web_page target)
       set(W_DATA_AT /data)
     endif()
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${W_DATA}@${W_DATA_AT}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${W_DATA})
+    # A folder the build makes is no input ninja can check before it exists; the target that
+    # fills it is the sketch's dependency instead.
+    if(IS_DIRECTORY ${W_DATA})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${W_DATA})
+    endif()
   endif()
   get_target_property(out_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
   if(NOT out_dir)

@@ -106,7 +106,13 @@ unsigned int ofBitmapFont::coreAtlas() {
     if (coreAtlasTexture != 0) {
         return coreAtlasTexture;
     }
+    // White with the coverage as alpha: core profiles have no alpha-only format, and
+    // WebGL has no swizzle to make one of a red texture.
     const std::vector<unsigned char> coverage = atlasCoverage();
+    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        rgba[4 * i + 3] = coverage[i];
+    }
     GLint unpack = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
     glGenTextures(1, &coreAtlasTexture);
@@ -115,12 +121,9 @@ unsigned int ofBitmapFont::coreAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Core profile has no alpha-only format: red, read as (1, 1, 1, red).
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
     glBindTexture(GL_TEXTURE_2D, 0);
     return coreAtlasTexture;

@@ -31,8 +31,8 @@ public:
     std::size_t layout(const std::string& text, float x, float y, float z);
     const float* vertices() const { return quadVertices.data(); }
     const float* texCoords() const { return quadTexCoords.data(); }
-    // The atlas for a core-profile context, made on first use: a red-only
-    // texture that samples as white with the glyph's coverage as alpha.
+    // The atlas for a core-profile context, made on first use: white with the
+    // glyph's coverage as alpha.
     unsigned int coreAtlas();
 
 private:

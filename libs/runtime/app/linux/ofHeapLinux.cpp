@@ -28,7 +28,9 @@ void of::priv::keepHeapForFramesLinux() {
         return;
     }
     if (mallopt(M_TRIM_THRESHOLD, trimThreshold) != 1 || mallopt(M_TOP_PAD, topPad) != 1) {
-        ofLogWarning(moduleName) << "keepHeapForFramesLinux(): mallopt refused a trim threshold of "
+        // Verbose: an allocator that stands in for the C library's (a sanitizer's) refuses it,
+        // and nothing is lost but speed.
+        ofLogVerbose(moduleName) << "keepHeapForFramesLinux(): mallopt refused a trim threshold of "
                                  << trimThreshold << " or a top pad of " << topPad
                                  << " bytes, the heap keeps the C library's defaults";
     }
