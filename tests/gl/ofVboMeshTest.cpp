@@ -43,9 +43,6 @@ TEST_P(ofVboMeshTest, DrawsAsTheMeshDoesAndUploadsOnlyWhatChanged) {
     ofDrawRectangle(400, 400, 10, 10);
     EXPECT_EQ(readPixel(405, 405), (ofTestPixel{0, 0, 255, 255}));
 
-    if (programmable()) {
-        return; // drawn through the renderer's own stream there
-    }
     for (int frame = 0; frame < 3; ++frame)
         vbo.draw();
     EXPECT_EQ(vbo.getUploadCount(ofMesh::VERTICES), 1u);

@@ -712,3 +712,55 @@ void ofGLProgrammableRenderer::end(const ofFbo& fbo) {
     fbo.drawn();
     popView();
 }
+
+void ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int positions,
+                                           unsigned int colors, unsigned int normals, unsigned int texCoords,
+                                           unsigned int indices) const {
+    GLenum mode = GL_TRIANGLES;
+    if (positions == 0 || !of::priv::glPrimitive(run.mode, mode)) {
+        return;
+    }
+    flushBatch();
+    glBindVertexArray(vertexArray);
+    auto attribute = [](int location, unsigned int buffer, int size) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    attribute(ofShader::positionLocation, positions, 3);
+    if (run.colors && colors) {
+        attribute(ofShader::colorLocation, colors, 4);
+    } else {
+        glDisableVertexAttribArray(ofShader::colorLocation);
+        glVertexAttrib4fv(ofShader::colorLocation, constantColor);
+    }
+    if (run.normals && normals) {
+        attribute(ofShader::normalLocation, normals, 3);
+    } else {
+        glDisableVertexAttribArray(ofShader::normalLocation);
+    }
+    const bool textured = run.texture != 0 && run.texCoords && texCoords;
+    if (textured) {
+        attribute(ofShader::texCoordLocation, texCoords, 2);
+    } else {
+        glDisableVertexAttribArray(ofShader::texCoordLocation);
+        glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
+    }
+    const bool lit = run.normals && normals && userProgram == 0 && of::priv::lightingState().enabled;
+    prepareDraw(lit        ? DefaultProgram::lit
+                : textured ? DefaultProgram::texture
+                           : DefaultProgram::plain,
+                textured ? run.texture : 0);
+    if (lit) {
+        of::priv::setLightingUniforms(defaultPrograms[3].getProgram(), matrixStack.getViewMatrix());
+    }
+    if (run.indices && indices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, static_cast<GLsizei>(run.vertexCount));
+    }
+    // The vertex array keeps its own buffers for the stream again.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+}

@@ -1,5 +1,7 @@
 #include "ofVboMesh.h"
 
+#include "ofGLProgrammableRenderer.h"
+
 #include <GL/glew.h>
 
 #include "ofBaseTypes.h"
@@ -97,9 +99,28 @@ void ofVboMesh::draw(ofPolyRenderMode renderMode) const {
 void of::priv::drawVboMesh(const ofBaseRenderer& renderer, const ofVboMesh& mesh,
                            ofPolyRenderMode renderMode) {
     auto& r = const_cast<ofBaseRenderer&>(renderer);
-    // NOTE: only the fixed back end's arrays can be pointed into buffers from here.
-    if (r.getType() != "GL" || renderMode == OF_MESH_WIREFRAME) {
+    const auto* programmable = dynamic_cast<const ofGLProgrammableRenderer*>(&renderer);
+    if ((r.getType() != "GL" && !programmable) || renderMode == OF_MESH_WIREFRAME) {
         drawMesh(renderer, mesh, renderMode);
+        return;
+    }
+    if (programmable) {
+        static std::vector<ofIndexType> order;
+        ofVertexRun run;
+        if (!meshRun(mesh, renderMode, run, order) || !mesh.updateBuffers()) {
+            return;
+        }
+        const ofStyle style = renderer.getStyle();
+        const bool outline = renderMode == OF_MESH_FILL && !style.filled;
+        if (outline) {
+            r.setFillMode(OF_FILLED);
+        }
+        programmable->drawBuffers(run, mesh.getBuffer(ofMesh::VERTICES), mesh.getBuffer(ofMesh::COLORS),
+                                  mesh.getBuffer(ofMesh::NORMALS), mesh.getBuffer(ofMesh::TEXCOORDS),
+                                  mesh.getBuffer(ofMesh::INDICES));
+        if (outline) {
+            r.setFillMode(OF_OUTLINE);
+        }
         return;
     }
     // The checks and the run's choice of attributes are the mesh's.

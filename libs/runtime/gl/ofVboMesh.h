@@ -5,9 +5,10 @@
 // the non-const accessors count as one), so a mesh that stays the same costs
 // one draw call a frame and no copying.
 //
-// On the fixed back end the buffers are drawn as buffer-bound client arrays.
-// Other back ends draw it as an ofMesh for now (their arrays go through the
-// renderer), as does a wireframe, whose edges are not kept in a buffer.
+// The fixed back end draws the buffers as buffer-bound client arrays, the
+// programmable one as its attributes 0 to 3 with its current program. Other
+// renderers draw it as an ofMesh, as does a wireframe, whose edges are not kept
+// in a buffer.
 
 #include <cstddef>
 #include <cstdint>
