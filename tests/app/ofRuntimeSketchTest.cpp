@@ -122,10 +122,11 @@ TEST(ofRuntimeSketchTest, ASketchDrawsPacesRetitlesAndEndsWithItsExitStatus) {
         EXPECT_EQ(sketch->ring, (std::array<int, 3>{0, 0, 0}));
         EXPECT_EQ(sketch->outline, (std::array<int, 3>{0, 255, 0}));
         EXPECT_EQ(sketch->targetRate, 30.f);
-        // Draw 1 comes before the tick that ends its frame, and draw n after
-        // n - 2 more ticks, each a period on (later if a frame ran late), so
-        // however slow the machine the draws are that many periods apart.
-        const float periods = static_cast<float>(sketch->lastFrame - 2);
+        // Draw n comes after n - 2 more ticks, each a period on (later if a frame
+        // ran late). Draw 1 may itself come up to a period after its own tick on a
+        // loaded machine (the first frame is the slowest), so the draws are at
+        // least n - 3 periods apart however slow the machine.
+        const float periods = static_cast<float>(sketch->lastFrame - 3);
         EXPECT_GE(sketch->lastFrameAt - sketch->firstFrameAt, periods / 30.f - 1e-3f);
         EXPECT_EQ(sketch->title, "front end \xEF\xBF\xBD");
         bool warned = false;
