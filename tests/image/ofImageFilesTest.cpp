@@ -76,16 +76,16 @@ std::vector<unsigned char> toVector(const ofPixels& p) {
 
 std::vector<unsigned char> jpegOf(const ofPixels& p, int quality, bool progressive = false,
                                   int orientation = 0, bool bigEndian = false) {
-    ofTestJpegSpec spec;
-    spec.width = p.getWidth();
-    spec.height = p.getHeight();
-    spec.channels = p.getNumChannels();
-    spec.samples = toVector(p);
-    spec.quality = quality;
-    spec.progressive = progressive;
-    spec.exifOrientation = orientation;
-    spec.exifBigEndian = bigEndian;
-    return ofTestJpegBytes(spec);
+    ofTestJpegLayout layout;
+    layout.width = p.getWidth();
+    layout.height = p.getHeight();
+    layout.channels = p.getNumChannels();
+    layout.samples = toVector(p);
+    layout.quality = quality;
+    layout.progressive = progressive;
+    layout.exifOrientation = orientation;
+    layout.exifBigEndian = bigEndian;
+    return ofTestJpegBytes(layout);
 }
 
 void putBigEndian32(std::vector<unsigned char>& bytes, std::size_t at, unsigned long v) {
@@ -97,8 +97,8 @@ void putBigEndian32(std::vector<unsigned char>& bytes, std::size_t at, unsigned 
 
 // A PNG whose header claims another size, with its checksum made right again.
 std::vector<unsigned char> pngClaiming(unsigned long width, unsigned long height) {
-    ofTestPngSpec spec{8, 8, PNG_COLOR_TYPE_RGB, 8, false, samplesOf(8, 8, 3, 256), {}, {}};
-    std::vector<unsigned char> bytes = ofTestPngBytes(spec);
+    ofTestPngLayout layout{8, 8, PNG_COLOR_TYPE_RGB, 8, false, samplesOf(8, 8, 3, 256), {}, {}};
+    std::vector<unsigned char> bytes = ofTestPngBytes(layout);
     putBigEndian32(bytes, 16, width);
     putBigEndian32(bytes, 20, height);
     // The CRC covers the chunk type and data: bytes 12 to 29.
@@ -167,17 +167,17 @@ TEST(ofImageFilesTest, PngRoundTripsAtEightAndSixteenBits) {
 
 TEST(ofImageFilesTest, PngKindsDecode) {
     // Palette of four with transparency, 2-bit grey, interlaced RGB, 16-bit grey and alpha.
-    ofTestPngSpec palette{5,
-                          3,
-                          PNG_COLOR_TYPE_PALETTE,
-                          4,
-                          false,
-                          samplesOf(5, 3, 1, 4),
-                          {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9},
-                          {255, 128}};
-    ofTestPngSpec grey{9, 4, PNG_COLOR_TYPE_GRAY, 2, false, samplesOf(9, 4, 1, 4), {}, {}};
-    ofTestPngSpec interlaced{11, 9, PNG_COLOR_TYPE_RGB, 8, true, samplesOf(11, 9, 3, 256), {}, {}};
-    ofTestPngSpec wideGrey{6, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, samplesOf(6, 5, 2, 65536), {}, {}};
+    ofTestPngLayout palette{5,
+                            3,
+                            PNG_COLOR_TYPE_PALETTE,
+                            4,
+                            false,
+                            samplesOf(5, 3, 1, 4),
+                            {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9},
+                            {255, 128}};
+    ofTestPngLayout grey{9, 4, PNG_COLOR_TYPE_GRAY, 2, false, samplesOf(9, 4, 1, 4), {}, {}};
+    ofTestPngLayout interlaced{11, 9, PNG_COLOR_TYPE_RGB, 8, true, samplesOf(11, 9, 3, 256), {}, {}};
+    ofTestPngLayout wideGrey{6, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, samplesOf(6, 5, 2, 65536), {}, {}};
 
     ofPixels p;
     ASSERT_TRUE(
@@ -252,7 +252,7 @@ TEST(ofImageFilesTest, ProgressiveAndCmykJpegsDecode) {
     EXPECT_LE(meanDifference(progressive, baseline), 1.0);
 
     // Inverted CMYK with an Adobe marker: R = (255 - C)(255 - K) / 255 before inversion.
-    ofTestJpegSpec cmyk;
+    ofTestJpegLayout cmyk;
     cmyk.width = 16;
     cmyk.height = 16;
     cmyk.channels = 4;
@@ -356,7 +356,7 @@ TEST(ofImageFilesTest, BadInputGivesOneErrorAndEmptyPixels) {
     }
     corruptJpeg[jpeg.size() / 2 + 40] = 0xD9;
     // Arithmetic coding reads zeros past an early end marker without a warning.
-    ofTestJpegSpec arithmetic;
+    ofTestJpegLayout arithmetic;
     arithmetic.width = 64;
     arithmetic.height = 256;
     arithmetic.samples = toVector(patternOf<unsigned char>(64, 256, 3, 256));

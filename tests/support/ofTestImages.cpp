@@ -38,7 +38,7 @@ unsigned ofTestSample(int x, int y, int channel, unsigned limit) {
     return static_cast<unsigned>(x * 37 + y * 91 + channel * 53 + x * y * 7) % limit;
 }
 
-std::vector<unsigned char> ofTestPngBytes(const ofTestPngSpec& spec) {
+std::vector<unsigned char> ofTestPngBytes(const ofTestPngLayout& layout) {
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -47,39 +47,39 @@ std::vector<unsigned char> ofTestPngBytes(const ofTestPngSpec& spec) {
         throw std::runtime_error("ofTestPngBytes: libpng failed");
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-        std::vector<png_color> colors(spec.palette.size() / 3);
+    if (layout.colorType == PNG_COLOR_TYPE_PALETTE) {
+        std::vector<png_color> colors(layout.palette.size() / 3);
         for (std::size_t i = 0; i < colors.size(); ++i) {
-            colors[i] = {spec.palette[i * 3], spec.palette[i * 3 + 1], spec.palette[i * 3 + 2]};
+            colors[i] = {layout.palette[i * 3], layout.palette[i * 3 + 1], layout.palette[i * 3 + 2]};
         }
         png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
-        if (!spec.paletteAlpha.empty()) {
-            png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+        if (!layout.paletteAlpha.empty()) {
+            png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()),
                          nullptr);
         }
     }
     png_write_info(png, info);
     // Pack each row at the file's depth by hand: the samples are given one per value.
-    const int channels = pngChannels(spec.colorType);
-    const std::size_t rowBits = static_cast<std::size_t>(spec.width) * channels * spec.bitDepth;
+    const int channels = pngChannels(layout.colorType);
+    const std::size_t rowBits = static_cast<std::size_t>(layout.width) * channels * layout.bitDepth;
     std::vector<unsigned char> row((rowBits + 7) / 8);
-    const int passes = spec.interlaced ? png_set_interlace_handling(png) : 1;
+    const int passes = layout.interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < spec.height; ++y) {
+        for (int y = 0; y < layout.height; ++y) {
             std::fill(row.begin(), row.end(), 0);
-            for (int i = 0; i < spec.width * channels; ++i) {
-                const unsigned v = spec.samples[static_cast<std::size_t>(y) * spec.width * channels + i];
-                if (spec.bitDepth == 16) {
+            for (int i = 0; i < layout.width * channels; ++i) {
+                const unsigned v = layout.samples[static_cast<std::size_t>(y) * layout.width * channels + i];
+                if (layout.bitDepth == 16) {
                     row[i * 2] = static_cast<unsigned char>(v >> 8);
                     row[i * 2 + 1] = static_cast<unsigned char>(v & 0xFF);
-                } else if (spec.bitDepth == 8) {
+                } else if (layout.bitDepth == 8) {
                     row[i] = static_cast<unsigned char>(v);
                 } else {
-                    const std::size_t bit = static_cast<std::size_t>(i) * spec.bitDepth;
-                    row[bit / 8] |= static_cast<unsigned char>(v << (8 - spec.bitDepth - bit % 8));
+                    const std::size_t bit = static_cast<std::size_t>(i) * layout.bitDepth;
+                    row[bit / 8] |= static_cast<unsigned char>(v << (8 - layout.bitDepth - bit % 8));
                 }
             }
             png_write_row(png, row.data());
@@ -90,7 +90,7 @@ std::vector<unsigned char> ofTestPngBytes(const ofTestPngSpec& spec) {
     return out;
 }
 
-std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
+std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegLayout& layout) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -98,19 +98,19 @@ std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = spec.width;
-    info.image_height = spec.height;
-    info.input_components = spec.channels;
-    info.in_color_space = spec.channels == 1 ? JCS_GRAYSCALE : (spec.channels == 3 ? JCS_RGB : JCS_CMYK);
+    info.image_width = layout.width;
+    info.image_height = layout.height;
+    info.input_components = layout.channels;
+    info.in_color_space = layout.channels == 1 ? JCS_GRAYSCALE : (layout.channels == 3 ? JCS_RGB : JCS_CMYK);
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, spec.quality, TRUE);
-    if (spec.progressive) {
+    jpeg_set_quality(&info, layout.quality, TRUE);
+    if (layout.progressive) {
         jpeg_simple_progression(&info);
     }
-    info.arith_code = spec.arithmetic ? TRUE : FALSE;
+    info.arith_code = layout.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
-    if (spec.exifOrientation > 0) {
-        const bool be = spec.exifBigEndian;
+    if (layout.exifOrientation > 0) {
+        const bool be = layout.exifBigEndian;
         auto u16 = [be](unsigned v) {
             return be ? std::vector<unsigned char>{static_cast<unsigned char>(v >> 8),
                                                    static_cast<unsigned char>(v)}
@@ -132,14 +132,14 @@ std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec) {
         put(u16(0x0112));
         put(u16(3)); // SHORT
         put(be ? std::vector<unsigned char>{0, 0, 0, 1} : std::vector<unsigned char>{1, 0, 0, 0});
-        put(u16(static_cast<unsigned>(spec.exifOrientation)));
+        put(u16(static_cast<unsigned>(layout.exifOrientation)));
         put({0, 0});
         put({0, 0, 0, 0}); // no next directory
         jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
     }
-    const std::size_t rowValues = static_cast<std::size_t>(spec.width) * spec.channels;
+    const std::size_t rowValues = static_cast<std::size_t>(layout.width) * layout.channels;
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(spec.samples.data() + info.next_scanline * rowValues);
+        JSAMPROW row = const_cast<JSAMPROW>(layout.samples.data() + info.next_scanline * rowValues);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ofTestPngSpec {
+struct ofTestPngLayout {
     int width = 0;
     int height = 0;
     int colorType = 0; // PNG_COLOR_TYPE_*
@@ -20,9 +20,9 @@ struct ofTestPngSpec {
     std::vector<unsigned char> paletteAlpha;
 };
 
-std::vector<unsigned char> ofTestPngBytes(const ofTestPngSpec& spec);
+std::vector<unsigned char> ofTestPngBytes(const ofTestPngLayout& layout);
 
-struct ofTestJpegSpec {
+struct ofTestJpegLayout {
     int width = 0;
     int height = 0;
     int channels = 3; // 1 grey, 3 RGB, 4 CMYK (stored inverted with an Adobe marker, as Adobe's tools do)
@@ -34,7 +34,7 @@ struct ofTestJpegSpec {
     bool exifBigEndian = false;
 };
 
-std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegSpec& spec);
+std::vector<unsigned char> ofTestJpegBytes(const ofTestJpegLayout& layout);
 
 // Deterministic samples whose neighbours differ: value of (x, y, channel) below `limit`.
 unsigned ofTestSample(int x, int y, int channel, unsigned limit);
