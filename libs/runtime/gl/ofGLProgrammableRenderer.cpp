@@ -558,7 +558,8 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     if (lines && lineWidth > 1.f) {
         // As segments, so they can be widened.
         const std::size_t n = run.indices ? run.indexCount : run.vertexCount;
-        std::vector<BatchVertex> segments;
+        std::vector<BatchVertex>& segments = lineSegments;
+        segments.clear();
         auto vertex = [&](std::size_t i) {
             const std::size_t v = run.indices ? run.indices[i] : i;
             const ofVec3f& p = run.positions[v];

@@ -136,6 +136,7 @@ private:
     mutable float constantColor[4] = {1.f, 1.f, 1.f, 1.f};
     // Scratch, reused.
     mutable std::vector<BatchVertex> wideLines;
+    mutable std::vector<BatchVertex> lineSegments;
     mutable std::vector<std::uint32_t> quadIndices;
     // Matrix pushes per mode: model-view, projection, texture.
     std::size_t pushes[3] = {0, 0, 0};

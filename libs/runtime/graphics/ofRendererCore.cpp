@@ -817,8 +817,7 @@ void ofRendererCore::drawWideOutline(const std::vector<ofVec3f>& points, ofPrimi
         strokeVertices.resize(count);
         out = strokeVertices.data();
     }
-    const float r = color[0], g = color[1], b = color[2], a = color[3];
-    float rgba[4] = {r, g, b, a};
+    float rgba[4];
     currentColor(rgba);
     for (const ofVec3f& p : strokeTriangles) {
         *out++ = BatchVertex{p.x, p.y, p.z, rgba[0], rgba[1], rgba[2], rgba[3], 0.f, 0.f};
