@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "ofFbo.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofRendererCollection.h"
@@ -194,6 +196,92 @@ TEST_P(ofTrueTypeFontGLTest, ShapesFillTheGlyphsAsTheAtlasDrawsThem) {
     // The O's counter stays empty under the non-zero rule.
     const ofRectangle o = font.getStringBoundingBox("O", 300, 400);
     EXPECT_EQ(readPixel(static_cast<int>(o.x + o.width / 2), static_cast<int>(o.y + o.height / 2))[0], 0);
+}
+
+TEST_P(ofTrueTypeFontGLTest, StringImageIsWhatDrawStringDraws) {
+    struct Case {
+        const char* name;
+        int size;
+        std::string text;
+        ofTextAlignment alignment;
+        float lineHeight; // 0: the font's own
+        float letterSpacing;
+    };
+    const Case cases[] = {
+        // The Devanagari comes from a fallback font.
+        {"lines, centred, spaced, fallback", 28,
+         "Cached AV label\nn\xC3\xA9 "
+         "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 line",
+         OF_TEXT_ALIGN_CENTER, 44.f, 1.2f},
+        {"right, glyphs overlapping", 40, "Wavy fjord", OF_TEXT_ALIGN_RIGHT, 0.f, 0.55f},
+        {"two atlas pages", 160, "!~", OF_TEXT_ALIGN_LEFT, 0.f, 1.f},
+    };
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(width, height));
+    const ofColor tint(255, 160, 40);
+    auto drawn = [&](const std::function<void()>& draw) {
+        canvas.begin();
+        ofClear(0, 0, 0, 255);
+        ofSetColor(tint);
+        draw();
+        canvas.end();
+        std::vector<unsigned char> rgba;
+        EXPECT_TRUE(canvas.readToPixels(rgba));
+        return rgba;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofTrueTypeFont font;
+        ASSERT_TRUE(font.load("DejaVu Sans", c.size));
+        font.setAlignment(c.alignment);
+        font.setLetterSpacing(c.letterSpacing);
+        if (c.lineHeight > 0) {
+            font.setLineHeight(c.lineHeight);
+        }
+        if (c.size == 160) {
+            std::string all;
+            for (char ch = '!'; ch <= '~'; ++ch) {
+                all += ch;
+            }
+            font.getStringBoundingBox(all, 0, 0);
+            ASSERT_GT(font.getAtlasPageCount(), 1u);
+        }
+        const float x = 512, y = 300;
+        const std::vector<unsigned char> direct = drawn([&] { font.drawString(c.text, x, y); });
+        const ofRectangle box = font.getStringBoundingBox(c.text, x, y);
+
+        const ofPixels pixels = font.getStringPixels(c.text);
+        ASSERT_EQ(pixels.getWidth(), static_cast<int>(box.width));
+        ASSERT_EQ(pixels.getHeight(), static_cast<int>(box.height));
+        ASSERT_EQ(pixels.getNumChannels(), 4);
+        // Its alpha is the coverage that lit the red channel, which the tint keeps whole.
+        int worst = 0;
+        for (int py = 0; py < pixels.getHeight(); ++py) {
+            for (int px = 0; px < pixels.getWidth(); ++px) {
+                const std::size_t at = pixels.getPixelIndex(px, py);
+                EXPECT_EQ(pixels[at] + pixels[at + 1] + pixels[at + 2], 3 * 255);
+                const std::size_t screen = (static_cast<std::size_t>(py + static_cast<int>(box.y)) * width +
+                                            static_cast<std::size_t>(px + static_cast<int>(box.x))) *
+                                           4;
+                worst = std::max(worst, std::abs(int(pixels[at + 3]) - int(direct[screen])));
+            }
+        }
+        EXPECT_LE(worst, 2);
+
+        const ofTexture texture = font.getStringTexture(c.text);
+        ASSERT_TRUE(texture.isAllocated());
+        const std::vector<unsigned char> cached = drawn([&] { texture.draw(box.x, box.y); });
+        worst = 0;
+        long lit = 0;
+        for (std::size_t i = 0; i < direct.size(); i += 4) {
+            lit += direct[i] > 128;
+            for (std::size_t ch = 0; ch < 3; ++ch) {
+                worst = std::max(worst, std::abs(int(direct[i + ch]) - int(cached[i + ch])));
+            }
+        }
+        EXPECT_GT(lit, 100);
+        EXPECT_LE(worst, 2);
+    }
 }
 
 OF_INSTANTIATE_BACK_ENDS(ofTrueTypeFontGLTest);

@@ -369,3 +369,44 @@ TEST(ofTrueTypeFontTest, InvalidUtf8ShowsReplacementCharactersAndLongTextsShape)
     const std::size_t lines = big.size() / 1024;
     EXPECT_EQ(font.getStringGlyphs(big).size(), big.size() - lines);
 }
+
+TEST(ofTrueTypeFontTest, StringImagesReportWhatTheyCannotMake) {
+    ofTrueTypeFont font = loaded("DejaVu Sans", 20);
+    ofTrueTypeFont huge = loaded("DejaVu Sans", 512);
+    ofTrueTypeFont none;
+    const std::size_t byteLimit = ofGetMaxPixelBytes();
+    struct Case {
+        const char* name;
+        const ofTrueTypeFont& font;
+        std::string text;
+        std::size_t maxBytes;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"empty", font, "", byteLimit, "[warning] ofTrueTypeFont: getStringPixels(): the text is empty"},
+        {"blank", font, "  \t\n ", byteLimit, "getStringPixels(): \"  \t\n \" lights no pixel"},
+        {"no font", none, "text", byteLimit, "[ error ] ofTrueTypeFont: getStringPixels(): no font loaded"},
+        {"too wide", huge, std::string(40, 'W'), byteLimit, "more than 16384 a side; no image made"},
+        {"over the byte limit", font, "bytes", 64, "needs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofSetMaxPixelBytes(c.maxBytes);
+        ofTestLogCapture log(OF_LOG_WARNING);
+        EXPECT_FALSE(c.font.getStringPixels(c.text).isAllocated());
+        ofSetMaxPixelBytes(byteLimit);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+    }
+    // White over the text's box; a texture needs a GL context, which is reported.
+    const ofPixels pixels = font.getStringPixels("Ag");
+    const ofRectangle box = font.getStringBoundingBox("Ag", 0, 0);
+    EXPECT_EQ(pixels.getWidth(), static_cast<int>(box.width));
+    EXPECT_EQ(pixels.getHeight(), static_cast<int>(box.height));
+    EXPECT_EQ(pixels.getColor(0, 0).r, 255);
+    ofTestLogCapture log(OF_LOG_WARNING);
+    EXPECT_FALSE(font.getStringTexture("Ag").isAllocated());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().find("getStringTexture(): no texture could hold the"), std::string::npos)
+        << log.lines().back();
+}

@@ -229,6 +229,7 @@ struct AtlasPage {
 
 struct Quad {
     int page;
+    int ax, ay; // the glyph's corner in its page
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
 };
@@ -589,12 +590,15 @@ public:
             for (unsigned int g = 0; g < count; ++g) {
                 const std::size_t ci = std::min<std::size_t>(info[g].cluster, n - 1);
                 float advance = static_cast<float>(pos[g].x_advance) / 64.f * letterSpacing;
+                ofTrueTypeFont::Glyph glyph;
+                glyph.glyphIndex = info[g].codepoint;
                 if (cps[ci] == '\t') {
                     const float stop = spaceAdvance * kTabSpaces;
                     advance = (std::floor(pen / stop) + 1) * stop - pen;
+                    // Fonts have no glyph for a tab; their box must not show.
+                    hb_codepoint_t space = 0;
+                    glyph.glyphIndex = hb_font_get_nominal_glyph(face.hb, ' ', &space) ? space : 0;
                 }
-                ofTrueTypeFont::Glyph glyph;
-                glyph.glyphIndex = info[g].codepoint;
                 glyph.face = faceOf[run.start];
                 glyph.cluster = offsets[ci];
                 glyph.x = pen + static_cast<float>(pos[g].x_offset) / 64.f;
@@ -668,6 +672,8 @@ public:
             const AtlasPage& page = *pages[static_cast<std::size_t>(a.page)];
             Quad q;
             q.page = a.page;
+            q.ax = a.x;
+            q.ay = a.y;
             q.x0 = std::round(g.x) + static_cast<float>(a.left);
             q.y0 = std::round(g.y) + static_cast<float>(a.top);
             q.x1 = q.x0 + static_cast<float>(a.w);
@@ -710,6 +716,63 @@ public:
         build(text, *layout, operation);
         cachedGlyphs += layout->glyphs.size() + 1;
         return *cache.emplace(text, std::move(layout)).first->second;
+    }
+
+    // The text's coverage over white, in RGBA pixels of its box, glyphs composited as alpha
+    // blending lays them over each other. False after a log entry when there is nothing, or
+    // too much, to make.
+    bool image(const std::string& text, const char* operation, ofPixels& out) {
+        const Layout& layout = layoutOf(text, operation);
+        if (!layout.hasBox) {
+            if (text.empty()) {
+                ofLogWarning(moduleName) << operation << ": the text is empty; no image made";
+            } else {
+                ofLogWarning(moduleName)
+                    << operation << ": \"" << text.substr(0, 32) << "\" lights no pixel; no image made";
+            }
+            return false;
+        }
+        const long long w = std::llround(layout.maxX - layout.minX);
+        const long long h = std::llround(layout.maxY - layout.minY);
+        if (w > ofTrueTypeFont::maxStringImageSide || h > ofTrueTypeFont::maxStringImageSide) {
+            ofLogError(moduleName) << operation << ": the text's image would be " << w << " x " << h
+                                   << " pixels, more than " << ofTrueTypeFont::maxStringImageSide
+                                   << " a side; no image made";
+            return false;
+        }
+        const std::string problem = of::priv::pixelSizeProblem(w, h, 4, 1);
+        if (!problem.empty()) {
+            ofLogError(moduleName) << operation << ": the text's image: " << problem << "; no image made";
+            return false;
+        }
+        out.allocateForOverwrite(static_cast<int>(w), static_cast<int>(h), 4);
+        unsigned char* data = out.getData();
+        for (std::size_t i = 0, n = static_cast<std::size_t>(w * h); i < n; ++i) {
+            data[i * 4] = data[i * 4 + 1] = data[i * 4 + 2] = 255;
+            data[i * 4 + 3] = 0;
+        }
+        for (const Quad& q : layout.quads) {
+            const AtlasPage& page = *pages[static_cast<std::size_t>(q.page)];
+            const int qw = static_cast<int>(q.x1 - q.x0), qh = static_cast<int>(q.y1 - q.y0);
+            const int dx = static_cast<int>(q.x0 - layout.minX), dy = static_cast<int>(q.y0 - layout.minY);
+            for (int row = 0; row < qh; ++row) {
+                const unsigned char* src =
+                    page.coverage.data() +
+                    static_cast<std::size_t>(q.ay + row) * static_cast<std::size_t>(page.width) +
+                    static_cast<std::size_t>(q.ax);
+                unsigned char* dst = data +
+                                     (static_cast<std::size_t>(dy + row) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(dx)) *
+                                         4 +
+                                     3;
+                for (int x = 0; x < qw; ++x, dst += 4) {
+                    // a + b (1 - a), as blending lays a glyph over what is there
+                    const int a = src[x], b = *dst;
+                    *dst = static_cast<unsigned char>(a + (b * (255 - a) + 127) / 255);
+                }
+            }
+        }
+        return true;
     }
 
     void place(Layout& layout, float x, float y) {
@@ -1142,6 +1205,36 @@ void ofTrueTypeFont::drawStringAsShapes(const std::string& text, float x, float 
     for (const ofPath& path : getStringAsPoints(text)) {
         path.draw(x, y);
     }
+}
+
+ofPixels ofTrueTypeFont::getStringPixels(const std::string& text) const {
+    ofPixels pixels;
+    if (!engine) {
+        ofLogError(moduleName) << "getStringPixels(): no font loaded";
+        return pixels;
+    }
+    if (!engine->image(text, "getStringPixels()", pixels)) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+ofTexture ofTrueTypeFont::getStringTexture(const std::string& text) const {
+    ofTexture texture;
+    if (!engine) {
+        ofLogError(moduleName) << "getStringTexture(): no font loaded";
+        return texture;
+    }
+    ofPixels pixels;
+    if (!engine->image(text, "getStringTexture()", pixels)) {
+        return texture;
+    }
+    if (!texture.loadData(pixels)) {
+        ofLogError(moduleName) << "getStringTexture(): no texture could hold the " << pixels.getWidth()
+                               << " x " << pixels.getHeight() << " image of \"" << text.substr(0, 32) << "\"";
+        texture.clear();
+    }
+    return texture;
 }
 
 std::size_t ofTrueTypeFont::getAtlasPageCount() const {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "ofPath.h"
+#include "ofPixels.h"
 #include "ofRectangle.h"
 #include "ofTextOutline.h"
+#include "ofTexture.h"
 
 class ofBaseRenderer;
 
@@ -89,6 +91,18 @@ public:
     // atlas page the text's glyphs lie on.
     void drawString(const std::string& text, float x, float y) const;
     void drawString(const ofBaseRenderer& renderer, const std::string& text, float x, float y) const;
+
+    // The text made into an image once, for labels that do not change, masks or saving:
+    // white, the coverage drawString lays down as alpha, covering exactly
+    // getStringBoundingBox(text, 0, 0). Drawn at that box's corner (plus x, y) in the current
+    // colour with alpha blending, it looks as drawString(text, x, y) does. Empty, with an
+    // entry in the log, for text that lights no pixel, no font, or an image beyond
+    // maxStringImageSide a side or the pixel byte limit (ofGetMaxPixelBytes).
+    static constexpr int maxStringImageSide = 16384;
+    ofPixels getStringPixels(const std::string& text) const;
+    // The same image in an RGBA texture; needs the GL context, and the image within its
+    // texture size limit.
+    ofTexture getStringTexture(const std::string& text) const;
 
     // Glyph outlines in pixels, y down, placed as drawString would place them at (0, 0).
     std::vector<ofTextOutline> getStringOutlines(const std::string& text) const;
