@@ -11,7 +11,7 @@
 // and a plain one (no samples, no depth); llvmpipe's cost per quad depends on it. A frame is
 // a clear, the text and glFinish (no swap). Prints main-thread CPU ms per frame and ours
 // against the better of the others; llvmpipe fills on threads of its own.
-//   bench_text [--budget SECONDS]
+//   bench_text [--budget SECONDS] [--runtime-only]   (the latter for profiling: no peers)
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -34,6 +34,7 @@
 #include "ofBenchClock.h"
 #include "ofGraphics.h"
 #include "ofMainLoop.h"
+#include "ofRendererCollection.h"
 #include "ofTexture.h"
 #include "ofTrueTypeFont.h"
 
@@ -102,6 +103,8 @@ Framebuffer framebufferOfContext() {
 
 struct Results {
     Figures runtime, batched, texture, sfml, ttfString, ttfCached;
+    Figures textSide;         // drawString's own work: its runs go to a renderer that drops them
+    double textSideMoved = 0; // the same, every label a pixel away from where it was last drawn
     Framebuffer runtimeHas, sfmlHas, ttfHas;
 };
 
@@ -157,6 +160,18 @@ void runtimeFigures(double budget, Framebuffer asked, std::string& fontPath, Res
         glFinish();
     });
     ofDisableBatching();
+    const ofRendererCollection drops;
+    r.textSide.one = msPerFrame(budget, [&] { font.drawString(drops, text, 4, 14); });
+    r.textSide.many = msPerFrame(budget, [&] {
+        for (const Label& l : many)
+            font.drawString(drops, l.text, static_cast<float>(l.x), static_cast<float>(l.y));
+    });
+    int frame = 0;
+    r.textSideMoved = msPerFrame(budget, [&] {
+        const float dx = static_cast<float>(++frame & 1);
+        for (const Label& l : many)
+            font.drawString(drops, l.text, static_cast<float>(l.x) + dx, static_cast<float>(l.y));
+    });
 
     // Made once; each drawn at its box's corner, where drawString would light its pixels.
     struct Cached {
@@ -292,7 +307,7 @@ void ttfFigures(double budget, Framebuffer asked, const std::string& fontPath, R
 
 // Every program with the framebuffer, in a child process (a fresh X connection and GL
 // state for each configuration). False when the child failed.
-bool measure(double budget, Framebuffer asked, Results& r, std::string& fontPath) {
+bool measure(double budget, bool runtimeOnly, Framebuffer asked, Results& r, std::string& fontPath) {
     int out[2];
     if (pipe(out) != 0) return false;
     const pid_t child = fork();
@@ -302,8 +317,10 @@ bool measure(double budget, Framebuffer asked, Results& r, std::string& fontPath
         Results mine;
         std::string path;
         runtimeFigures(budget, asked, path, mine);
-        sfmlFigures(budget, asked, path, mine);
-        ttfFigures(budget, asked, path, mine);
+        if (!runtimeOnly) {
+            sfmlFigures(budget, asked, path, mine);
+            ttfFigures(budget, asked, path, mine);
+        }
         char buffer[512] = {};
         std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
         const bool written = write(out[1], &mine, sizeof mine) == static_cast<ssize_t>(sizeof mine) &&
@@ -341,14 +358,21 @@ void printTable(const char* name, Framebuffer asked, const Results& r) {
         r.ttfCached.one);
     row("1 000 short strings", r.runtime.many, r.batched.many, r.texture.many, r.sfml.many, r.ttfString.many,
         r.ttfCached.many);
+    std::printf("of which drawString's own work (its runs handed to a renderer that drops them): one string "
+                "%.3f, 1 000 short strings %.3f (%.3f when each moved since its last draw)\n",
+                r.textSide.one, r.textSide.many, r.textSideMoved);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     double budget = 1.0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--budget") == 0) budget = std::max(0.05, std::atof(argv[i + 1]));
+    bool runtimeOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--budget") == 0 && i + 1 < argc)
+            budget = std::max(0.05, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--runtime-only") == 0)
+            runtimeOnly = true;
     }
     struct Config {
         const char* name;
@@ -358,7 +382,7 @@ int main(int argc, char** argv) {
     Results results[2];
     std::string fontPath;
     for (int i = 0; i < 2; ++i) {
-        if (!measure(budget, configs[i].asked, results[i], fontPath)) {
+        if (!measure(budget, runtimeOnly, configs[i].asked, results[i], fontPath)) {
             std::fprintf(stderr, "bench_text: the run with the %s framebuffer failed\n", configs[i].name);
             return 1;
         }

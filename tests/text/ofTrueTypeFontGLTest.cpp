@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ofAllocationCounter.h"
 #include "ofFbo.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
@@ -152,6 +153,21 @@ TEST_P(ofTrueTypeFontGLTest, DrawsInTheCurrentColourAndMatrixOneRunPerPage) {
     CountingRenderer counting(std::static_pointer_cast<ofBaseRenderer>(renderer));
     font.drawString(counting, "one page only", 100, 400);
     EXPECT_EQ(counting.runs, 1);
+}
+
+TEST_P(ofTrueTypeFontGLTest, RedrawingALaidOutStringAllocatesNothingWhereverItGoes) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 20));
+    CountingRenderer counting(std::static_pointer_cast<ofBaseRenderer>(renderer));
+    const std::string label = "label 0042";
+    font.drawString(counting, label, 10, 20);
+    const long allocations = ofAllocationsOf([&] {
+        for (int i = 0; i < 50; ++i) {
+            font.drawString(counting, label, 10.f + static_cast<float>(i % 3), 20);
+        }
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(counting.runs, 51);
 }
 
 TEST_P(ofTrueTypeFontGLTest, AtlasGrowsPastItsFirstPageAndKeepsDrawingRight) {

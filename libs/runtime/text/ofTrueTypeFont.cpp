@@ -234,16 +234,19 @@ struct Quad {
     float u0, v0, u1, v1;
 };
 
+// The quads of one atlas page: a stretch of the layout's quads, which are sorted by page.
 struct PageRun {
     int page = 0;
-    std::vector<ofVec3f> positions;
-    std::vector<ofVec2f> texCoords;
+    std::size_t firstQuad = 0, quads = 0;
 };
 
 struct Layout {
     std::vector<ofTrueTypeFont::Glyph> glyphs;
     std::vector<Quad> quads;
     std::vector<PageRun> runs;
+    // Four corners a quad: positions where the text was last drawn, texture coordinates.
+    std::vector<ofVec3f> positions;
+    std::vector<ofVec2f> texCoords;
     bool hasBox = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0; // lit pixels from the origin
     float advance = 0;
@@ -698,6 +701,30 @@ public:
         }
         std::stable_sort(layout.quads.begin(), layout.quads.end(),
                          [](const Quad& a, const Quad& b) { return a.page < b.page; });
+        const std::size_t n = layout.quads.size();
+        layout.positions.assign(n * 4, ofVec3f());
+        layout.texCoords.resize(n * 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Quad& q = layout.quads[i];
+            if (layout.runs.empty() || layout.runs.back().page != q.page) {
+                layout.runs.push_back({q.page, i, 0});
+            }
+            ++layout.runs.back().quads;
+            ofVec2f* uv = &layout.texCoords[i * 4];
+            uv[0] = ofVec2f(q.u0, q.v0);
+            uv[1] = ofVec2f(q.u1, q.v0);
+            uv[2] = ofVec2f(q.u1, q.v1);
+            uv[3] = ofVec2f(q.u0, q.v1);
+        }
+        if (indices.size() < n * 6) {
+            const std::size_t had = indices.size() / 6;
+            indices.resize(n * 6);
+            for (std::size_t q = had; q < n; ++q) {
+                const auto v = static_cast<std::uint32_t>(q * 4);
+                const std::uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+                std::copy(six, six + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+            }
+        }
     }
 
     Layout& layoutOf(const std::string& text, const char* operation) {
@@ -775,22 +802,19 @@ public:
         return true;
     }
 
-    void place(Layout& layout, float x, float y) {
+    // Rewrites the corners in place when the text moved since it was last drawn.
+    static void place(Layout& layout, float x, float y) {
         if (layout.builtX == x && layout.builtY == y) {
             return;
         }
-        layout.runs.clear();
+        ofVec3f* p = layout.positions.data();
         for (const Quad& q : layout.quads) {
-            if (layout.runs.empty() || layout.runs.back().page != q.page) {
-                layout.runs.emplace_back();
-                layout.runs.back().page = q.page;
-            }
-            PageRun& run = layout.runs.back();
             const float x0 = x + q.x0, x1 = x + q.x1, y0 = y + q.y0, y1 = y + q.y1;
-            run.positions.insert(run.positions.end(), {ofVec3f(x0, y0, 0), ofVec3f(x1, y0, 0),
-                                                       ofVec3f(x1, y1, 0), ofVec3f(x0, y1, 0)});
-            run.texCoords.insert(run.texCoords.end(), {ofVec2f(q.u0, q.v0), ofVec2f(q.u1, q.v0),
-                                                       ofVec2f(q.u1, q.v1), ofVec2f(q.u0, q.v1)});
+            p[0] = ofVec3f(x0, y0, 0);
+            p[1] = ofVec3f(x1, y0, 0);
+            p[2] = ofVec3f(x1, y1, 0);
+            p[3] = ofVec3f(x0, y1, 0);
+            p += 4;
         }
         layout.builtX = x;
         layout.builtY = y;
@@ -804,29 +828,23 @@ public:
         place(layout, x, y);
         for (const PageRun& run : layout.runs) {
             AtlasPage& page = *pages[static_cast<std::size_t>(run.page)];
-            const unsigned int name = page.texture.update(page.coverage.data(), page.width, page.height,
-                                                          page.dirtyBegin, page.dirtyEnd);
-            page.dirtyBegin = page.dirtyEnd = 0;
-            if (name == 0) {
-                continue;
-            }
-            const std::size_t quads = run.positions.size() / 4;
-            if (indices.size() < quads * 6) {
-                const std::size_t had = indices.size() / 6;
-                indices.resize(quads * 6);
-                for (std::size_t q = had; q < quads; ++q) {
-                    const auto v = static_cast<std::uint32_t>(q * 4);
-                    const std::uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-                    std::copy(six, six + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+            unsigned int name = page.texture.name();
+            if (name == 0 || page.dirtyBegin < page.dirtyEnd) {
+                name = page.texture.update(page.coverage.data(), page.width, page.height, page.dirtyBegin,
+                                           page.dirtyEnd);
+                page.dirtyBegin = page.dirtyEnd = 0;
+                if (name == 0) {
+                    continue;
                 }
             }
             ofVertexRun vr;
             vr.mode = OF_PRIMITIVE_TRIANGLES;
-            vr.positions = run.positions.data();
-            vr.vertexCount = run.positions.size();
-            vr.texCoords = run.texCoords.data();
+            vr.positions = layout.positions.data() + run.firstQuad * 4;
+            vr.vertexCount = run.quads * 4;
+            vr.texCoords = layout.texCoords.data() + run.firstQuad * 4;
+            // Every run's corners start at 0, so the first indices serve them all.
             vr.indices = indices.data();
-            vr.indexCount = quads * 6;
+            vr.indexCount = run.quads * 6;
             vr.texture = name;
             renderer.draw(vr);
         }
