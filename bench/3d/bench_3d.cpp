@@ -5,6 +5,7 @@
 // file through ofModel beside the importer called directly with the same
 // flags. Prints the ratios of main-thread CPU time at the end.
 //
+// Both sides run with the heap ofInit sets for sketches (see main).
 // llvmpipe rasterises on worker threads; vertex work stays on the calling
 // thread, so it is in both sides of each ratio. Frames end with glFinish.
 
@@ -335,6 +336,10 @@ void loadImporter(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // What a sketch gets before its window, the heap setting among it; the
+    // plain GL side shares the process and so the heap. GLIBC_TUNABLES naming
+    // a malloc setting keeps glibc's own.
+    ofInit();
     if (!glfwInit()) {
         std::fprintf(stderr, "bench_3d: glfwInit failed (no X display?)\n");
         return 1;

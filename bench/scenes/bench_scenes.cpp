@@ -11,8 +11,11 @@
 // malloc setting (glibc's own default perturb value), which ofInit takes as
 // the user's choice: the heap then trims between frames as glibc does by default.
 // Rows in brackets run a peer with the heap kept as the runtime keeps its
-// own; they are not counted as the best peer.
-//   bench_scenes [--budget SECONDS] [--only TEXT]   (TEXT: the ways whose label holds it)
+// own; they are not counted as the best peer. Every table is measured with
+// the same default framebuffer for every window, twice over: the runtime's
+// (4 samples, depth) and the peers' (neither).
+//   bench_scenes [--budget SECONDS] [--only TEXT] [--framebuffer runtime|plain|runtime,plain]
+//   (TEXT: the ways whose label holds it)
 #include <linux/limits.h>
 #include <unistd.h>
 
@@ -51,13 +54,16 @@ void drawScene(Scene scene, const std::vector<ofBenchShape>& shapes) {
     }
 }
 
+// The framebuffer of every window of the tables being measured.
+ofBenchFramebuffer framebuffer = ofBenchFramebuffer::runtime;
+
 Result runtimeWay(ofBenchBackEnd backEnd, Scene scene, bool defaultHeap, double budget) {
     return ofBenchInChild([=] {
         // A heap set from outside (GLIBC_TUNABLES) stays as it was set.
         if (defaultHeap && !std::getenv("GLIBC_TUNABLES"))
             setenv("GLIBC_TUNABLES", "glibc.malloc.perturb=0", 1);
         Result r;
-        if (!ofBenchOpenBackEnd(backEnd, ofBenchSceneWidth, ofBenchSceneHeight)) return r;
+        if (!ofBenchOpenBackEnd(backEnd, ofBenchSceneWidth, ofBenchSceneHeight, 20, framebuffer)) return r;
         const std::vector<ofBenchShape> shapes =
             ofBenchSceneShapes(scene == Scene::triangles ? ofBenchSceneTriangles : ofBenchSceneRectangles);
         r.ms = 1e3 * ofBenchCpuPerFrame(
@@ -85,7 +91,8 @@ std::string programDir() {
 Result peerWay(const std::string& program, const char* scene, const std::string& tunables, double budget) {
     Result r;
     const std::string command = (tunables.empty() ? "" : "GLIBC_TUNABLES=" + tunables + " ") + programDir() +
-                                "/" + program + " " + scene + " --budget " + std::to_string(budget);
+                                "/" + program + " " + scene + " --budget " + std::to_string(budget) +
+                                " --framebuffer " + ofBenchFramebufferNames[static_cast<int>(framebuffer)];
     std::fflush(stdout);
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -172,38 +179,45 @@ Way peerKeptHeap(const char* label, const char* program, const char* scene) {
 
 int main(int argc, char** argv) {
     double budget = 0.3;
+    std::string framebuffers = "runtime,plain";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--budget") == 0) budget = std::max(0.0, std::atof(argv[i + 1]));
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--framebuffer") == 0) framebuffers = argv[i + 1];
     }
     std::printf("large scenes: %dx%d, translucent, one colour each; main-thread CPU ms per frame "
                 "(clear, the scene, glFinish; no swap); RSS at the end of the run\n",
                 ofBenchSceneWidth, ofBenchSceneHeight);
     using B = ofBenchBackEnd;
-    measure("100000 triangles", Scene::triangles,
-            {runtime("runtime fixed, batched", B::fixedBatched, false),
-             runtime("runtime programmable", B::programmable, false),
-             runtime("runtime fixed, batched, default heap", B::fixedBatched, true),
-             runtime("runtime programmable, default heap", B::programmable, true),
-             peer("SDL2 one SDL_RenderGeometry", "peer_sdl", "triangles"),
-             peer("SFML one sf::VertexArray", "peer_sfml", "triangles"),
-             peerKeptHeap("(SDL2 one SDL_RenderGeometry, kept heap)", "peer_sdl", "triangles"),
-             peerKeptHeap("(SFML one sf::VertexArray, kept heap)", "peer_sfml", "triangles")},
-            budget);
-    measure("10000 rectangles", Scene::rectangles,
-            {runtime("runtime fixed, per call", B::fixed, false),
-             runtime("runtime fixed, batched", B::fixedBatched, false),
-             runtime("runtime programmable", B::programmable, false),
-             runtime("runtime fixed, per call, default heap", B::fixed, true),
-             runtime("runtime fixed, batched, default heap", B::fixedBatched, true),
-             runtime("runtime programmable, default heap", B::programmable, true),
-             peer("SDL2 SDL_RenderFillRectF per rectangle", "peer_sdl", "rects-each"),
-             peer("SDL2 one SDL_RenderGeometry", "peer_sdl", "rects-one"),
-             peer("SFML sf::RectangleShape per rectangle", "peer_sfml", "rects-each"),
-             peer("SFML one sf::VertexArray", "peer_sfml", "rects-one"),
-             peerKeptHeap("(SDL2 one SDL_RenderGeometry, kept heap)", "peer_sdl", "rects-one"),
-             peerKeptHeap("(SFML one sf::VertexArray, kept heap)", "peer_sfml", "rects-one")},
-            budget);
+    for (ofBenchFramebuffer f : {ofBenchFramebuffer::runtime, ofBenchFramebuffer::plain}) {
+        if (framebuffers.find(ofBenchFramebufferNames[static_cast<int>(f)]) == std::string::npos) continue;
+        framebuffer = f;
+        std::printf("\n=== every window: %s\n", ofBenchFramebufferTitles[static_cast<int>(f)]);
+        measure("100000 triangles", Scene::triangles,
+                {runtime("runtime fixed, batched", B::fixedBatched, false),
+                 runtime("runtime programmable", B::programmable, false),
+                 runtime("runtime fixed, batched, default heap", B::fixedBatched, true),
+                 runtime("runtime programmable, default heap", B::programmable, true),
+                 peer("SDL2 one SDL_RenderGeometry", "peer_sdl", "triangles"),
+                 peer("SFML one sf::VertexArray", "peer_sfml", "triangles"),
+                 peerKeptHeap("(SDL2 one SDL_RenderGeometry, kept heap)", "peer_sdl", "triangles"),
+                 peerKeptHeap("(SFML one sf::VertexArray, kept heap)", "peer_sfml", "triangles")},
+                budget);
+        measure("10000 rectangles", Scene::rectangles,
+                {runtime("runtime fixed, per call", B::fixed, false),
+                 runtime("runtime fixed, batched", B::fixedBatched, false),
+                 runtime("runtime programmable", B::programmable, false),
+                 runtime("runtime fixed, per call, default heap", B::fixed, true),
+                 runtime("runtime fixed, batched, default heap", B::fixedBatched, true),
+                 runtime("runtime programmable, default heap", B::programmable, true),
+                 peer("SDL2 SDL_RenderFillRectF per rectangle", "peer_sdl", "rects-each"),
+                 peer("SDL2 one SDL_RenderGeometry", "peer_sdl", "rects-one"),
+                 peer("SFML sf::RectangleShape per rectangle", "peer_sfml", "rects-each"),
+                 peer("SFML one sf::VertexArray", "peer_sfml", "rects-one"),
+                 peerKeptHeap("(SDL2 one SDL_RenderGeometry, kept heap)", "peer_sdl", "rects-one"),
+                 peerKeptHeap("(SFML one sf::VertexArray, kept heap)", "peer_sfml", "rects-one")},
+                budget);
+    }
     std::printf("\ngoal: the runtime's batched ways <= the best peer (ratio <= 1.00)\n");
     return 0;
 }

@@ -1,6 +1,6 @@
 // The large scenes drawn with SDL2's renderer on its OpenGL driver, for
 // bench_scenes (which runs it as a child and reads its one line of output).
-//   peer_sdl triangles|rects-each|rects-one [--budget SECONDS]
+//   peer_sdl triangles|rects-each|rects-one [--budget SECONDS] [--framebuffer runtime|plain]
 // triangles: one SDL_RenderGeometry; rects-each: SDL_SetRenderDrawColor and
 // SDL_RenderFillRectF per rectangle; rects-one: one indexed SDL_RenderGeometry.
 // A frame is a clear, the scene, SDL_RenderFlush and glFinish (no present).
@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     }
     const std::string scene = argv[1];
     double budget = 0.3;
+    ofBenchFramebuffer framebuffer = ofBenchFramebuffer::plain;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--budget") == 0) budget = std::max(0.0, std::atof(argv[i + 1]));
+        if (std::strcmp(argv[i], "--framebuffer") == 0 && std::strcmp(argv[i + 1], "runtime") == 0)
+            framebuffer = ofBenchFramebuffer::runtime;
     }
     if (scene != "triangles" && scene != "rects-each" && scene != "rects-one") {
         std::fprintf(stderr, "peer_sdl: unknown scene '%s'\n", scene.c_str());
@@ -44,6 +47,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "peer_sdl: %s\n", SDL_GetError());
         return 1;
     }
+    const int samples = ofBenchFramebufferSamples(framebuffer);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ofBenchFramebufferDepthBits(framebuffer));
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     SDL_Window* window = SDL_CreateWindow("peer_sdl", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           ofBenchSceneWidth, ofBenchSceneHeight, SDL_WINDOW_OPENGL);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;

@@ -1,6 +1,6 @@
 // The large scenes drawn with SFML's graphics module, for bench_scenes
 // (which runs it as a child and reads its one line of output).
-//   peer_sfml triangles|rects-each|rects-one [--budget SECONDS]
+//   peer_sfml triangles|rects-each|rects-one [--budget SECONDS] [--framebuffer runtime|plain]
 // triangles: one sf::VertexArray; rects-each: one sf::RectangleShape moved,
 // coloured and drawn per rectangle; rects-one: one sf::VertexArray of quads.
 // A frame is a clear, the scene and glFinish (no display()).
@@ -24,15 +24,20 @@ int main(int argc, char** argv) {
     }
     const std::string scene = argv[1];
     double budget = 0.3;
+    ofBenchFramebuffer framebuffer = ofBenchFramebuffer::plain;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--budget") == 0) budget = std::max(0.0, std::atof(argv[i + 1]));
+        if (std::strcmp(argv[i], "--framebuffer") == 0 && std::strcmp(argv[i + 1], "runtime") == 0)
+            framebuffer = ofBenchFramebuffer::runtime;
     }
     if (scene != "triangles" && scene != "rects-each" && scene != "rects-one") {
         std::fprintf(stderr, "peer_sfml: unknown scene '%s'\n", scene.c_str());
         return 2;
     }
+    const sf::ContextSettings context(static_cast<unsigned>(ofBenchFramebufferDepthBits(framebuffer)), 0,
+                                      static_cast<unsigned>(ofBenchFramebufferSamples(framebuffer)));
     sf::RenderWindow window(sf::VideoMode(ofBenchSceneWidth, ofBenchSceneHeight), "peer_sfml",
-                            sf::Style::Titlebar | sf::Style::Close);
+                            sf::Style::Titlebar | sf::Style::Close, context);
     if (!window.isOpen()) {
         std::fprintf(stderr, "peer_sfml: could not open a window\n");
         return 1;

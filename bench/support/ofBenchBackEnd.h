@@ -12,6 +12,7 @@
 
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
+#include "ofBenchScenes.h"
 #include "ofBaseTypes.h"
 #include "ofGraphics.h"
 #include "ofMainLoop.h"
@@ -29,10 +30,13 @@ inline int ofBenchBackEndFromName(const char* name) {
 
 // Opens the back end's window with vertical sync off and sets the frame up as
 // the window's draw does; false when there is no window.
-inline bool ofBenchOpenBackEnd(ofBenchBackEnd backEnd, int width, int height, int circleResolution = 20) {
-    ofGLWindowSettings settings;
+inline bool ofBenchOpenBackEnd(ofBenchBackEnd backEnd, int width, int height, int circleResolution = 20,
+                               ofBenchFramebuffer framebuffer = ofBenchFramebuffer::runtime) {
+    ofGLFWWindowSettings settings;
     settings.width = width;
     settings.height = height;
+    settings.numSamples = ofBenchFramebufferSamples(framebuffer);
+    settings.depthBits = ofBenchFramebufferDepthBits(framebuffer);
     if (backEnd == ofBenchBackEnd::programmable) {
         settings.setGLVersion(3, 3);
     }

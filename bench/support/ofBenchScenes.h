@@ -19,6 +19,21 @@ constexpr int ofBenchSceneRectangles = 10000;
 constexpr float ofBenchRectWidth = 12;
 constexpr float ofBenchRectHeight = 9;
 
+// The default framebuffer a bench's window gets, alike for the runtime and
+// its peers: llvmpipe's cost per shape depends on it (multisampling and a
+// depth buffer turn off its fast path for quads).
+enum class ofBenchFramebuffer { runtime, plain };
+inline const char* const ofBenchFramebufferNames[] = {"runtime", "plain"};
+inline const char* const ofBenchFramebufferTitles[] = {
+    "framebuffer as the runtime's default: 4 samples, 24-bit depth",
+    "framebuffer as SDL2's and SFML's defaults: no multisampling, no depth"};
+inline int ofBenchFramebufferSamples(ofBenchFramebuffer f) {
+    return f == ofBenchFramebuffer::runtime ? 4 : 0;
+}
+inline int ofBenchFramebufferDepthBits(ofBenchFramebuffer f) {
+    return f == ofBenchFramebuffer::runtime ? 24 : 0;
+}
+
 struct ofBenchShape {
     float x, y;
     std::uint8_t r, g, b, a;

@@ -13,6 +13,7 @@
 #include "ofGraphics.h"
 #include "ofMatrix4x4.h"
 #include "ofShader.h"
+#include "ofTexture.h"
 #include "ofVertexRun.h"
 
 namespace {
@@ -319,9 +320,12 @@ TEST_F(ofGLBatchingFlushTest, PendingShapesReachTheFrameAtEachFlushPoint) {
     struct Row {
         const char* name;
         std::function<void()> flushPoint;
+        // Whether GL is back in its defaults afterwards, for raw GL (the batch's
+        // arrays stay on for the next draw otherwise).
+        bool defaults = false;
     };
     const Row rows[] = {
-        {"ofFlush", [] { ofFlush(); }},
+        {"ofFlush", [] { ofFlush(); }, true},
         {"ofDisableBatching", [] { ofDisableBatching(); }},
         {"setBlendMode", [&] { r.setBlendMode(OF_BLENDMODE_ALPHA); }},
         {"setFillMode", [&] { r.setFillMode(OF_FILLED); }},
@@ -341,8 +345,9 @@ TEST_F(ofGLBatchingFlushTest, PendingShapesReachTheFrameAtEachFlushPoint) {
              r.drawCircle(900, 700, 0, 10);
              r.setLineSmoothing(false);
              r.setFillMode(OF_FILLED);
-         }},
-        {"finishRender", [&] { r.finishRender(); }},
+         },
+         true},
+        {"finishRender", [&] { r.finishRender(); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -355,12 +360,14 @@ TEST_F(ofGLBatchingFlushTest, PendingShapesReachTheFrameAtEachFlushPoint) {
         ofSetColor(10, 20, 30, 255);
         row.flushPoint();
         EXPECT_EQ(readPixel(150, 150), (ofTestPixel{255, 255, 255, 255}));
-        // GL's colour is the style's again and the colour array is off, for raw GL after a flush.
+        // GL's colour is the style's again, and where GL is handed back the colour array is off.
         GLfloat current[4] = {0, 0, 0, 0};
         glGetFloatv(GL_CURRENT_COLOR, current);
         EXPECT_FLOAT_EQ(current[0], 10 / 255.f);
         EXPECT_FLOAT_EQ(current[2], 30 / 255.f);
-        EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+        if (row.defaults) {
+            EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+        }
         ofDisableBatching();
     }
 }
@@ -421,4 +428,84 @@ TEST_F(ofGLBatchingFlushTest, WindowSettingTurnsBatchingOnAndTheFrameIsFlushedBe
     EXPECT_EQ(shown[0], 255);
     glfwWindow->events().draw.remove(&listener, &DrawOnce::draw, OF_EVENT_PRIORITY_APP);
     glfwWindow->close();
+}
+
+// Textured runs leave the texture and its arrays on for the next run; nothing
+// else may draw with them, and a texture bound since is not mistaken for the run's.
+TEST_F(ofGLBatchingFlushTest, StateLeftByTexturedRunsReachesNoOtherDrawing) {
+    auto solid = [](const ofColor& c) {
+        ofPixels pixels;
+        pixels.allocate(2, 2, 4);
+        pixels.setColor(c);
+        auto texture = std::make_unique<ofTexture>();
+        texture->loadData(pixels);
+        return texture;
+    };
+    const auto red = solid(ofColor(255, 0, 0, 255));
+    const auto green = solid(ofColor(0, 255, 0, 255));
+    const ofVec2f texCoords[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ofVec3f corners[4];
+    auto run = [&](float x, float y, const ofTexture& texture) {
+        corners[0].set(x, y, 0);
+        corners[1].set(x + 40, y, 0);
+        corners[2].set(x + 40, y + 40, 0);
+        corners[3].set(x, y + 40, 0);
+        ofVertexRun r;
+        r.mode = OF_PRIMITIVE_TRIANGLE_FAN;
+        r.positions = corners;
+        r.vertexCount = 4;
+        r.texCoords = texCoords;
+        r.texture = texture.getTextureId();
+        renderer->draw(r);
+    };
+    ofBackground(0, 255);
+    ofSetColor(255, 255, 255, 255);
+
+    // A shape after a textured run, through the front end's shortcut and the renderer.
+    run(10, 10, *red);
+    ofSetColor(0, 0, 255, 255);
+    ofDrawTriangle(100, 10, 140, 10, 100, 50);
+    ofDrawRectangle(200, 10, 40, 40);
+    ofDrawBitmapString("#", 300, 30);
+    ofSetColor(255, 255, 255, 255);
+    // A texture bound by the sketch's own GL call between two runs of another.
+    run(10, 100, *red);
+    glBindTexture(GL_TEXTURE_2D, green->getTextureId());
+    run(100, 100, *red);
+    // A texture bound through ofTexture after a run, for shapes without coordinates.
+    run(10, 200, *red);
+    green->bind();
+    ofDrawRectangle(100, 200, 40, 40);
+    green->unbind();
+    ofDrawRectangle(200, 200, 40, 40);
+    // Handed back to the sketch's own GL by a flush.
+    run(10, 300, *red);
+    ofFlush();
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+
+    const ofTestPixel redPixel{255, 0, 0, 255}, bluePixel{0, 0, 255, 255}, greenPixel{0, 255, 0, 255},
+        white{255, 255, 255, 255};
+    EXPECT_EQ(readPixel(30, 30), redPixel);
+    EXPECT_EQ(readPixel(105, 20), bluePixel) << "the front end's triangle";
+    EXPECT_EQ(readPixel(220, 30), bluePixel) << "a rectangle";
+    EXPECT_EQ(readPixel(120, 120), redPixel) << "the run after a texture bound by the sketch";
+    EXPECT_EQ(readPixel(120, 220), greenPixel) << "a rectangle under ofTexture::bind";
+    EXPECT_EQ(readPixel(220, 220), white) << "a rectangle after ofTexture::unbind";
+    EXPECT_EQ(readPixel(30, 330), redPixel);
+    int glyph = 0, other = 0;
+    for (int y = 14; y < 34; ++y) {
+        for (int x = 298; x < 312; ++x) {
+            const ofTestPixel p = readPixel(x, y);
+            (p == bluePixel ? glyph : other) += p == ofTestPixel{0, 0, 0, 255} ? 0 : 1;
+        }
+    }
+    EXPECT_GT(glyph, 5) << "bitmap text";
+    EXPECT_EQ(other, 0) << "bitmap text";
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "ofAppBaseWindow.h"
 #include "ofFbo.h"
@@ -95,6 +97,7 @@ ofGLProgrammableRenderer::~ofGLProgrammableRenderer() {
         glDeleteVertexArrays(1, &vertexArray);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
+        glDeleteBuffers(1, &quadIndexBuffer);
     }
 }
 
@@ -111,11 +114,15 @@ bool ofGLProgrammableRenderer::setup(int major, int minor) {
             return false;
         }
     }
-    if (!defaultPrograms[3].loadFromStrings(std::string(shaderVersion) + of::priv::litVertexSource,
-                                            std::string(shaderVersion) + of::priv::litFragmentSource, "",
-                                            "default lit")) {
-        ofLogError(moduleName) << "setup(): the default programs could not be made";
-        return false;
+    for (int i = 3; i < 5; ++i) {
+        const std::string defines = i == 4 ? "#define LIT_PLAIN\n" : "";
+        if (!defaultPrograms[i].loadFromStrings(
+                std::string(shaderVersion) + defines + of::priv::litVertexSource,
+                std::string(shaderVersion) + defines + of::priv::litFragmentSource, "",
+                i == 4 ? "default lit plain" : "default lit")) {
+            ofLogError(moduleName) << "setup(): the default programs could not be made";
+            return false;
+        }
     }
     of::priv::resetLightingUniforms();
     glGenVertexArrays(1, &vertexArray);
@@ -123,6 +130,19 @@ bool ofGLProgrammableRenderer::setup(int major, int minor) {
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    static_assert(batchCapacity <= 1 << 16, "the batch's quads are indexed by 16 bits");
+    std::vector<std::uint16_t> quadIndices(batchCapacity / 4 * 6);
+    for (std::size_t q = 0; q < batchCapacity / 4; ++q) {
+        const auto v = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t six[6] = {
+            v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
+            v, static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)};
+        std::copy(six, six + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &quadIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(std::uint16_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     bufferSize = initialBufferSize;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
@@ -406,22 +426,42 @@ void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int tex
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
+namespace {
+
+// Uploads into the next stretch of a streaming buffer bound to `target`; its offset.
+std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& size,
+                       std::size_t& used) {
     // Offsets stay multiples of 16 so every attribute is aligned.
-    const std::size_t size = (bytes + 15) & ~static_cast<std::size_t>(15);
-    if (size > bufferSize) {
-        bufferSize = std::max(size, bufferSize * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
-        bufferUsed = 0;
-    } else if (bufferUsed + size > bufferSize) {
+    const std::size_t rounded = (bytes + 15) & ~static_cast<std::size_t>(15);
+    if (rounded > size) {
+        size = std::max(rounded, size * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+        used = 0;
+    } else if (used + rounded > size) {
         // Orphan the full buffer: the driver keeps it for draws still in flight.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
-        bufferUsed = 0;
+        glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+        used = 0;
     }
-    const std::size_t offset = bufferUsed;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
-    bufferUsed += size;
+    const std::size_t offset = used;
+    glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    used += rounded;
     return offset;
+}
+
+} // namespace
+
+ofGLProgrammableRenderer::DefaultProgram ofGLProgrammableRenderer::litProgram(bool colors,
+                                                                              bool textured) const {
+    return colors || textured ? DefaultProgram::lit : DefaultProgram::litPlain;
+}
+
+std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
+    return streamInto(GL_ARRAY_BUFFER, data, bytes, bufferSize, bufferUsed);
+}
+
+std::size_t ofGLProgrammableRenderer::streamIndices(const std::uint32_t* indices, std::size_t count) const {
+    return streamInto(GL_ELEMENT_ARRAY_BUFFER, indices, count * sizeof(std::uint32_t), indexBufferSize,
+                      indexBufferUsed);
 }
 
 namespace {
@@ -471,7 +511,13 @@ void ofGLProgrammableRenderer::drawBatchNow(const BatchVertex* vertices, std::si
     if (fill) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    if (primitive == batchQuads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    } else {
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    }
     if (fill) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -626,17 +672,17 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
     const bool lit = run.normals && userProgram == 0 && of::priv::lightingState().enabled;
-    prepareDraw(lit        ? DefaultProgram::lit
-                : textured ? DefaultProgram::texture
-                           : DefaultProgram::plain,
-                textured ? run.texture : 0);
+    const DefaultProgram program = lit        ? litProgram(run.colors != nullptr, textured)
+                                   : textured ? DefaultProgram::texture
+                                              : DefaultProgram::plain;
+    prepareDraw(program, textured ? run.texture : 0);
     if (lit) {
-        of::priv::setLightingUniforms(defaultPrograms[3].getProgram(), matrixStack.getViewMatrix());
+        of::priv::setLightingUniforms(defaultPrograms[static_cast<int>(program)].getProgram(),
+                                      matrixStack.getViewMatrix());
     }
     if (run.indices) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(run.indexCount * sizeof(std::uint32_t)),
-                     run.indices, GL_STREAM_DRAW);
-        glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, nullptr);
+        const std::size_t at = streamIndices(run.indices, run.indexCount);
+        glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, offsetPointer(at));
     } else {
         glDrawArrays(mode, 0, static_cast<GLsizei>(n));
     }
@@ -672,9 +718,8 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, float x, floa
     prepareDraw(DefaultProgram::text, atlas);
     // Text is filled whatever the fill mode.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 6 * sizeof(std::uint32_t)),
-                 quadIndices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    const std::size_t at = streamIndices(quadIndices.data(), quads * 6);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, offsetPointer(at));
     if (!currentStyle.filled) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -748,12 +793,13 @@ void ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int 
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
     const bool lit = run.normals && normals && userProgram == 0 && of::priv::lightingState().enabled;
-    prepareDraw(lit        ? DefaultProgram::lit
-                : textured ? DefaultProgram::texture
-                           : DefaultProgram::plain,
-                textured ? run.texture : 0);
+    const DefaultProgram program = lit        ? litProgram(run.colors && colors, textured)
+                                   : textured ? DefaultProgram::texture
+                                              : DefaultProgram::plain;
+    prepareDraw(program, textured ? run.texture : 0);
     if (lit) {
-        of::priv::setLightingUniforms(defaultPrograms[3].getProgram(), matrixStack.getViewMatrix());
+        of::priv::setLightingUniforms(defaultPrograms[static_cast<int>(program)].getProgram(),
+                                      matrixStack.getViewMatrix());
     }
     if (run.indices && indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);

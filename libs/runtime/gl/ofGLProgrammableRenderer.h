@@ -108,14 +108,19 @@ private:
         int modelViewProjection = -1, modelView = -1, projection = -1, textureMatrix = -1, normalMatrix = -1;
         int globalColor = -1, tex0 = -1, usingTexture = -1;
     };
-    // lit: runs with normals while lighting is on (ofGLLighting.h).
-    enum class DefaultProgram { plain, texture, text, lit };
+    // lit: runs with normals while lighting is on (ofGLLighting.h); litPlain
+    // the same without per-vertex colours or a texture.
+    enum class DefaultProgram { plain, texture, text, lit, litPlain };
+    // The lit program for a run with or without colours and a texture.
+    DefaultProgram litProgram(bool colors, bool textured) const;
     const Program& programFor(unsigned int id) const;
     // Makes the program current with the uniforms of the current matrices
     // (identity ones when `identity`) and binds `texture` on unit 0.
     void prepareDraw(DefaultProgram kind, unsigned int texture, bool identity = false) const;
     // Uploads `bytes` into the streaming buffer's next stretch; its offset.
     std::size_t stream(const void* data, std::size_t bytes) const;
+    // The same for indices, into the streaming index buffer (bound to the vertex array).
+    std::size_t streamIndices(const std::uint32_t* indices, std::size_t count) const;
     void drawWideLines(const BatchVertex* vertices, std::size_t count, unsigned int texture) const;
     // The vertices into the streaming buffer, bound as the attributes they fill.
     void streamBatchVertices(const BatchVertex* vertices, std::size_t count, unsigned int texture) const;
@@ -123,15 +128,19 @@ private:
 
     int versionMajor = 3;
     int versionMinor = 3;
-    ofShader defaultPrograms[4];
+    ofShader defaultPrograms[5];
     mutable std::map<unsigned int, Program> programs;
     // A bound ofShader's program, in place of the default ones.
     unsigned int userProgram = 0;
     unsigned int vertexArray = 0;
     unsigned int vertexBuffer = 0;
     unsigned int indexBuffer = 0;
+    // The batch's quads as triangles (0 1 2, 0 2 3 of each four), made once.
+    unsigned int quadIndexBuffer = 0;
     mutable std::size_t bufferSize = 0;
     mutable std::size_t bufferUsed = 0;
+    mutable std::size_t indexBufferSize = 0;
+    mutable std::size_t indexBufferUsed = 0;
     float lineWidth = 1.f;
     mutable float constantColor[4] = {1.f, 1.f, 1.f, 1.f};
     // Scratch, reused.

@@ -76,6 +76,7 @@ void ofGLRenderer::setupGraphicDefaults() {
 
 void ofGLRenderer::startRender() {
     flushBatch();
+    restoreClientState();
     currentFramebufferId = defaultFramebufferId;
     framebufferIdStack.push_back(defaultFramebufferId);
     if (window) {
@@ -89,6 +90,7 @@ void ofGLRenderer::startRender() {
 
 void ofGLRenderer::finishRender() {
     flushBatch();
+    restoreClientState();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
     endCanvasesLeftOpen(moduleName);
@@ -412,6 +414,7 @@ void ofGLRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofPrim
                                 bool smooth) const {
     GLenum mode = GL_TRIANGLES;
     of::priv::glPrimitive(primitive, mode);
+    restoreClientState();
     if (smooth) {
         startSmoothing();
     }
@@ -428,6 +431,7 @@ PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float
     if (__builtin_expect(batching || !currentStyle.filled, 0)) {
         return drawTriangleOtherwise(x1, y1, z1, x2, y2, z2, x3, y3, z3);
     }
+    restoreClientState();
     triangleVertices[0].set(x1, y1, z1);
     triangleVertices[1].set(x2, y2, z2);
     triangleVertices[2].set(x3, y3, z3);
@@ -437,45 +441,79 @@ PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float
 void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) const {
     // Drawn at once with GL calls of its own and GL's current colour.
     flushBatch();
+    restoreClientState();
     bitmapFont.draw(text, x, y, z);
+}
+
+void ofGLRenderer::useClientState(const ClientState& wanted) const {
+    auto array = [](GLenum which, bool on, bool& was) {
+        if (on != was) {
+            on ? glEnableClientState(which) : glDisableClientState(which);
+            was = on;
+        }
+    };
+    array(GL_COLOR_ARRAY, wanted.colors, clientState.colors);
+    array(GL_NORMAL_ARRAY, wanted.normals, clientState.normals);
+    array(GL_TEXTURE_COORD_ARRAY, wanted.texCoords, clientState.texCoords);
+    if (wanted.texture != clientState.texture) {
+        if (wanted.texture == 0) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_TEXTURE_2D);
+        } else {
+            if (clientState.texture == 0) {
+                glEnable(GL_TEXTURE_2D);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            }
+            glBindTexture(GL_TEXTURE_2D, wanted.texture);
+        }
+        clientState.texture = wanted.texture;
+    } else if (wanted.texture != 0) {
+        // Code of the user's may have bound another texture since.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (static_cast<GLuint>(bound) != wanted.texture) {
+            glBindTexture(GL_TEXTURE_2D, wanted.texture);
+        }
+    }
+    const bool left =
+        clientState.colors || clientState.normals || clientState.texCoords || clientState.texture;
+    if (left != clientStateLeft) {
+        clientStateLeft = left;
+        // The front end's triangle shortcut draws from the defaults.
+        const_cast<ofGLRenderer*>(this)->styleStateChanged();
+    }
+}
+
+void ofGLRenderer::flush() {
+    flushBatch();
+    restoreClientState();
 }
 
 void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
     GLenum primitive = GL_TRIANGLES;
     of::priv::glPrimitive(run.mode, primitive);
+    const bool textured = run.texture != 0 && run.texCoords != nullptr;
+    ClientState wanted;
+    wanted.colors = run.colors != nullptr;
+    wanted.normals = run.normals != nullptr;
+    wanted.texCoords = textured;
+    wanted.texture = textured ? run.texture : 0;
+    useClientState(wanted);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), run.positions);
     if (run.colors) {
-        glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_FLOAT, sizeof(ofFloatColor), run.colors);
     }
     if (run.normals) {
-        glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, sizeof(ofVec3f), run.normals);
     }
-    const bool textured = run.texture != 0 && run.texCoords != nullptr;
     if (textured) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, run.texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(ofVec2f), run.texCoords);
     }
     if (run.indices) {
         glDrawElements(primitive, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, run.indices);
     } else {
         glDrawArrays(primitive, 0, static_cast<GLsizei>(run.vertexCount));
-    }
-    if (textured) {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_TEXTURE_2D);
-    }
-    if (run.normals) {
-        glDisableClientState(GL_NORMAL_ARRAY);
-    }
-    if (run.colors) {
-        glDisableClientState(GL_COLOR_ARRAY);
     }
 }
 
@@ -485,7 +523,7 @@ void ofGLRenderer::styleStateChanged() {
     // A subclass may draw otherwise: it gets every call through its own functions.
     const bool plain = typeid(*this) == typeid(ofGLRenderer) && !batching;
     directDraw.colors = plain && !lightingEnabled;
-    directDraw.triangles = plain && currentStyle.filled;
+    directDraw.triangles = plain && currentStyle.filled && !clientStateLeft;
 }
 
 void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimitiveMode primitive,
@@ -495,26 +533,22 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
     if (fill) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
-    GLenum mode = GL_TRIANGLES;
-    of::priv::glPrimitive(primitive, mode);
+    GLenum mode = GL_QUADS;
+    if (primitive != batchQuads) {
+        of::priv::glPrimitive(primitive, mode);
+    }
+    ClientState wanted;
+    wanted.colors = true;
+    wanted.texCoords = texture != 0;
+    wanted.texture = texture;
+    useClientState(wanted);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
     glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
     if (texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->u);
     }
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
-    if (texture) {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_TEXTURE_2D);
-    }
-    glDisableClientState(GL_COLOR_ARRAY);
     if (fill) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -524,16 +558,19 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
 
 void ofGLRenderer::bind(const ofShader& shader) {
     flushBatch();
+    restoreClientState();
     glUseProgram(shader.getProgram());
 }
 
 void ofGLRenderer::unbind(const ofShader&) {
     flushBatch();
+    restoreClientState();
     glUseProgram(0);
 }
 
 void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
     flushBatch();
+    restoreClientState();
     pushView();
     framebufferIdStack.push_back(currentFramebufferId);
     fboStack.push_back(&fbo);
@@ -552,6 +589,7 @@ void ofGLRenderer::end(const ofFbo& fbo) {
         return;
     }
     flushBatch();
+    restoreClientState();
     fboStack.pop_back();
     currentFramebufferId = framebufferIdStack.empty() ? defaultFramebufferId : framebufferIdStack.back();
     if (!framebufferIdStack.empty()) {

@@ -7,6 +7,8 @@
 // finishRender(). Everything runs on the thread that owns the window's GL
 // context. Matrices live in GL's own stacks; shapes are drawn from client
 // arrays; batching is off by default (setBatching, ofEnableBatching).
+// Vertex runs and the batch leave the arrays and texture they drew with on
+// for the next one; flush() (ofFlush()) hands GL back in its defaults.
 
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +92,10 @@ public:
     using ofBaseGLRenderer::bind;
     using ofBaseGLRenderer::unbind;
 
+    // Also puts GL back in its defaults (only the vertex array on, no texture),
+    // which vertex runs and the batch leave as they were for the next one.
+    void flush() override;
+
 protected:
     void applyColor(float r, float g, float b, float a) const override;
     void applyLineWidth(float width) override;
@@ -104,6 +110,24 @@ protected:
     void colorChanged() override;
 
 private:
+    // Switching an array or the texture between draws makes the driver
+    // revalidate its state, so runs and the batch set what they need and leave
+    // it; everything else draws from the defaults, restored first. What is left:
+    struct ClientState {
+        bool colors = false;
+        bool normals = false;
+        bool texCoords = false;
+        unsigned int texture = 0; // with GL_TEXTURE_2D enabled and modulating
+    };
+    void useClientState(const ClientState& wanted) const;
+    void restoreClientState() const {
+        if (__builtin_expect(clientStateLeft, 0)) {
+            useClientState(ClientState{});
+        }
+    }
+    mutable ClientState clientState;
+    mutable bool clientStateLeft = false;
+
     // Smoothed outlines; the caller ends them with glPopAttrib().
     void startSmoothing() const;
     // GL's depth of the current mode's matrix stack (1 with nothing pushed),

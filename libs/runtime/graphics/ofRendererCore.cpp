@@ -394,20 +394,29 @@ void ofRendererCore::drawLine(float x1, float y1, float z1, float x2, float y2, 
 
 void ofRendererCore::drawRectangle(float x, float y, float z, float w, float h) const {
     if (batching && currentStyle.filled) {
-        // Straight into the batch: the fan's two triangles, (0, 1, 2) and (0, 2, 3).
+        // Straight into the batch, as a quad or, after other triangles, as the
+        // fan's two triangles (0, 1, 2) and (0, 2, 3).
         if (currentStyle.rectMode != OF_RECTMODE_CORNER) {
             x -= w / 2.0f;
             y -= h / 2.0f;
         }
         const float x1 = x + w, y1 = y + h;
-        BatchVertex* out = appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 6);
         const float r = color[0], g = color[1], b = color[2], a = color[3];
+        if (batchSize != 0 && batchPrimitive == OF_PRIMITIVE_TRIANGLES && batchTexture == 0 && !batchFilled) {
+            BatchVertex* out = appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 6);
+            out[0] = BatchVertex{x, y, z, r, g, b, a, 0.f, 0.f};
+            out[1] = BatchVertex{x1, y, z, r, g, b, a, 0.f, 0.f};
+            out[2] = BatchVertex{x1, y1, z, r, g, b, a, 0.f, 0.f};
+            out[3] = out[0];
+            out[4] = out[2];
+            out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+            return;
+        }
+        BatchVertex* out = appendToBatch(batchQuads, 0, 4);
         out[0] = BatchVertex{x, y, z, r, g, b, a, 0.f, 0.f};
         out[1] = BatchVertex{x1, y, z, r, g, b, a, 0.f, 0.f};
         out[2] = BatchVertex{x1, y1, z, r, g, b, a, 0.f, 0.f};
-        out[3] = out[0];
-        out[4] = out[2];
-        out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+        out[3] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
         return;
     }
     if (currentStyle.rectMode == OF_RECTMODE_CORNER) {

@@ -15,6 +15,8 @@
 // Batching, where the back end allows it to be off (the fixed one), keeps the
 // frame pixel for pixel: filled shapes become triangles and outlines
 // segments, vertex for vertex what the unbatched fans, loops and strips make.
+// Filled rectangles that do not follow other triangles go in as quads, four
+// vertices each: every pixel is covered once whichever diagonal splits them.
 // The pending vertices are drawn (flushed) first by everything else that
 // changes state or depends on what has been drawn:
 //   - every matrix change: translate, rotate, scale, popMatrix, load and
@@ -53,6 +55,9 @@ public:
     static constexpr int maxCircleResolution = 1 << 16;
     // Vertices the batch holds before it is drawn.
     static constexpr std::size_t batchCapacity = 1 << 15;
+    // The batch's kind for quads: each four vertices one quad, the fan 0 1 2 3
+    // (a fan is never a batch kind otherwise).
+    static constexpr ofPrimitiveMode batchQuads = OF_PRIMITIVE_TRIANGLE_FAN;
 
     explicit ofRendererCore(const ofAppBaseWindow* window);
     ~ofRendererCore() override;
@@ -199,8 +204,9 @@ protected:
     // when asked (outlines and lines with line smoothing on).
     virtual void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                               bool smooth) const = 0;
-    // The batch: `count` vertices of TRIANGLES, LINES or POINTS, with `texture`
-    // (0: none); `filled` triangles (strokes) fill whatever the fill mode.
+    // The batch: `count` vertices of TRIANGLES, LINES, POINTS or batchQuads,
+    // with `texture` (0: none); `filled` triangles (strokes) fill whatever the
+    // fill mode.
     virtual void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
                               unsigned int texture, bool filled) const = 0;
     // A run at once (checked: positions and counts make sense, the mode is known).

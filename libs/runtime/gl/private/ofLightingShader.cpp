@@ -19,13 +19,17 @@ in vec4 position;
 in vec4 color;
 in vec3 normal;
 in vec2 texcoord;
+#ifndef LIT_PLAIN
 out vec4 colorVarying;
 out vec2 texCoordVarying;
+#endif
 out vec3 eyePosition;
 out vec3 eyeNormal;
 void main() {
+#ifndef LIT_PLAIN
     colorVarying = color;
     texCoordVarying = (textureMatrix * vec4(texcoord, 0.0, 1.0)).xy;
+#endif
     vec4 eye = modelViewMatrix * position;
     eyePosition = eye.xyz / eye.w;
     eyeNormal = mat3(normalMatrix) * normal;
@@ -50,16 +54,23 @@ uniform vec4 materialDiffuse;
 uniform vec4 materialSpecular;
 uniform vec4 materialEmissive;
 uniform float materialShininess;
+#ifdef LIT_PLAIN
+// One colour and no texture: fewer values to interpolate per pixel.
+uniform vec4 globalColor;
+#define baseColor globalColor
+#else
 uniform sampler2D tex0;
 uniform int usingTexture;
 in vec4 colorVarying;
 in vec2 texCoordVarying;
+#define baseColor colorVarying
+#endif
 in vec3 eyePosition;
 in vec3 eyeNormal;
 out vec4 fragColor;
 void main() {
-    vec4 ma = materialBound != 0 ? materialAmbient : colorVarying;
-    vec4 md = materialBound != 0 ? materialDiffuse : colorVarying;
+    vec4 ma = materialBound != 0 ? materialAmbient : baseColor;
+    vec4 md = materialBound != 0 ? materialDiffuse : baseColor;
     vec4 ms = materialBound != 0 ? materialSpecular : vec4(0.0, 0.0, 0.0, 1.0);
     vec4 me = materialBound != 0 ? materialEmissive : vec4(0.0, 0.0, 0.0, 1.0);
     vec3 n = normalize(eyeNormal);
@@ -93,9 +104,11 @@ void main() {
         lit += attenuation * c;
     }
     vec4 result = vec4(clamp(lit, 0.0, 1.0), md.a);
+#ifndef LIT_PLAIN
     if (usingTexture != 0) {
         result *= texture(tex0, texCoordVarying);
     }
+#endif
     fragColor = result;
 }
 )";
