@@ -335,7 +335,14 @@ void loadImporter(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Each side five times, the runs shuffled, the fastest of each kept: a
+    // frame takes a tenth of a second, so load from elsewhere weighs on few runs.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     // What a sketch gets before its window, the heap setting among it; the
     // plain GL side shares the process and so the heap. GLIBC_TUNABLES naming
     // a malloc setting keeps glibc's own.

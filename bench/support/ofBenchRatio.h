@@ -1,7 +1,8 @@
 #pragma once
 
 // A console reporter that also keeps each benchmark's CPU time per iteration, so a
-// program can print our time beside a yardstick measured in the same run.
+// program can print our time beside a yardstick measured in the same run. Of
+// repeated runs it keeps the fastest: what a shared machine adds only slows.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                const auto [at, added] = cpu.emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
+                if (!added && run.GetAdjustedCPUTime() < at->second) at->second = run.GetAdjustedCPUTime();
             }
         }
     }

@@ -400,19 +400,26 @@ void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int tex
         userProgram != 0 ? userProgram : defaultPrograms[static_cast<int>(kind)].getProgram();
     const Program& p = programFor(id);
     glUseProgram(id);
-    const ofMatrix4x4& mvp = identity ? identityMatrix : matrixStack.getModelViewProjectionMatrix();
-    glUniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.getPtr());
-    glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, matrixStack.getTextureMatrix().getPtr());
-    if (p.modelView >= 0) {
-        glUniformMatrix4fv(p.modelView, 1, GL_FALSE,
-                           (identity ? identityMatrix : matrixStack.getModelViewMatrix()).getPtr());
-    }
-    if (p.projection >= 0) {
-        glUniformMatrix4fv(p.projection, 1, GL_FALSE,
-                           (identity ? identityMatrix : matrixStack.getProjectionMatrix()).getPtr());
-    }
-    if (p.normalMatrix >= 0) {
-        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, getCurrentNormalMatrix().getPtr());
+    // A default program keeps its matrices while the stack has not changed (a
+    // user's program is given them every time: its own code may set them).
+    const std::uint64_t changes = matrixStack.getMatrixChanges();
+    if (userProgram != 0 || p.matricesAt != changes || p.identityAt != identity) {
+        p.matricesAt = userProgram != 0 ? ~std::uint64_t{0} : changes;
+        p.identityAt = identity;
+        const ofMatrix4x4& mvp = identity ? identityMatrix : matrixStack.getModelViewProjectionMatrix();
+        glUniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.getPtr());
+        glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, matrixStack.getTextureMatrix().getPtr());
+        if (p.modelView >= 0) {
+            glUniformMatrix4fv(p.modelView, 1, GL_FALSE,
+                               (identity ? identityMatrix : matrixStack.getModelViewMatrix()).getPtr());
+        }
+        if (p.projection >= 0) {
+            glUniformMatrix4fv(p.projection, 1, GL_FALSE,
+                               (identity ? identityMatrix : matrixStack.getProjectionMatrix()).getPtr());
+        }
+        if (p.normalMatrix >= 0) {
+            glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, getCurrentNormalMatrix().getPtr());
+        }
     }
     if (p.globalColor >= 0) {
         glUniform4fv(p.globalColor, 1, constantColor);

@@ -107,6 +107,10 @@ private:
         unsigned int id = 0;
         int modelViewProjection = -1, modelView = -1, projection = -1, textureMatrix = -1, normalMatrix = -1;
         int globalColor = -1, tex0 = -1, usingTexture = -1;
+        // A default program's matrices as last given: the stack's count of
+        // changes then, and whether they were the identity.
+        mutable std::uint64_t matricesAt = ~std::uint64_t{0};
+        mutable bool identityAt = false;
     };
     // lit: runs with normals while lighting is on (ofGLLighting.h); litPlain
     // the same without per-vertex colours or a texture.
