@@ -10,7 +10,8 @@
 // each in a child process of its own: the runtime's default window (4 samples, 24-bit depth)
 // and a plain one (no samples, no depth); llvmpipe's cost per quad depends on it. A frame is
 // a clear, the text and glFinish (no swap). Prints main-thread CPU ms per frame and ours
-// against the better of the others; llvmpipe fills on threads of its own.
+// against the better of the others; llvmpipe fills on threads of its own. drawString's own
+// share is measured apart, its runs handed to a renderer that drops them.
 //   bench_text [--budget SECONDS] [--runtime-only]   (the latter for profiling: no peers)
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
