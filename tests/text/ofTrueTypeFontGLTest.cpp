@@ -153,6 +153,18 @@ TEST_P(ofTrueTypeFontGLTest, DrawsInTheCurrentColourAndMatrixOneRunPerPage) {
     CountingRenderer counting(std::static_pointer_cast<ofBaseRenderer>(renderer));
     font.drawString(counting, "one page only", 100, 400);
     EXPECT_EQ(counting.runs, 1);
+
+    // The renderer's own TrueType entry, directly and through a collection.
+    ofSetColor(0, 255, 0);
+    const ofBaseRenderer& base = *renderer;
+    base.drawString(font, "I", 400, 150);
+    counting.drawString(font, "I", 500, 150);
+    for (float x : {400.f, 500.f}) {
+        const ofRectangle at = font.getStringBoundingBox("I", x, 150);
+        EXPECT_EQ(readPixel(static_cast<int>(at.x + at.width / 2), static_cast<int>(at.y + at.height / 2)),
+                  (ofTestPixel{0, 255, 0, 255}))
+            << "at " << x;
+    }
 }
 
 TEST_P(ofTrueTypeFontGLTest, RedrawingALaidOutStringAllocatesNothingWhereverItGoes) {

@@ -76,6 +76,7 @@ public:
     void setupGraphicDefaults() override;
 
     void drawString(const std::string& text, float x, float y, float z) const override;
+    using ofRendererCore::drawString;
 
     int getGLVersionMajor() override { return versionMajor; }
     int getGLVersionMinor() override { return versionMinor; }

@@ -80,6 +80,7 @@ public:
                       float z3) const override;
     // Built-in bitmap font, one draw call per string.
     void drawString(const std::string& text, float x, float y, float z) const override;
+    using ofRendererCore::drawString;
 
     int getGLVersionMajor() override { return 2; }
     int getGLVersionMinor() override { return 1; }

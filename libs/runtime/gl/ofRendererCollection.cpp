@@ -381,6 +381,10 @@ void ofRendererCollection::drawString(const std::string& text, float x, float y,
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawString(text, x, y, z); });
 }
 
+void ofRendererCollection::drawString(const ofTrueTypeFont& font, std::string text, float x, float y) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.drawString(font, text, x, y); });
+}
+
 ofPath& ofRendererCollection::getPath() {
     ofBaseRenderer* r = first(renderers);
     return r ? r->getPath() : path;

@@ -119,6 +119,7 @@ public:
     void draw(const ofVertexRun& run) const override;
     using ofBaseRenderer::draw;
     void drawString(const std::string& text, float x, float y, float z) const override;
+    void drawString(const ofTrueTypeFont& font, std::string text, float x, float y) const override;
 
     ofPath& getPath() override;
     ofStyle getStyle() const override;

@@ -474,6 +474,23 @@ void ofRendererCore::drawEllipse(float x, float y, float z, float width, float h
     drawCircleTemplate(x, y, z, width / 2, height / 2);
 }
 
+namespace {
+
+of::priv::TrueTypeDrawer trueTypeDrawer = nullptr;
+
+} // namespace
+
+void of::priv::setTrueTypeDrawer(TrueTypeDrawer drawer) {
+    trueTypeDrawer = drawer;
+}
+
+void ofRendererCore::drawString(const ofTrueTypeFont& font, std::string text, float x, float y) const {
+    // Set by every font's construction, so there is one whenever a font is at hand.
+    if (trueTypeDrawer) {
+        trueTypeDrawer(*this, font, text, x, y);
+    }
+}
+
 void ofRendererCore::draw(const ofVertexRun& run) const {
     if (run.positions == nullptr || run.vertexCount == 0 || (run.indices != nullptr && run.indexCount == 0)) {
         return;

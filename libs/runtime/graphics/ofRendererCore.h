@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "of3dGraphics.h"
@@ -46,6 +47,18 @@
 #include "ofPolyline.h"
 
 class ofAppBaseWindow;
+
+namespace of {
+namespace priv {
+
+// The renderers' TrueType entry draws through this: fonts live in a layer
+// above the renderers, which sets it when it makes a font.
+using TrueTypeDrawer = void (*)(const ofBaseRenderer& renderer, const ofTrueTypeFont& font,
+                                const std::string& text, float x, float y);
+void setTrueTypeDrawer(TrueTypeDrawer drawer);
+
+} // namespace priv
+} // namespace of
 
 class ofRendererCore : public ofBaseGLRenderer {
 public:
@@ -105,6 +118,8 @@ public:
     void drawEllipse(float x, float y, float z, float width, float height) const override;
     // Batched where the run allows (no normals, fits the array), else drawn at once.
     void draw(const ofVertexRun& run) const override;
+    // The font's shaped string, its baseline at y, as ofTrueTypeFont::drawString draws it.
+    void drawString(const ofTrueTypeFont& font, std::string text, float x, float y) const override;
     using ofBaseGLRenderer::draw;
 
     ofPath& getPath() override { return path; }

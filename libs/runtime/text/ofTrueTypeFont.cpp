@@ -22,6 +22,7 @@
 #include "ofFileUtils.h"
 #include "ofGlyphAtlasTexture.h"
 #include "ofLog.h"
+#include "ofRendererCore.h"
 #include "ofUtf8.h"
 #include "ofVertexRun.h"
 
@@ -856,7 +857,12 @@ public:
 
 using of::priv::FontEngine;
 
-ofTrueTypeFont::ofTrueTypeFont() = default;
+ofTrueTypeFont::ofTrueTypeFont() {
+    // The renderers' TrueType entry draws through the font.
+    of::priv::setTrueTypeDrawer([](const ofBaseRenderer& renderer, const ofTrueTypeFont& font,
+                                   const std::string& text, float x,
+                                   float y) { font.drawString(renderer, text, x, y); });
+}
 ofTrueTypeFont::~ofTrueTypeFont() = default;
 ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&&) noexcept = default;
 ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&&) noexcept = default;
