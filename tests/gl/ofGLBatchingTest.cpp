@@ -509,3 +509,40 @@ TEST_F(ofGLBatchingFlushTest, StateLeftByTexturedRunsReachesNoOtherDrawing) {
     EXPECT_GT(glyph, 5) << "bitmap text";
     EXPECT_EQ(other, 0) << "bitmap text";
 }
+
+// A quads hint is only taken when the indices are the quads' own; otherwise
+// the run is drawn as its indices say, batched or not.
+TEST_F(ofGLBatchingFlushTest, QuadsHintIsTakenOnlyWhereTheIndicesAgree) {
+    const ofVec3f corners[4] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}};
+    ofVec3f moved[4];
+    const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    // Six indices for four vertices, as quads have, but the same triangle twice.
+    const std::uint32_t halfTwice[6] = {0, 1, 2, 0, 1, 2};
+    auto draw = [&](float x, float y, const std::uint32_t* indices) {
+        for (int i = 0; i < 4; ++i) {
+            moved[i] = corners[i] + ofVec3f(x, y, 0);
+        }
+        ofVertexRun r;
+        r.positions = moved;
+        r.vertexCount = 4;
+        r.indices = indices;
+        r.indexCount = 6;
+        r.quads = true;
+        renderer->draw(r);
+    };
+    ofBackground(0, 255);
+    ofSetColor(255, 255, 255, 255);
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "at once");
+        const float y = batched ? 100.f : 10.f;
+        if (batched) ofEnableBatching();
+        draw(10, y, quad);
+        draw(100, y, halfTwice);
+        ofFlush();
+        ofDisableBatching();
+        const int top = static_cast<int>(y);
+        EXPECT_EQ(readPixel(15, top + 35), (ofTestPixel{255, 255, 255, 255})) << "the quad's lower left";
+        EXPECT_EQ(readPixel(135, top + 5), (ofTestPixel{255, 255, 255, 255})) << "the triangle drawn";
+        EXPECT_EQ(readPixel(105, top + 35), (ofTestPixel{0, 0, 0, 255})) << "outside the triangle";
+    }
+}

@@ -510,7 +510,10 @@ void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
     if (textured) {
         glTexCoordPointer(2, GL_FLOAT, sizeof(ofVec2f), run.texCoords);
     }
-    if (run.indices) {
+    if (run.quads) {
+        // Four vertices a quad instead of six indices; llvmpipe also fills quads faster.
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(run.vertexCount));
+    } else if (run.indices) {
         glDrawElements(primitive, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, run.indices);
     } else {
         glDrawArrays(primitive, 0, static_cast<GLsizei>(run.vertexCount));

@@ -433,15 +433,18 @@ bool of::priv::drawTexture(const ofBaseRenderer& renderer, const ofTexture& text
     const float th = texture.getHeight();
     const float u0 = sx / tw, u1 = (sx + sw) / tw;
     const float v0 = sy / th, v1 = (sy + sh) / th;
-    // Two triangles; texel rows run from the top like the pixels they came from.
-    const ofVec3f positions[6] = {{x, y, z}, {x + w, y, z},     {x + w, y + h, z},
-                                  {x, y, z}, {x + w, y + h, z}, {x, y + h, z}};
-    const ofVec2f texCoords[6] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
+    // One quad, two triangles; texel rows run from the top like the pixels they came from.
+    const ofVec3f positions[4] = {{x, y, z}, {x + w, y, z}, {x + w, y + h, z}, {x, y + h, z}};
+    const ofVec2f texCoords[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    static const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
     ofVertexRun run;
     run.mode = OF_PRIMITIVE_TRIANGLES;
     run.positions = positions;
-    run.vertexCount = 6;
+    run.vertexCount = 4;
     run.texCoords = texCoords;
+    run.indices = quad;
+    run.indexCount = 6;
+    run.quads = true;
     run.texture = texture.getTextureId();
     renderer.draw(run);
     return true;

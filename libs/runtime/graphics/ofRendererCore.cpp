@@ -500,27 +500,88 @@ void ofRendererCore::draw(const ofVertexRun& run) const {
                                << ", nothing drawn";
         return;
     }
-    if (run.indices) {
-        for (std::size_t i = 0; i < run.indexCount; ++i) {
-            if (run.indices[i] >= run.vertexCount) {
-                ofLogError(moduleName)
-                    << "draw(): index " << run.indices[i] << " at " << i << " is out of range for "
-                    << run.vertexCount << " vertices, nothing drawn";
-                return;
+    if (run.quads && isQuadPattern(run)) {
+        // In range, as the pattern is.
+        if (batching && appendQuads(run)) {
+            return;
+        }
+        flushBatch();
+        drawRunNow(run);
+    } else {
+        if (run.indices) {
+            for (std::size_t i = 0; i < run.indexCount; ++i) {
+                if (run.indices[i] >= run.vertexCount) {
+                    ofLogError(moduleName)
+                        << "draw(): index " << run.indices[i] << " at " << i << " is out of range for "
+                        << run.vertexCount << " vertices, nothing drawn";
+                    return;
+                }
             }
         }
+        if (batching && appendRun(run)) {
+            return;
+        }
+        flushBatch();
+        if (run.quads) {
+            ofVertexRun plain = run;
+            plain.quads = false;
+            drawRunNow(plain);
+        } else {
+            drawRunNow(run);
+        }
     }
-    if (batching && appendRun(run)) {
-        return;
-    }
-    flushBatch();
-    drawRunNow(run);
     if (run.colors) {
         // A colour array leaves the current colour undefined.
         float rgba[4];
         currentColor(rgba);
         applyColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     }
+}
+
+bool ofRendererCore::isQuadPattern(const ofVertexRun& run) {
+    if (run.mode != OF_PRIMITIVE_TRIANGLES || run.indices == nullptr || run.vertexCount % 4 != 0 ||
+        run.indexCount != run.vertexCount / 4 * 6) {
+        return false;
+    }
+    for (std::size_t q = 0, n = run.vertexCount / 4; q < n; ++q) {
+        const std::uint32_t* six = run.indices + q * 6;
+        const auto v = static_cast<std::uint32_t>(q * 4);
+        if (six[0] != v || six[1] != v + 1 || six[2] != v + 2 || six[3] != v || six[4] != v + 2 ||
+            six[5] != v + 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ofRendererCore::appendQuads(const ofVertexRun& run) const {
+    if (run.normals != nullptr || run.vertexCount > batchCapacity) {
+        return false;
+    }
+    const unsigned int texture = run.texCoords ? run.texture : 0;
+    BatchVertex* out = appendToBatch(batchQuads, texture, run.vertexCount);
+    float rgba[4];
+    currentColor(rgba);
+    for (std::size_t v = 0; v < run.vertexCount; ++v) {
+        const ofVec3f& p = run.positions[v];
+        BatchVertex& o = *out++;
+        o.x = p.x;
+        o.y = p.y;
+        o.z = p.z;
+        if (run.colors) {
+            const ofFloatColor& c = run.colors[v];
+            o.r = c.r, o.g = c.g, o.b = c.b, o.a = c.a;
+        } else {
+            o.r = rgba[0], o.g = rgba[1], o.b = rgba[2], o.a = rgba[3];
+        }
+        if (texture) {
+            o.u = run.texCoords[v].x;
+            o.v = run.texCoords[v].y;
+        } else {
+            o.u = o.v = 0.f;
+        }
+    }
+    return true;
 }
 
 bool ofRendererCore::appendRun(const ofVertexRun& run) const {

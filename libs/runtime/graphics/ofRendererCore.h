@@ -224,7 +224,8 @@ protected:
     // fill mode.
     virtual void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
                               unsigned int texture, bool filled) const = 0;
-    // A run at once (checked: positions and counts make sense, the mode is known).
+    // A run at once (checked: positions and counts make sense, the mode is
+    // known, and a quads hint holds).
     virtual void drawRunNow(const ofVertexRun& run) const = 0;
     // Called whenever batching, lighting or the fill mode changes.
     virtual void styleStateChanged() {}
@@ -285,6 +286,10 @@ private:
     void drawWideOutline(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive) const;
     // Whether the run goes into the batch, and appends it if so.
     bool appendRun(const ofVertexRun& run) const;
+    // The same for a run of quads (its hint holds), four vertices each.
+    bool appendQuads(const ofVertexRun& run) const;
+    // Whether the run's indices are what its quads hint says.
+    static bool isQuadPattern(const ofVertexRun& run);
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 

@@ -847,6 +847,7 @@ public:
             vr.indices = indices.data();
             vr.indexCount = run.quads * 6;
             vr.texture = name;
+            vr.quads = true;
             renderer.draw(vr);
         }
     }

@@ -48,4 +48,8 @@ struct ofVertexRun {
     // A GL_TEXTURE_2D texture name, 0 for none. Its texel is multiplied by
     // the colour (per-vertex or the style's), as tinting does.
     unsigned int texture = 0;
+    // A hint for TRIANGLES whose indices are quads, 0 1 2 and 0 2 3 of every
+    // four vertices in turn: a back end may draw them as quads. It is checked,
+    // and ignored when the indices say otherwise.
+    bool quads = false;
 };
