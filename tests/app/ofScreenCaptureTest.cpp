@@ -488,12 +488,16 @@ TEST_F(ofScreenCaptureTest, RecordingWhoseFolderFailsStopsWithOneError) {
     ofBeginSaveFrames(into);
     ASSERT_TRUE(loopUntil([&] { return boost::filesystem::exists(into + "/frame_00003.png"); }));
     ofTestLogCapture log;
-    boost::filesystem::remove_all(into);
+    // Gone at once: removing it file by file races the writer, which may add
+    // a file while the folder is being emptied.
+    const std::string gone = into + ".gone";
+    boost::filesystem::rename(into, gone);
     ASSERT_TRUE(loopUntil([&] { return !ofIsSavingFrames(); }));
     for (int pass = 0; pass < 20; ++pass) {
         ofGetMainLoop()->loopOnce();
     }
     ASSERT_TRUE(of::priv::finishFileWrites());
+    boost::filesystem::remove_all(gone);
     const std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("No such file or directory; the recording into \"" + into + "\" is stopped"),
