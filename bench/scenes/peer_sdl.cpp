@@ -31,12 +31,10 @@ int main(int argc, char** argv) {
     }
     const std::string scene = argv[1];
     double budget = 0.3;
-    ofBenchFramebuffer framebuffer = ofBenchFramebuffer::plain;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--budget") == 0) budget = std::max(0.0, std::atof(argv[i + 1]));
-        if (std::strcmp(argv[i], "--framebuffer") == 0 && std::strcmp(argv[i + 1], "runtime") == 0)
-            framebuffer = ofBenchFramebuffer::runtime;
     }
+    const ofBenchFramebuffer framebuffer = ofBenchFramebufferArgument(argc, argv);
     if (scene != "triangles" && scene != "rects-each" && scene != "rects-one") {
         std::fprintf(stderr, "peer_sdl: unknown scene '%s'\n", scene.c_str());
         return 2;

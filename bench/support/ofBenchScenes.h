@@ -33,6 +33,14 @@ inline int ofBenchFramebufferSamples(ofBenchFramebuffer f) {
 inline int ofBenchFramebufferDepthBits(ofBenchFramebuffer f) {
     return f == ofBenchFramebuffer::runtime ? 24 : 0;
 }
+// `--framebuffer runtime` among a program's arguments; plain otherwise.
+inline ofBenchFramebuffer ofBenchFramebufferArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--framebuffer") == 0 && std::strcmp(argv[i + 1], "runtime") == 0)
+            return ofBenchFramebuffer::runtime;
+    }
+    return ofBenchFramebuffer::plain;
+}
 
 struct ofBenchShape {
     float x, y;

@@ -131,18 +131,12 @@ bool ofGLProgrammableRenderer::setup(int major, int minor) {
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     static_assert(batchCapacity <= 1 << 16, "the batch's quads are indexed by 16 bits");
-    std::vector<std::uint16_t> quadIndices(batchCapacity / 4 * 6);
-    for (std::size_t q = 0; q < batchCapacity / 4; ++q) {
-        const auto v = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t six[6] = {
-            v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
-            v, static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)};
-        std::copy(six, six + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    std::vector<std::uint16_t> pattern;
+    of::priv::growQuadIndices(pattern, batchCapacity / 4);
     glGenBuffers(1, &quadIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(std::uint16_t)),
-                 quadIndices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint16_t)),
+                 pattern.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     bufferSize = initialBufferSize;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
@@ -457,9 +451,16 @@ std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::
 
 } // namespace
 
-ofGLProgrammableRenderer::DefaultProgram ofGLProgrammableRenderer::litProgram(bool colors,
-                                                                              bool textured) const {
-    return colors || textured ? DefaultProgram::lit : DefaultProgram::litPlain;
+void ofGLProgrammableRenderer::prepareRunDraw(bool lit, bool colors, unsigned int texture) const {
+    // Lit without colours or a texture: the program that interpolates only position and normal.
+    const DefaultProgram program = lit ? (colors || texture ? DefaultProgram::lit : DefaultProgram::litPlain)
+                                   : texture ? DefaultProgram::texture
+                                             : DefaultProgram::plain;
+    prepareDraw(program, texture);
+    if (lit) {
+        of::priv::setLightingUniforms(defaultPrograms[static_cast<int>(program)].getProgram(),
+                                      matrixStack.getViewMatrix());
+    }
 }
 
 std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
@@ -679,14 +680,7 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
     const bool lit = run.normals && userProgram == 0 && of::priv::lightingState().enabled;
-    const DefaultProgram program = lit        ? litProgram(run.colors != nullptr, textured)
-                                   : textured ? DefaultProgram::texture
-                                              : DefaultProgram::plain;
-    prepareDraw(program, textured ? run.texture : 0);
-    if (lit) {
-        of::priv::setLightingUniforms(defaultPrograms[static_cast<int>(program)].getProgram(),
-                                      matrixStack.getViewMatrix());
-    }
+    prepareRunDraw(lit, run.colors != nullptr, textured ? run.texture : 0);
     if (run.indices) {
         const std::size_t at = streamIndices(run.indices, run.indexCount);
         glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, offsetPointer(at));
@@ -701,15 +695,7 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, float x, floa
     if (quads == 0) {
         return;
     }
-    if (quadIndices.size() < quads * 6) {
-        const std::size_t start = quadIndices.size() / 6;
-        quadIndices.resize(quads * 6);
-        for (std::size_t q = start; q < quads; ++q) {
-            const auto base = static_cast<std::uint32_t>(q * 4);
-            const std::uint32_t corners[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            std::copy(corners, corners + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-        }
-    }
+    of::priv::growQuadIndices(quadIndices, quads);
     const unsigned int atlas = bitmapFont.coreAtlas();
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -800,14 +786,7 @@ void ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int 
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
     }
     const bool lit = run.normals && normals && userProgram == 0 && of::priv::lightingState().enabled;
-    const DefaultProgram program = lit        ? litProgram(run.colors && colors, textured)
-                                   : textured ? DefaultProgram::texture
-                                              : DefaultProgram::plain;
-    prepareDraw(program, textured ? run.texture : 0);
-    if (lit) {
-        of::priv::setLightingUniforms(defaultPrograms[static_cast<int>(program)].getProgram(),
-                                      matrixStack.getViewMatrix());
-    }
+    prepareRunDraw(lit, run.colors && colors, textured ? run.texture : 0);
     if (run.indices && indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glDrawElements(mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT, nullptr);

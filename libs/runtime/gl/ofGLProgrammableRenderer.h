@@ -116,8 +116,9 @@ private:
     // lit: runs with normals while lighting is on (ofGLLighting.h); litPlain
     // the same without per-vertex colours or a texture.
     enum class DefaultProgram { plain, texture, text, lit, litPlain };
-    // The lit program for a run with or without colours and a texture.
-    DefaultProgram litProgram(bool colors, bool textured) const;
+    // prepareDraw for a run: lit (normals with lighting on) or not, with
+    // per-vertex colours or not, with `texture` (0: none).
+    void prepareRunDraw(bool lit, bool colors, unsigned int texture) const;
     const Program& programFor(unsigned int id) const;
     // Makes the program current with the uniforms of the current matrices
     // (identity ones when `identity`) and binds `texture` on unit 0.

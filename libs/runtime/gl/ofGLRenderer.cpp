@@ -75,8 +75,7 @@ void ofGLRenderer::setupGraphicDefaults() {
 }
 
 void ofGLRenderer::startRender() {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     currentFramebufferId = defaultFramebufferId;
     framebufferIdStack.push_back(defaultFramebufferId);
     if (window) {
@@ -89,8 +88,7 @@ void ofGLRenderer::startRender() {
 }
 
 void ofGLRenderer::finishRender() {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
     endCanvasesLeftOpen(moduleName);
@@ -440,8 +438,7 @@ PLAIN_STORES void ofGLRenderer::drawTriangle(float x1, float y1, float z1, float
 
 void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) const {
     // Drawn at once with GL calls of its own and GL's current colour.
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     bitmapFont.draw(text, x, y, z);
 }
 
@@ -452,6 +449,7 @@ void ofGLRenderer::useClientState(const ClientState& wanted) const {
             was = on;
         }
     };
+    const bool wasLeft = clientStateLeft();
     array(GL_COLOR_ARRAY, wanted.colors, clientState.colors);
     array(GL_NORMAL_ARRAY, wanted.normals, clientState.normals);
     array(GL_TEXTURE_COORD_ARRAY, wanted.texCoords, clientState.texCoords);
@@ -475,18 +473,14 @@ void ofGLRenderer::useClientState(const ClientState& wanted) const {
             glBindTexture(GL_TEXTURE_2D, wanted.texture);
         }
     }
-    const bool left =
-        clientState.colors || clientState.normals || clientState.texCoords || clientState.texture;
-    if (left != clientStateLeft) {
-        clientStateLeft = left;
+    if (clientStateLeft() != wasLeft) {
         // The front end's triangle shortcut draws from the defaults.
         const_cast<ofGLRenderer*>(this)->styleStateChanged();
     }
 }
 
 void ofGLRenderer::flush() {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
 }
 
 void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
@@ -526,7 +520,7 @@ void ofGLRenderer::styleStateChanged() {
     // A subclass may draw otherwise: it gets every call through its own functions.
     const bool plain = typeid(*this) == typeid(ofGLRenderer) && !batching;
     directDraw.colors = plain && !lightingEnabled;
-    directDraw.triangles = plain && currentStyle.filled && !clientStateLeft;
+    directDraw.triangles = plain && currentStyle.filled && !clientStateLeft();
 }
 
 void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimitiveMode primitive,
@@ -560,20 +554,17 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
 // Shaders and off-screen canvases
 
 void ofGLRenderer::bind(const ofShader& shader) {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     glUseProgram(shader.getProgram());
 }
 
 void ofGLRenderer::unbind(const ofShader&) {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     glUseProgram(0);
 }
 
 void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     pushView();
     framebufferIdStack.push_back(currentFramebufferId);
     fboStack.push_back(&fbo);
@@ -591,8 +582,7 @@ void ofGLRenderer::end(const ofFbo& fbo) {
         ofLogError(moduleName) << "end(): this canvas is not the one begun last, ignored";
         return;
     }
-    flushBatch();
-    restoreClientState();
+    flushAndRestore();
     fboStack.pop_back();
     currentFramebufferId = framebufferIdStack.empty() ? defaultFramebufferId : framebufferIdStack.back();
     if (!framebufferIdStack.empty()) {

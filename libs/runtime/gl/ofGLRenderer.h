@@ -121,13 +121,20 @@ private:
         unsigned int texture = 0; // with GL_TEXTURE_2D enabled and modulating
     };
     void useClientState(const ClientState& wanted) const;
+    bool clientStateLeft() const {
+        return clientState.colors || clientState.normals || clientState.texCoords || clientState.texture != 0;
+    }
     void restoreClientState() const {
-        if (__builtin_expect(clientStateLeft, 0)) {
+        if (__builtin_expect(clientStateLeft(), 0)) {
             useClientState(ClientState{});
         }
     }
+    // Pending shapes drawn and GL in its defaults, for what follows.
+    void flushAndRestore() const {
+        flushBatch();
+        restoreClientState();
+    }
     mutable ClientState clientState;
-    mutable bool clientStateLeft = false;
 
     // Smoothed outlines; the caller ends them with glPopAttrib().
     void startSmoothing() const;

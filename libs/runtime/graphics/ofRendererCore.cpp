@@ -402,21 +402,20 @@ void ofRendererCore::drawRectangle(float x, float y, float z, float w, float h) 
         }
         const float x1 = x + w, y1 = y + h;
         const float r = color[0], g = color[1], b = color[2], a = color[3];
-        if (batchSize != 0 && batchPrimitive == OF_PRIMITIVE_TRIANGLES && batchTexture == 0 && !batchFilled) {
-            BatchVertex* out = appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 6);
-            out[0] = BatchVertex{x, y, z, r, g, b, a, 0.f, 0.f};
-            out[1] = BatchVertex{x1, y, z, r, g, b, a, 0.f, 0.f};
-            out[2] = BatchVertex{x1, y1, z, r, g, b, a, 0.f, 0.f};
-            out[3] = out[0];
-            out[4] = out[2];
-            out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
-            return;
-        }
-        BatchVertex* out = appendToBatch(batchQuads, 0, 4);
+        const bool afterTriangles =
+            batchSize != 0 && batchPrimitive == OF_PRIMITIVE_TRIANGLES && batchTexture == 0 && !batchFilled;
+        BatchVertex* out =
+            afterTriangles ? appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 6) : appendToBatch(batchQuads, 0, 4);
         out[0] = BatchVertex{x, y, z, r, g, b, a, 0.f, 0.f};
         out[1] = BatchVertex{x1, y, z, r, g, b, a, 0.f, 0.f};
         out[2] = BatchVertex{x1, y1, z, r, g, b, a, 0.f, 0.f};
-        out[3] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+        if (afterTriangles) {
+            out[3] = out[0];
+            out[4] = out[2];
+            out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+        } else {
+            out[3] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+        }
         return;
     }
     if (currentStyle.rectMode == OF_RECTMODE_CORNER) {
@@ -500,41 +499,60 @@ void ofRendererCore::draw(const ofVertexRun& run) const {
                                << ", nothing drawn";
         return;
     }
-    if (run.quads && isQuadPattern(run)) {
-        // In range, as the pattern is.
-        if (batching && appendQuads(run)) {
-            return;
-        }
-        flushBatch();
-        drawRunNow(run);
-    } else {
-        if (run.indices) {
-            for (std::size_t i = 0; i < run.indexCount; ++i) {
-                if (run.indices[i] >= run.vertexCount) {
-                    ofLogError(moduleName)
-                        << "draw(): index " << run.indices[i] << " at " << i << " is out of range for "
-                        << run.vertexCount << " vertices, nothing drawn";
-                    return;
-                }
+    const bool quads = run.quads && isQuadPattern(run);
+    if (run.indices && !quads) {
+        for (std::size_t i = 0; i < run.indexCount; ++i) {
+            if (run.indices[i] >= run.vertexCount) {
+                ofLogError(moduleName)
+                    << "draw(): index " << run.indices[i] << " at " << i << " is out of range for "
+                    << run.vertexCount << " vertices, nothing drawn";
+                return;
             }
         }
-        if (batching && appendRun(run)) {
-            return;
-        }
-        flushBatch();
-        if (run.quads) {
-            ofVertexRun plain = run;
-            plain.quads = false;
-            drawRunNow(plain);
-        } else {
-            drawRunNow(run);
-        }
+    }
+    if (batching && (quads ? appendQuads(run) : appendRun(run))) {
+        return;
+    }
+    flushBatch();
+    if (run.quads && !quads) {
+        // Back ends take the hint as it comes.
+        ofVertexRun asIndexed = run;
+        asIndexed.quads = false;
+        drawRunNow(asIndexed);
+    } else {
+        drawRunNow(run);
     }
     if (run.colors) {
         // A colour array leaves the current colour undefined.
         float rgba[4];
         currentColor(rgba);
         applyColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+}
+
+void ofRendererCore::batchVertexOf(const ofVertexRun& run, std::size_t v, const float rgba[4],
+                                   unsigned int texture, BatchVertex& o) {
+    const ofVec3f& p = run.positions[v];
+    o.x = p.x;
+    o.y = p.y;
+    o.z = p.z;
+    if (run.colors) {
+        const ofFloatColor& c = run.colors[v];
+        o.r = c.r;
+        o.g = c.g;
+        o.b = c.b;
+        o.a = c.a;
+    } else {
+        o.r = rgba[0];
+        o.g = rgba[1];
+        o.b = rgba[2];
+        o.a = rgba[3];
+    }
+    if (texture) {
+        o.u = run.texCoords[v].x;
+        o.v = run.texCoords[v].y;
+    } else {
+        o.u = o.v = 0.f;
     }
 }
 
@@ -563,23 +581,7 @@ bool ofRendererCore::appendQuads(const ofVertexRun& run) const {
     float rgba[4];
     currentColor(rgba);
     for (std::size_t v = 0; v < run.vertexCount; ++v) {
-        const ofVec3f& p = run.positions[v];
-        BatchVertex& o = *out++;
-        o.x = p.x;
-        o.y = p.y;
-        o.z = p.z;
-        if (run.colors) {
-            const ofFloatColor& c = run.colors[v];
-            o.r = c.r, o.g = c.g, o.b = c.b, o.a = c.a;
-        } else {
-            o.r = rgba[0], o.g = rgba[1], o.b = rgba[2], o.a = rgba[3];
-        }
-        if (texture) {
-            o.u = run.texCoords[v].x;
-            o.v = run.texCoords[v].y;
-        } else {
-            o.u = o.v = 0.f;
-        }
+        batchVertexOf(run, v, rgba, texture, *out++);
     }
     return true;
 }
@@ -602,30 +604,7 @@ bool ofRendererCore::appendRun(const ofVertexRun& run) const {
     float rgba[4];
     currentColor(rgba);
     forEachExpanded(run.mode, n, [&](std::size_t i) {
-        const std::size_t v = run.indices ? run.indices[i] : i;
-        const ofVec3f& p = run.positions[v];
-        BatchVertex& o = *out++;
-        o.x = p.x;
-        o.y = p.y;
-        o.z = p.z;
-        if (run.colors) {
-            const ofFloatColor& c = run.colors[v];
-            o.r = c.r;
-            o.g = c.g;
-            o.b = c.b;
-            o.a = c.a;
-        } else {
-            o.r = rgba[0];
-            o.g = rgba[1];
-            o.b = rgba[2];
-            o.a = rgba[3];
-        }
-        if (texture) {
-            o.u = run.texCoords[v].x;
-            o.v = run.texCoords[v].y;
-        } else {
-            o.u = o.v = 0.f;
-        }
+        batchVertexOf(run, run.indices ? run.indices[i] : i, rgba, texture, *out++);
     });
     return true;
 }

@@ -290,6 +290,9 @@ private:
     bool appendQuads(const ofVertexRun& run) const;
     // Whether the run's indices are what its quads hint says.
     static bool isQuadPattern(const ofVertexRun& run);
+    // The run's vertex v as batched: its colour or `rgba`, its texture coordinate with a texture.
+    static void batchVertexOf(const ofVertexRun& run, std::size_t v, const float rgba[4],
+                              unsigned int texture, BatchVertex& out);
     // The circle template scaled by the radii and moved to (x, y, z).
     void drawCircleTemplate(float x, float y, float z, float radiusX, float radiusY) const;
 

@@ -717,15 +717,7 @@ public:
             uv[2] = ofVec2f(q.u1, q.v1);
             uv[3] = ofVec2f(q.u0, q.v1);
         }
-        if (indices.size() < n * 6) {
-            const std::size_t had = indices.size() / 6;
-            indices.resize(n * 6);
-            for (std::size_t q = had; q < n; ++q) {
-                const auto v = static_cast<std::uint32_t>(q * 4);
-                const std::uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-                std::copy(six, six + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-            }
-        }
+        of::priv::growQuadIndices(indices, n);
     }
 
     Layout& layoutOf(const std::string& text, const char* operation) {
@@ -1264,41 +1256,4 @@ ofTexture ofTrueTypeFont::getStringTexture(const std::string& text) const {
 
 std::size_t ofTrueTypeFont::getAtlasPageCount() const {
     return engine ? engine->pages.size() : 0;
-}
-
-std::vector<ofPolyline> ofTextOutline::getContours(int curveResolution) const {
-    const int steps = std::max(curveResolution, 1);
-    std::vector<ofPolyline> contours;
-    ofVec2f last;
-    for (const ofTextOutlineCommand& c : commands) {
-        switch (c.type) {
-        case ofTextOutlineCommand::MOVE_TO:
-            contours.emplace_back();
-            contours.back().addVertex(ofVec3f(c.to.x, c.to.y, 0));
-            break;
-        case ofTextOutlineCommand::LINE_TO:
-        case ofTextOutlineCommand::CLOSE:
-            if (!contours.empty() && (c.type == ofTextOutlineCommand::LINE_TO || c.to != last)) {
-                contours.back().addVertex(ofVec3f(c.to.x, c.to.y, 0));
-            }
-            break;
-        case ofTextOutlineCommand::QUAD_TO:
-            for (int i = 1; i <= steps && !contours.empty(); ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
-                const ofVec2f p = last * (u * u) + c.cp1 * (2 * u * t) + c.to * (t * t);
-                contours.back().addVertex(ofVec3f(p.x, p.y, 0));
-            }
-            break;
-        case ofTextOutlineCommand::CUBIC_TO:
-            for (int i = 1; i <= steps && !contours.empty(); ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
-                const ofVec2f p = last * (u * u * u) + c.cp1 * (3 * u * u * t) + c.cp2 * (3 * u * t * t) +
-                                  c.to * (t * t * t);
-                contours.back().addVertex(ofVec3f(p.x, p.y, 0));
-            }
-            break;
-        }
-        last = c.to;
-    }
-    return contours;
 }

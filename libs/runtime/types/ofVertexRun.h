@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ofColor.h"
 #include "ofVec2f.h"
@@ -53,3 +54,23 @@ struct ofVertexRun {
     // and ignored when the indices say otherwise.
     bool quads = false;
 };
+
+namespace of {
+namespace priv {
+
+// Grows `indices` to the quads pattern of ofVertexRun::quads for `quads`
+// quads (0 1 2, 0 2 3 of every four vertices); what it holds already stays.
+template <typename Index> void growQuadIndices(std::vector<Index>& indices, std::size_t quads) {
+    if (indices.size() < quads * 6) {
+        indices.reserve(quads * 6);
+    }
+    for (std::size_t q = indices.size() / 6; q < quads; ++q) {
+        const auto v = static_cast<Index>(q * 4);
+        for (const int corner : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(static_cast<Index>(v + corner));
+        }
+    }
+}
+
+} // namespace priv
+} // namespace of
