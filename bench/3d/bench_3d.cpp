@@ -15,6 +15,7 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
+#include "ofBenchWindow.h"
 #include "ofBenchRatio.h"
 
 #include <cmath>
@@ -43,30 +44,9 @@ constexpr int width = 512;
 constexpr int height = 384;
 constexpr int primitives = 1000;
 
-class BenchWindow : public ofAppBaseWindow {
-public:
-    void setup(const ofWindowSettings&) override {}
-    void update() override {}
-    void draw() override {}
-    bool getWindowShouldClose() override { return false; }
-    void setWindowShouldClose() override {}
-    void close() override {}
-    ofCoreEvents& events() override { return coreEvents; }
-    std::shared_ptr<ofBaseRenderer>& renderer() override { return currentRenderer; }
-    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    int getWidth() override { return width; }
-    int getHeight() override { return height; }
-    static void pollEvents() { glfwPollEvents(); }
-
-private:
-    ofCoreEvents coreEvents;
-    std::shared_ptr<ofBaseRenderer> currentRenderer;
-};
-
 struct Context {
     GLFWwindow* handle = nullptr;
-    std::shared_ptr<BenchWindow> window;
+    std::shared_ptr<ofBenchWindow> window;
     std::shared_ptr<ofRendererCore> renderer;
     bool programmable = false;
     // Plain GL on core: the one-light program and the static buffers.
@@ -125,7 +105,7 @@ bool open(Context& c, bool programmable) {
     if (glewInit() != GLEW_OK) return false;
     glGetError();
     c.programmable = programmable;
-    c.window = std::make_shared<BenchWindow>();
+    c.window = std::make_shared<ofBenchWindow>(width, height);
     if (programmable) {
         auto r = std::make_shared<ofGLProgrammableRenderer>(c.window.get());
         c.renderer = r;

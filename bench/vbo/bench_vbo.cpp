@@ -9,6 +9,7 @@
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
+#include "ofBenchWindow.h"
 #include "ofBenchRatio.h"
 
 #include <array>
@@ -32,28 +33,6 @@ namespace {
 constexpr int width = 1024;
 constexpr int height = 768;
 
-// The window as the renderer and the runner see it.
-class BenchWindow : public ofAppBaseWindow {
-public:
-    void setup(const ofWindowSettings&) override {}
-    void update() override {}
-    void draw() override {}
-    bool getWindowShouldClose() override { return false; }
-    void setWindowShouldClose() override {}
-    void close() override {}
-    ofCoreEvents& events() override { return coreEvents; }
-    std::shared_ptr<ofBaseRenderer>& renderer() override { return currentRenderer; }
-    ofVec3f getWindowSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    ofVec3f getScreenSize() override { return ofVec3f(float(width), float(height), 0.f); }
-    int getWidth() override { return width; }
-    int getHeight() override { return height; }
-    static void pollEvents() { glfwPollEvents(); }
-
-private:
-    ofCoreEvents coreEvents;
-    std::shared_ptr<ofBaseRenderer> currentRenderer;
-};
-
 constexpr std::size_t vertexCount = 999999;
 
 std::vector<ofVec3f> tinyTriangles() {
@@ -72,7 +51,7 @@ std::vector<ofVec3f> tinyTriangles() {
 
 struct Scene {
     GLFWwindow* handle = nullptr;
-    std::shared_ptr<BenchWindow> window;
+    std::shared_ptr<ofBenchWindow> window;
     std::shared_ptr<ofGLRenderer> renderer;
     // The matrices the renderer's default screen loads, for the plain GL frame.
     std::array<float, 16> projection{};
@@ -106,7 +85,7 @@ bool openScene() {
         std::fprintf(stderr, "bench_vbo: glewInit failed\n");
         return false;
     }
-    s.window = std::make_shared<BenchWindow>();
+    s.window = std::make_shared<ofBenchWindow>(width, height);
     s.renderer = std::make_shared<ofGLRenderer>(s.window.get());
     s.window->renderer() = s.renderer;
     ofGetMainLoop()->addWindow(s.window);
