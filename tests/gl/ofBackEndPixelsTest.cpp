@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ofAppRunner.h"
+#include "ofCairoRenderer.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
@@ -60,12 +61,37 @@ std::vector<unsigned char> drawFrame(ofTestBackEnd backEnd, const Scene& scene) 
     return frame;
 }
 
+// The same frame drawn by the Cairo back end into an image, RGBA from the top row. A GL
+// context is current, as in a recording: the scenes make textures.
+std::vector<unsigned char> drawCairoFrame(const Scene& scene) {
+    ofTestGLContext context(width, height, 0, 2, 1);
+    EXPECT_TRUE(context.isReady()) << context.error();
+    if (!context.isReady()) {
+        return {};
+    }
+    auto window = std::make_shared<ofTestWindow>(width, height);
+    auto cairo = std::make_shared<ofCairoRenderer>(window.get());
+    window->renderer() = cairo;
+    ofMakeCurrentTestWindow(window);
+    EXPECT_TRUE(cairo->setupImage(width, height));
+    cairo->startRender();
+    cairo->setupScreen();
+    scene(*cairo);
+    cairo->flush();
+    const ofPixels pixels = cairo->getImagePixels();
+    cairo->finishRender();
+    ofGetMainLoop()->exit();
+    window->renderer().reset();
+    return std::vector<unsigned char>(pixels.getData(), pixels.getData() + pixels.size());
+}
+
 struct Difference {
     int largest = 0;
     long pixels = 0;
 };
 
-Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                   int threshold = 1) {
     Difference d;
     for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
         int pixel = 0;
@@ -73,7 +99,7 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
             pixel = std::max(pixel, std::abs(int(a[i + c]) - int(b[i + c])));
         }
         d.largest = std::max(d.largest, pixel);
-        d.pixels += pixel > 1 ? 1 : 0;
+        d.pixels += pixel > threshold ? 1 : 0;
     }
     return d;
 }
@@ -92,32 +118,36 @@ void shapes(ofBaseRenderer& r) {
     r.setRectMode(OF_RECTMODE_CORNER);
 }
 
-} // namespace
+struct Case {
+    const char* name;
+    Scene scene;
+    // Largest channel difference allowed anywhere, and pixels that may differ by more than 1.
+    int largest;
+    long pixels;
+    // Cairo antialiases edges, which GL does not: pixels that may differ by more than
+    // cairoThreshold, about one and a half times the edge pixels measured (a one-pixel
+    // line covers two half-lit rows). With the depth test, Cairo paints each draw's
+    // triangles back to front but one draw over the last, so what one primitive hides of
+    // another counts too.
+    long cairoPixels;
+};
 
-// Each scene with each back end: the programmable one draws what the fixed one does.
-TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
-    struct Case {
-        const char* name;
-        Scene scene;
-        // Largest channel difference allowed anywhere, and pixels that may differ by more than 1.
-        int largest;
-        long pixels;
-    };
-    const std::vector<Case> cases = {
-        {"filled shapes", shapes, 1, 0},
+const std::vector<Case>& scenes() {
+    static const std::vector<Case> cases = {
+        {"filled shapes", shapes, 1, 0, 800},
         {"outlines",
          [](ofBaseRenderer& r) {
              r.setFillMode(OF_OUTLINE);
              shapes(r);
          },
-         1, 0},
+         1, 0, 1600},
         {"batched",
          [](ofBaseRenderer& r) {
              r.setBatching(true);
              shapes(r);
              r.setBatching(false);
          },
-         1, 0},
+         1, 0, 800},
         {"blend modes",
          [](ofBaseRenderer& r) {
              r.background(90, 90, 90, 255);
@@ -130,7 +160,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              }
              r.setBlendMode(OF_BLENDMODE_ALPHA);
          },
-         1, 0},
+         1, 0, 200},
         {"transforms",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -148,7 +178,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.drawCircle(0, 0, 0, 30);
              r.popMatrix();
          },
-         1, 0},
+         1, 0, 450},
         {"text",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -161,7 +191,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.drawString("scaled", 0, 0, 0);
              r.popMatrix();
          },
-         1, 0},
+         1, 0, 50},
         {"runs with colours and indices",
          [](ofBaseRenderer& r) {
              r.background(10, 10, 10, 255);
@@ -176,7 +206,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              run.indexCount = 6;
              r.draw(run);
          },
-         1, 0},
+         1, 0, 650},
         {"wide lines",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -188,7 +218,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.drawRectangle(120, 100, 0, 150, 100);
              r.setLineWidth(1);
          },
-         1, 0},
+         1, 0, 2300},
         {"3d primitives and a mesh through the renderer's entries",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -216,7 +246,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.draw(mesh, OF_MESH_WIREFRAME, false, false, false);
              r.setDepthTest(false);
          },
-         1, 0},
+         1, 0, 7000},
         {"smoothed outlines",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -227,7 +257,7 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.drawLine(10, 230, 0, 310, 10, 0);
              r.setLineSmoothing(false);
          },
-         1, 0},
+         1, 0, 200},
         {"textured run",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);
@@ -260,33 +290,62 @@ TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
              r.flush();
              glDeleteTextures(1, &texture);
          },
-         1, 0},
+         1, 0, 200},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+void dump(const char* name, const char* backEnd, const std::vector<unsigned char>& frame) {
+    if (const char* folder = std::getenv("OF_DUMP_FRAMES")) {
+        const std::string path = std::string(folder) + "/" + name + "-" + backEnd + ".ppm";
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fprintf(f, "P6 %d %d 255\n", width, height);
+            for (std::size_t i = 0; i + 3 < frame.size(); i += 4) {
+                std::fwrite(&frame[i], 1, 3, f);
+            }
+            std::fclose(f);
+        }
+    }
+}
+
+// What counts as the same picture from an antialiasing back end: channels within this
+// anywhere but along edges.
+constexpr int cairoThreshold = 48;
+
+} // namespace
+
+// Each scene with each back end: the programmable one draws what the fixed one does.
+TEST(ofBackEndPixelsTest, BothBackEndsDrawTheSameScenes) {
+    for (const Case& c : scenes()) {
         SCOPED_TRACE(c.name);
         const std::vector<unsigned char> fixed = drawFrame(ofTestBackEnd::fixed, c.scene);
         const std::vector<unsigned char> programmable = drawFrame(ofTestBackEnd::programmable, c.scene);
         ASSERT_EQ(fixed.size(), programmable.size());
         // The scene drew something: not every pixel is the background's.
         EXPECT_NE(std::count(fixed.begin(), fixed.end(), fixed[0]), static_cast<long>(fixed.size()));
-        if (const char* dump = std::getenv("OF_DUMP_FRAMES")) {
-            for (int k = 0; k < 2; ++k) {
-                const std::string path =
-                    std::string(dump) + "/" + c.name + (k ? "-programmable" : "-fixed") + ".ppm";
-                if (FILE* f = std::fopen(path.c_str(), "wb")) {
-                    std::fprintf(f, "P6 %d %d 255\n", width, height);
-                    const auto& frame = k ? programmable : fixed;
-                    for (std::size_t i = 0; i < frame.size(); i += 4) {
-                        std::fwrite(&frame[i], 1, 3, f);
-                    }
-                    std::fclose(f);
-                }
-            }
-        }
+        dump(c.name, "fixed", fixed);
+        dump(c.name, "programmable", programmable);
         const Difference d = compare(fixed, programmable);
         std::printf("%-32s largest difference %3d, pixels off by more than 1: %ld\n", c.name, d.largest,
                     d.pixels);
         EXPECT_LE(d.largest, c.largest);
         EXPECT_LE(d.pixels, c.pixels);
+    }
+}
+
+// The Cairo back end draws the same scenes, rasterised with antialiasing: it may differ
+// from GL along edges only.
+TEST(ofBackEndPixelsTest, CairoDrawsTheScenesAsTheFixedBackEnd) {
+    for (const Case& c : scenes()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> fixed = drawFrame(ofTestBackEnd::fixed, c.scene);
+        const std::vector<unsigned char> cairo = drawCairoFrame(c.scene);
+        ASSERT_EQ(fixed.size(), cairo.size());
+        dump(c.name, "fixed", fixed);
+        dump(c.name, "cairo", cairo);
+        const Difference d = compare(fixed, cairo, cairoThreshold);
+        std::printf("%-32s cairo: largest difference %3d, pixels off by more than %d: %ld\n", c.name,
+                    d.largest, cairoThreshold, d.pixels);
+        EXPECT_LE(d.pixels, c.cairoPixels);
     }
 }

@@ -28,7 +28,7 @@ bool inRange(const char* caller, const char* name, float v, float low, float hig
 // Through the renderer's entries where it has them: it draws what is batched first.
 void ofEnableLighting() {
     if (ofBaseRenderer* r = renderer("ofEnableLighting()")) {
-        if (auto* gl = dynamic_cast<ofBaseGLRenderer*>(r)) {
+        if (ofBaseGLRenderer* gl = r->glRenderer()) {
             gl->enableLighting();
         } else {
             of::priv::enableLighting(*r);
@@ -38,7 +38,7 @@ void ofEnableLighting() {
 
 void ofDisableLighting() {
     if (ofBaseRenderer* r = renderer("ofDisableLighting()")) {
-        if (auto* gl = dynamic_cast<ofBaseGLRenderer*>(r)) {
+        if (ofBaseGLRenderer* gl = r->glRenderer()) {
             gl->disableLighting();
         } else {
             of::priv::disableLighting(*r);

@@ -73,6 +73,10 @@
 
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
+#include "ofVectorCapture.h"
+
+// Vector files and print-size images
+#include "ofCairoRenderer.h"
 
 // Text
 #include "ofBitmapFontMetrics.h"

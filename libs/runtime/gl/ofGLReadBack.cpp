@@ -34,3 +34,29 @@ void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned ch
         std::swap_ranges(data + top * row, data + (top + 1) * row, data + bottom * row);
     }
 }
+
+bool of::priv::readTextureRgba(unsigned int texture, TextureImage& image) {
+    if (texture == 0 || glGetString(GL_VERSION) == nullptr || !glIsTexture(texture)) {
+        return false;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0, filter = GL_LINEAR, pack = 4;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    const bool ok = width > 0 && height > 0;
+    if (ok) {
+        image.width = width;
+        image.height = height;
+        image.nearest = filter == GL_NEAREST;
+        image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, pack);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return ok && glGetError() == GL_NO_ERROR;
+}

@@ -17,18 +17,9 @@ std::shared_ptr<ofBaseGLRenderer> ofGetGLRenderer() {
         return nullptr;
     }
     const std::shared_ptr<ofBaseRenderer>& renderer = *handle;
-    const std::string& type = renderer->getType();
-    // dynamic_pointer_cast: a renderer that claims a GL type without being one yields empty, not a bad
-    // pointer.
-    if (of::priv::isGLRendererType(type)) {
-        return std::dynamic_pointer_cast<ofBaseGLRenderer>(renderer);
-    }
-    if (type == ofRendererCollection::TYPE) {
-        if (const auto collection = std::dynamic_pointer_cast<ofRendererCollection>(renderer)) {
-            return collection->getGLRenderer();
-        }
-    }
-    return nullptr;
+    ofBaseGLRenderer* gl = renderer->glRenderer();
+    // Shares the ownership of the current renderer, which owns the one that answered.
+    return gl ? std::shared_ptr<ofBaseGLRenderer>(renderer, gl) : nullptr;
 }
 
 bool ofGLCheckExtension(std::string searchName) {

@@ -415,7 +415,8 @@ void ofImage_<T>::drawSubsection(float x, float y, float z, float w, float h, fl
     }
     const float ax = anchorIsPercent ? anchorX * w : anchorX;
     const float ay = anchorIsPercent ? anchorY * h : anchorY;
-    of::priv::drawImage(*renderer, *this, x - ax, y - ay, z, w, h, sx, sy, sw, sh);
+    // Through the renderer: a back end without textures draws the pixels.
+    renderer->draw(*this, x - ax, y - ay, z, w, h, sx, sy, sw, sh);
 }
 
 template <typename T>

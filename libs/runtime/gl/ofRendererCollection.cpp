@@ -34,10 +34,18 @@ ofRendererCollection::ofRendererCollection() : graphics3d(this) {}
 
 std::shared_ptr<ofBaseGLRenderer> ofRendererCollection::getGLRenderer() {
     for (const auto& renderer : renderers) {
-        if (renderer && of::priv::isGLRendererType(renderer->getType())) {
-            if (auto gl = std::dynamic_pointer_cast<ofBaseGLRenderer>(renderer)) {
-                return gl;
-            }
+        if (ofBaseGLRenderer* gl = renderer ? renderer->glRenderer() : nullptr) {
+            // Shares the ownership of the renderer that answered.
+            return std::shared_ptr<ofBaseGLRenderer>(renderer, gl);
+        }
+    }
+    return nullptr;
+}
+
+ofBaseGLRenderer* ofRendererCollection::glRenderer() {
+    for (const auto& renderer : renderers) {
+        if (ofBaseGLRenderer* gl = renderer ? renderer->glRenderer() : nullptr) {
+            return gl;
         }
     }
     return nullptr;
@@ -423,4 +431,40 @@ const of3dGraphics& ofRendererCollection::get3dGraphics() const {
 of3dGraphics& ofRendererCollection::get3dGraphics() {
     ofBaseRenderer* r = first(renderers);
     return r ? r->get3dGraphics() : graphics3d;
+}
+
+void ofRendererCollection::draw(const ofPolyline& polyline) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(polyline); });
+}
+
+void ofRendererCollection::draw(const ofPath& shape) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(shape); });
+}
+
+void ofRendererCollection::draw(const ofPath& shape, float x, float y) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(shape, x, y); });
+}
+
+void ofRendererCollection::draw(const ofMesh& mesh, ofPolyRenderMode mode) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(mesh, mode); });
+}
+
+void ofRendererCollection::draw(const ofMesh& mesh, ofPolyRenderMode mode, bool useColors, bool useTextures,
+                                bool useNormals) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(mesh, mode, useColors, useTextures, useNormals); });
+}
+
+void ofRendererCollection::draw(const ofImage_<unsigned char>& image, float x, float y, float z, float w,
+                                float h, float sx, float sy, float sw, float sh) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(image, x, y, z, w, h, sx, sy, sw, sh); });
+}
+
+void ofRendererCollection::draw(const ofImage_<unsigned short>& image, float x, float y, float z, float w,
+                                float h, float sx, float sy, float sw, float sh) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(image, x, y, z, w, h, sx, sy, sw, sh); });
+}
+
+void ofRendererCollection::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h,
+                                float sx, float sy, float sw, float sh) const {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.draw(image, x, y, z, w, h, sx, sy, sw, sh); });
 }

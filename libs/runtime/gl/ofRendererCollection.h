@@ -26,6 +26,7 @@ public:
 
     // The first renderer of the list that speaks OpenGL, sharing its ownership; empty if none.
     std::shared_ptr<ofBaseGLRenderer> getGLRenderer();
+    ofBaseGLRenderer* glRenderer() override;
 
     void startRender() override;
     void finishRender() override;
@@ -117,6 +118,18 @@ public:
     void drawCircle(float x, float y, float z, float radius) const override;
     void drawEllipse(float x, float y, float z, float width, float height) const override;
     void draw(const ofVertexRun& run) const override;
+    void draw(const ofPolyline& polyline) const override;
+    void draw(const ofPath& shape) const override;
+    void draw(const ofPath& shape, float x, float y) const override;
+    void draw(const ofMesh& mesh, ofPolyRenderMode mode) const override;
+    void draw(const ofMesh& mesh, ofPolyRenderMode mode, bool useColors, bool useTextures,
+              bool useNormals) const override;
+    void draw(const ofImage_<unsigned char>& image, float x, float y, float z, float w, float h, float sx,
+              float sy, float sw, float sh) const override;
+    void draw(const ofImage_<unsigned short>& image, float x, float y, float z, float w, float h, float sx,
+              float sy, float sw, float sh) const override;
+    void draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx, float sy,
+              float sw, float sh) const override;
     using ofBaseRenderer::draw;
     void drawString(const std::string& text, float x, float y, float z) const override;
     void drawString(const ofTrueTypeFont& font, std::string text, float x, float y) const override;

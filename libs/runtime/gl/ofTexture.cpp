@@ -67,7 +67,8 @@ GLenum glType(int bytesPerChannel) {
 // a swizzle hands it out as (g, g, g, a). The programmable back end runs core GL;
 // a context without a runtime renderer is asked directly.
 bool coreFormats() {
-    if (auto* renderer = dynamic_cast<ofBaseGLRenderer*>(of::priv::currentRenderer())) {
+    ofBaseRenderer* current = of::priv::currentRenderer();
+    if (ofBaseGLRenderer* renderer = current ? current->glRenderer() : nullptr) {
         return renderer->getGLVersionMajor() >= 3;
     }
     GLint major = 0;

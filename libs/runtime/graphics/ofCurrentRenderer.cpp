@@ -11,7 +11,8 @@ void of::priv::setCurrentRendererHandle(std::shared_ptr<ofBaseRenderer>* handle)
 }
 
 ofBaseGLRenderer* of::priv::currentGLRenderer(const char* module, const char* caller) {
-    ofBaseGLRenderer* renderer = dynamic_cast<ofBaseGLRenderer*>(currentRenderer());
+    ofBaseRenderer* current = currentRenderer();
+    ofBaseGLRenderer* renderer = current ? current->glRenderer() : nullptr;
     if (!renderer) {
         ofLogError(module) << caller << ": no current GL renderer, ignored";
     }

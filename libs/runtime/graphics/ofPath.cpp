@@ -284,7 +284,8 @@ void ofPath::draw() const {
         ofLogError(moduleName) << "draw(): no current window to draw into";
         return;
     }
-    of::priv::drawPath(*r, *this);
+    // Through the renderer: a back end may fill and stroke natively.
+    r->draw(*this);
 }
 
 void ofPath::draw(float x, float y) const {
@@ -293,7 +294,7 @@ void ofPath::draw(float x, float y) const {
         ofLogError(moduleName) << "draw(): no current window to draw into";
         return;
     }
-    of::priv::drawPath(*r, *this, x, y);
+    r->draw(*this, x, y);
 }
 
 void of::priv::drawFilledTriangles(const ofBaseRenderer& renderer, const std::vector<ofVec3f>& triangles) {

@@ -1,5 +1,7 @@
 #include "ofPolyline.h"
 
+#include "ofBaseTypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -583,5 +585,6 @@ void of::priv::drawPolyline(const ofPolyline& line) {
         ofLogError(moduleName) << "draw(): no current window to draw into";
         return;
     }
-    drawPolyline(*r, line);
+    // Through the renderer: a back end may stroke natively.
+    r->draw(line);
 }

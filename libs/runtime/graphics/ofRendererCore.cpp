@@ -377,7 +377,8 @@ void ofRendererCore::popStyle() {
 
 [[gnu::always_inline]] inline void ofRendererCore::drawShape(const std::vector<ofVec3f>& points,
                                                              ofPrimitiveMode primitive, bool smooth) const {
-    if (__builtin_expect(currentStyle.lineWidth > 1.f, 0) && primitive != OF_PRIMITIVE_TRIANGLE_FAN) {
+    if (__builtin_expect(currentStyle.lineWidth > 1.f, 0) && primitive != OF_PRIMITIVE_TRIANGLE_FAN &&
+        !nativeStrokes) {
         drawWideOutline(points, primitive);
     } else if (batching) {
         appendShape(points, primitive, smooth);

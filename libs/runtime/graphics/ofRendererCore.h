@@ -261,6 +261,9 @@ protected:
     bool lightingEnabled = false;
     bool materialBound = false;
     bool batching = false;
+    // The back end strokes outlines wider than a pixel itself (drawShapeNow gets
+    // them) instead of taking the core's stroke triangles.
+    bool nativeStrokes = false;
     const ofAppBaseWindow* window;
 
 private:

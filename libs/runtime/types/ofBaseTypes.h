@@ -27,6 +27,7 @@ typedef ofColor_<float> ofFloatColor;
 class ofRectangle;
 class ofStyle;
 class ofMatrix4x4;
+class ofBaseGLRenderer;
 
 // Facilities the interface names; each has its own header.
 class ofPolyline;
@@ -117,6 +118,9 @@ public:
 
     // Renderers are told apart by this string ("GL", "collection", ...).
     virtual const std::string& getType() = 0;
+    // The renderer that speaks OpenGL behind this one: itself for a GL back end, the
+    // first GL one of a collection, null otherwise. Facilities that need GL ask here.
+    virtual ofBaseGLRenderer* glRenderer() { return nullptr; }
 
     virtual void startRender() = 0;
     virtual void finishRender() = 0;
@@ -307,6 +311,8 @@ public:
 class ofBaseGLRenderer : public ofBaseRenderer {
 public:
     ~ofBaseGLRenderer() override {}
+
+    ofBaseGLRenderer* glRenderer() override { return this; }
 
     virtual void draw(const ofTexture&, float, float, float, float, float, float, float, float, float) const {
     }

@@ -24,3 +24,8 @@ void of::priv::readFramebufferRgb(int width, int height, std::vector<unsigned ch
         }
     }
 }
+
+// NOTE: WebGL has no glGetTexImage; textures are not read back there.
+bool of::priv::readTextureRgba(unsigned int, TextureImage&) {
+    return false;
+}
