@@ -132,8 +132,8 @@ std::vector<unsigned char> rasterise(const std::string& file, const TempFolder& 
     std::remove(png.c_str());
     std::string command;
     if (file.size() > 4 && file.substr(file.size() - 4) == ".svg") {
-        command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) + " -o '" + png +
-                  "' '" + file + "'";
+        command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) + " -o '" +
+                  png + "' '" + file + "'";
     } else {
         // One point a pixel: 72 dots an inch.
         command = "pdftoppm -png -r 72 -singlefile '" + file + "' '" + png.substr(0, png.size() - 4) + "'";
@@ -251,7 +251,8 @@ TEST(ofCairoRendererTest, BadRecordingsAreReportedAndWriteNothing) {
         EXPECT_EQ(entries[0].level, OF_LOG_ERROR);
         EXPECT_NE(entries[0].message.find("does not exist"), std::string::npos) << entries[0].message;
         EXPECT_NE(entries[0].message.find(missing), std::string::npos);
-        EXPECT_NE(entries[1].message.find("no SVG recording to end"), std::string::npos) << entries[1].message;
+        EXPECT_NE(entries[1].message.find("no SVG recording to end"), std::string::npos)
+            << entries[1].message;
     }
     EXPECT_FALSE(fs::exists(folder.path / "no-such-folder")) << "a folder was made for the file";
 

@@ -872,13 +872,32 @@ TEST_F(ofGLRendererTest, LoadViewMatrixKeepsTheGLMatrixMode) {
     renderer->matrixMode(OF_MATRIX_MODELVIEW);
 }
 
+// The view is multiplied as GL multiplies the model-view, and the view matrix follows, in any mode.
+TEST_F(ofGLRendererTest, MultViewMatrixMultipliesTheViewAndTheModelView) {
+    ofMatrix4x4 m;
+    m.makeRotationMatrix(30, 0, 0, 1);
+    m(3, 0) = 5;
+    m(3, 1) = -7;
+    m(3, 2) = 2;
+    const auto before = glMatrix(GL_MODELVIEW_MATRIX);
+    ofMatrix4x4 view = renderer->getCurrentViewMatrix();
+    glPushMatrix();
+    glMultMatrixf(m.getPtr());
+    const auto expected = glMatrix(GL_MODELVIEW_MATRIX);
+    glPopMatrix();
+    ASSERT_EQ(glMatrix(GL_MODELVIEW_MATRIX), before);
+    renderer->matrixMode(OF_MATRIX_PROJECTION);
+    renderer->multViewMatrix(m);
+    EXPECT_EQ(glInt(GL_MATRIX_MODE), GL_PROJECTION);
+    renderer->matrixMode(OF_MATRIX_MODELVIEW);
+    expectMatrixNear(glMatrix(GL_MODELVIEW_MATRIX), expected, 1e-4f);
+    view.preMult(m);
+    expectMatrixNear(toArray(renderer->getCurrentViewMatrix()), toArray(view), 1e-4f);
+}
+
 TEST_F(ofGLRendererTest, UnsupportedMatrixCallsLogAndChangeNothing) {
     ofTestLogCapture log;
     const auto modelView = glMatrix(GL_MODELVIEW_MATRIX);
-    ofMatrix4x4 m;
-    m.makeScaleMatrix(3, 3, 3);
-    renderer->multViewMatrix(m);
-    EXPECT_EQ(glMatrix(GL_MODELVIEW_MATRIX), modelView);
 
     const ofMatrix4x4 result = renderer->getCurrentMatrix(static_cast<ofMatrixMode>(5));
     expectMatrixNear(toArray(result), toArray(ofMatrix4x4()), 0);
@@ -893,7 +912,6 @@ TEST_F(ofGLRendererTest, UnsupportedMatrixCallsLogAndChangeNothing) {
     renderer->matrixMode(OF_MATRIX_MODELVIEW);
 
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "[ error ] mutlViewMatrix not implemented on fixed GL renderer",
                                "[warning] Invalid getCurrentMatrix query",
                                "[ error ] ofGLRenderer: matrixMode(): unknown matrix mode 7, ignored"}));
 

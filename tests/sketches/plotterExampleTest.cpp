@@ -90,7 +90,8 @@ TEST_P(PlotterExampleTest, StreamlinesInInkAndTheFramesSavedAsSvgAndPdf) {
 
     // Both files are there, whole: the SVG closes its root element, the PDF ends with its trailer.
     const double end = e2e::nowSeconds() + example::frameSeconds;
-    while (!(fs::exists(data / "plotter.svg") && fs::exists(data / "plotter.pdf")) && e2e::nowSeconds() < end) {
+    while (!(fs::exists(data / "plotter.svg") && fs::exists(data / "plotter.pdf")) &&
+           e2e::nowSeconds() < end) {
         e2e::sleepSeconds(0.1);
     }
     const std::string svg = contents(data / "plotter.svg");

@@ -19,7 +19,8 @@ std::vector<ofPolyline> ofApp::lines() {
                 const float angle = ofNoise(x * 0.006f, y * 0.006f) * 4.f * 3.14159265f;
                 const float nx = x + std::cos(angle) * stepLength, ny = y + std::sin(angle) * stepLength;
                 // The pen stays inside the frame.
-                if (nx < margin + 4 || nx > width - margin - 4 || ny < margin + 4 || ny > height - margin - 4) {
+                if (nx < margin + 4 || nx > width - margin - 4 || ny < margin + 4 ||
+                    ny > height - margin - 4) {
                     break;
                 }
                 x = nx;

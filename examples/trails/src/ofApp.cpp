@@ -1,5 +1,7 @@
 #include "ofApp.h"
 
+#include "ofGLUtils.h"
+
 #include <cmath>
 
 namespace {
@@ -47,7 +49,7 @@ ofColor ofApp::heat(float v) {
 void ofApp::setup() {
     ofBackground(0);
     canvas.allocate(width, height);
-    const bool programmable = ofGetCurrentRenderer()->getType() == ofGLProgrammableRenderer::TYPE;
+    const bool programmable = ofGetGLRenderer()->getGLVersionMajor() >= 3;
     heatShader.loadFromStrings(programmable ? programmableVertex : fixedVertex,
                                programmable ? programmableFragment : fixedFragment, "", "heat");
 }

@@ -60,6 +60,9 @@ void begin(ofCairoRenderer::Target target, const std::string& path, bool multipa
     ofBaseRenderer& own = *handle;
     cairo->setStyle(own.getStyle());
     cairo->setBackgroundAuto(own.getBackgroundAuto());
+    if (const of::priv::PrimitiveResolutions* resolutions = own.primitiveResolutions()) {
+        *cairo->primitiveResolutions() = *resolutions;
+    }
     // The page starts as the window's frame did: its background, the screen set up.
     cairo->startRender();
     cairo->setupScreen();
@@ -86,8 +89,8 @@ void end(ofCairoRenderer::Target target, const char* caller) {
         return;
     }
     if (r.target != target) {
-        ofLogError(moduleName) << caller << ": the recording of \"" << r.path << "\" is a " << nameOf(r.target)
-                               << ", not ended";
+        ofLogError(moduleName) << caller << ": the recording of \"" << r.path << "\" is a "
+                               << nameOf(r.target) << ", not ended";
         return;
     }
     if (std::shared_ptr<ofAppBaseWindow> window = r.window.lock()) {

@@ -39,7 +39,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 bool folderExists(const std::string& path) {
     std::string folder = path;
     const std::size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : folder.substr(0, slash));
+    folder = slash == std::string::npos ? std::string(".")
+                                        : (slash == 0 ? std::string("/") : folder.substr(0, slash));
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -161,7 +162,8 @@ void triangleIndices(ofPrimitiveMode mode, std::size_t count, std::vector<std::s
 
 const std::string ofCairoRenderer::TYPE = "cairo";
 
-ofCairoRenderer::ofCairoRenderer(const ofAppBaseWindow* window) : ofRendererCore(window), matrixStack(window) {
+ofCairoRenderer::ofCairoRenderer(const ofAppBaseWindow* window)
+    : ofRendererCore(window), matrixStack(window) {
     nativeStrokes = true;
     setupGraphicDefaults();
 }
@@ -313,8 +315,8 @@ bool ofCairoRenderer::close() {
     pageOpen = false;
     releaseTextures();
     if (status != CAIRO_STATUS_SUCCESS) {
-        ofLogError(moduleName) << "close(): Cairo failed on \"" << path << "\": " << cairo_status_to_string(status)
-                               << "; nothing written";
+        ofLogError(moduleName) << "close(): Cairo failed on \"" << path
+                               << "\": " << cairo_status_to_string(status) << "; nothing written";
         bytes.clear();
         return false;
     }
@@ -350,7 +352,8 @@ ofPixels ofCairoRenderer::getImagePixels() const {
     }
     unsigned char* out = pixels.getData();
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
@@ -581,7 +584,8 @@ void ofCairoRenderer::rotate(float degrees) {
 
 void ofCairoRenderer::matrixMode(ofMatrixMode mode) {
     if (mode != OF_MATRIX_MODELVIEW && mode != OF_MATRIX_PROJECTION && mode != OF_MATRIX_TEXTURE) {
-        ofLogError(moduleName) << "matrixMode(): unknown matrix mode " << static_cast<int>(mode) << ", ignored";
+        ofLogError(moduleName) << "matrixMode(): unknown matrix mode " << static_cast<int>(mode)
+                               << ", ignored";
         return;
     }
     matrixStack.matrixMode(mode);
@@ -771,7 +775,6 @@ void ofCairoRenderer::paintShape(MakePath&& makePath, bool stroke, bool keepSour
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-
 // The back end's state
 
 void ofCairoRenderer::applyColor(float r, float g, float b, float a) const {
@@ -932,7 +935,8 @@ void ofCairoRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofP
     case OF_PRIMITIVE_LINE_LOOP:
     case OF_PRIMITIVE_LINE_STRIP: {
         // A strip back at its start (the circle's template) is a closed outline.
-        const bool returns = primitive == OF_PRIMITIVE_LINE_STRIP && count > 2 && points[0] == points[count - 1];
+        const bool returns =
+            primitive == OF_PRIMITIVE_LINE_STRIP && count > 2 && points[0] == points[count - 1];
         strokePoints(points, returns ? count - 1 : count, primitive == OF_PRIMITIVE_LINE_LOOP || returns,
                      lineWidth);
         break;
@@ -1018,7 +1022,8 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
     const auto addTriangle = [&](std::size_t t, bool orient) {
         const Device* p[3] = {&projected[vertex(3 * t)], &projected[vertex(3 * t + 1)],
                               &projected[vertex(3 * t + 2)]};
-        const double area = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+        const double area =
+            (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
         if (orient && area < 0) std::swap(p[1], p[2]);
         cairo_move_to(cr, p[0]->x, p[0]->y);
         cairo_line_to(cr, p[1]->x, p[1]->y);
@@ -1057,7 +1062,8 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
                 const double to[6] = {projected[a].x, projected[a].y, projected[b].x,
                                       projected[b].y, projected[c].x, projected[c].y};
                 cairo_matrix_t m;
-                if (!affineFromPoints(from, to, m) || cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) continue;
+                if (!affineFromPoints(from, to, m) || cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
+                    continue;
                 cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
                 cairo_pattern_set_matrix(pattern, &m);
                 cairo_pattern_set_filter(pattern, nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
@@ -1096,8 +1102,8 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
             const ofFloatColor& c = colors[vertex(0)];
             applyColor(c.r, c.g, c.b, c.a);
         }
-        const bool opaque = sourceColor[3] >= 1.f &&
-                            (blendMode == OF_BLENDMODE_ALPHA || blendMode == OF_BLENDMODE_DISABLED);
+        const bool opaque =
+            sourceColor[3] >= 1.f && (blendMode == OF_BLENDMODE_ALPHA || blendMode == OF_BLENDMODE_DISABLED);
         if (opaque) {
             paintShape(
                 [&] {
@@ -1109,7 +1115,13 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
                 false);
         } else {
             for (std::size_t t : triangleOrder) {
-                if (visible(t)) paintShape([&] { cairo_new_path(cr); addTriangle(t, false); }, false);
+                if (visible(t))
+                    paintShape(
+                        [&] {
+                            cairo_new_path(cr);
+                            addTriangle(t, false);
+                        },
+                        false);
             }
         }
         applyColor(style[0], style[1], style[2], style[3]);
@@ -1122,7 +1134,8 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
         cairo_mesh_pattern_begin_patch(mesh);
         for (int corner = 0; corner < 3; ++corner) {
             const Device& d = projected[vertex(3 * t + corner)];
-            corner == 0 ? cairo_mesh_pattern_move_to(mesh, d.x, d.y) : cairo_mesh_pattern_line_to(mesh, d.x, d.y);
+            corner == 0 ? cairo_mesh_pattern_move_to(mesh, d.x, d.y)
+                        : cairo_mesh_pattern_line_to(mesh, d.x, d.y);
         }
         for (int corner = 0; corner < 4; ++corner) {
             const ofFloatColor& c = colors[vertex(3 * t + (corner == 3 ? 0 : corner))];
@@ -1130,12 +1143,18 @@ void ofCairoRenderer::fillTriangles(const ofVec3f* positions, const ofFloatColor
         }
         cairo_mesh_pattern_end_patch(mesh);
         cairo_set_source(cr, mesh);
-        paintShape([&] { cairo_new_path(cr); addTriangle(t, false); }, false, true);
+        paintShape(
+            [&] {
+                cairo_new_path(cr);
+                addTriangle(t, false);
+            },
+            false, true);
         cairo_pattern_destroy(mesh);
     }
 }
 
-cairo_surface_t* ofCairoRenderer::textureSurface(unsigned int texture, const float rgba[4], bool& nearest) const {
+cairo_surface_t* ofCairoRenderer::textureSurface(unsigned int texture, const float rgba[4],
+                                                 bool& nearest) const {
     const std::uint32_t tint = (static_cast<std::uint32_t>(toByte(rgba[0])) << 24) |
                                (static_cast<std::uint32_t>(toByte(rgba[1])) << 16) |
                                (static_cast<std::uint32_t>(toByte(rgba[2])) << 8) | toByte(rgba[3]);
@@ -1233,7 +1252,8 @@ void ofCairoRenderer::drawRunNow(const ofVertexRun& run) const {
         if (!run.colors) {
             // One colour: one stroke with its joins.
             std::vector<ofVec3f> points(n);
-            for (std::size_t k = 0; k < n; ++k) points[k] = run.positions[order[k]];
+            for (std::size_t k = 0; k < n; ++k)
+                points[k] = run.positions[order[k]];
             strokePoints(points.data(), n, run.mode == OF_PRIMITIVE_LINE_LOOP, lineWidth);
         } else {
             drawLines(run.positions, run.colors, pairs.data(), pairs.size());
@@ -1246,7 +1266,8 @@ void ofCairoRenderer::drawRunNow(const ofVertexRun& run) const {
         std::vector<std::size_t> corners;
         triangleIndices(run.mode, n, corners);
         std::vector<std::uint32_t> indexed(corners.size());
-        for (std::size_t k = 0; k < corners.size(); ++k) indexed[k] = order[corners[k]];
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            indexed[k] = order[corners[k]];
         const bool quads = run.quads && run.mode == OF_PRIMITIVE_TRIANGLES;
         fillTriangles(run.positions, run.texture ? nullptr : run.colors, run.texCoords, indexed.data(),
                       indexed.size(), run.texCoords ? run.texture : 0, quads, false);
@@ -1317,7 +1338,8 @@ void ofCairoRenderer::draw(const ofPath& shape) const {
                         const std::vector<ofVec3f>& v = line.getVertices();
                         if (v.empty()) continue;
                         cairo_move_to(cr, v[0].x, v[0].y);
-                        for (std::size_t i = 1; i < v.size(); ++i) cairo_line_to(cr, v[i].x, v[i].y);
+                        for (std::size_t i = 1; i < v.size(); ++i)
+                            cairo_line_to(cr, v[i].x, v[i].y);
                         cairo_close_path(cr);
                     }
                 },
@@ -1348,8 +1370,8 @@ void ofCairoRenderer::draw(const ofPath& shape, float x, float y) const {
 
 // Images, from their pixels
 
-void ofCairoRenderer::drawPixels(const ofPixels& pixels, float x, float y, float z, float w, float h, float sx,
-                                 float sy, float sw, float sh) const {
+void ofCairoRenderer::drawPixels(const ofPixels& pixels, float x, float y, float z, float w, float h,
+                                 float sx, float sy, float sw, float sh) const {
     if (!cr || !pixels.isAllocated() || sw == 0 || sh == 0) {
         return;
     }
@@ -1403,10 +1425,12 @@ namespace {
 
 template <typename T> ofPixels toBytes(const ofPixels_<T>& pixels, float scale) {
     ofPixels bytes;
-    if (!pixels.isAllocated() || !bytes.allocate(pixels.getWidth(), pixels.getHeight(), pixels.getNumChannels())) {
+    if (!pixels.isAllocated() ||
+        !bytes.allocate(pixels.getWidth(), pixels.getHeight(), pixels.getNumChannels())) {
         return bytes;
     }
-    const std::size_t n = static_cast<std::size_t>(pixels.getWidth()) * pixels.getHeight() * pixels.getNumChannels();
+    const std::size_t n =
+        static_cast<std::size_t>(pixels.getWidth()) * pixels.getHeight() * pixels.getNumChannels();
     const T* from = pixels.getData();
     unsigned char* to = bytes.getData();
     for (std::size_t i = 0; i < n; ++i) {
@@ -1429,8 +1453,8 @@ void ofCairoRenderer::draw(const ofImage_<unsigned short>& image, float x, float
     drawPixels(toBytes(image.getPixels(), 1.f / 65535.f), x, y, z, w, h, sx, sy, sw, sh);
 }
 
-void ofCairoRenderer::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx,
-                           float sy, float sw, float sh) const {
+void ofCairoRenderer::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h,
+                           float sx, float sy, float sw, float sh) const {
     flushBatch();
     drawPixels(toBytes(image.getPixels(), 1.f), x, y, z, w, h, sx, sy, sw, sh);
 }
@@ -1469,7 +1493,8 @@ void ofCairoRenderer::drawString(const std::string& text, float x, float y, floa
                     continue;
                 }
                 int end = bit;
-                while (end < cellWidth && (bits & (0x80u >> end))) ++end;
+                while (end < cellWidth && (bits & (0x80u >> end)))
+                    ++end;
                 const float x0 = left + bit, x1 = left + end, y0 = top + row, y1 = y0 + 1;
                 quads.insert(quads.end(), {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
                 bit = end;

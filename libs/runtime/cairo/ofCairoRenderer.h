@@ -41,8 +41,7 @@ public:
 
     // A file of width x height points (one point a pixel), written by close(). The
     // folder must exist: none is made. False, with an error entry, otherwise.
-    bool setupFile(Target target, const std::string& path, float width, float height,
-                   bool multipage = false);
+    bool setupFile(Target target, const std::string& path, float width, float height, bool multipage = false);
     // An off-screen image of width x height pixels, read with getImagePixels().
     bool setupImage(int width, int height);
     // Ends the surface; a file is written whole or not at all. False with an error entry
@@ -155,7 +154,8 @@ private:
     bool ready(const char* caller) const;
     // Fills (or strokes) the path `makePath` adds to the context with the style's
     // colour (or the source already set when `keepSource`), in the blend mode.
-    template <typename MakePath> void paintShape(MakePath&& makePath, bool stroke, bool keepSource = false) const;
+    template <typename MakePath>
+    void paintShape(MakePath&& makePath, bool stroke, bool keepSource = false) const;
     void setSourceColor(float r, float g, float b, float a) const;
     // A stroke through `points` in the style: joins, caps, its width in the points'
     // space when the matrices map their plane affinely, else the core's triangles.

@@ -103,8 +103,9 @@ LightingState& lightingState() {
 }
 
 bool isFixedFunction(const ofBaseRenderer& renderer) {
-    // The fixed back end's type; its header would make the two units include each other.
-    return const_cast<ofBaseRenderer&>(renderer).getType() == "GL";
+    // GL 2.1: the fixed back end, the one whose lights are GL's own.
+    ofBaseGLRenderer* gl = const_cast<ofBaseRenderer&>(renderer).glRenderer();
+    return gl != nullptr && gl->getGLVersionMajor() < 3;
 }
 
 int allocateLight() {

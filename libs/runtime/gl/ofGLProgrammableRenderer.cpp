@@ -752,12 +752,12 @@ void ofGLProgrammableRenderer::end(const ofFbo& fbo) {
     popView();
 }
 
-void ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int positions,
+bool ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int positions,
                                            unsigned int colors, unsigned int normals, unsigned int texCoords,
                                            unsigned int indices) const {
     GLenum mode = GL_TRIANGLES;
     if (positions == 0 || !of::priv::glPrimitive(run.mode, mode)) {
-        return;
+        return true; // nothing to draw, and nothing for the caller to draw instead
     }
     flushBatch();
     glBindVertexArray(vertexArray);
@@ -796,4 +796,5 @@ void ofGLProgrammableRenderer::drawBuffers(const ofVertexRun& run, unsigned int 
     // The vertex array keeps its own buffers for the stream again.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    return true;
 }

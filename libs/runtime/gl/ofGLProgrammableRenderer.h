@@ -83,8 +83,8 @@ public:
 
     // Draws `run` (its mode, counts, texture and which arrays it has) from GL buffers the
     // caller keeps (an ofVboMesh's): one buffer name per array the run has, 0 for the others.
-    void drawBuffers(const ofVertexRun& run, unsigned int positions, unsigned int colors,
-                     unsigned int normals, unsigned int texCoords, unsigned int indices) const;
+    bool drawBuffers(const ofVertexRun& run, unsigned int positions, unsigned int colors,
+                     unsigned int normals, unsigned int texCoords, unsigned int indices) const override;
 
     void bind(const ofShader& shader) override;
     void unbind(const ofShader& shader) override;

@@ -351,8 +351,19 @@ void ofGLRenderer::loadViewMatrix(const ofMatrix4x4& m) {
     }
 }
 
-void ofGLRenderer::multViewMatrix(const ofMatrix4x4&) {
-    ofLogError() << "mutlViewMatrix not implemented on fixed GL renderer";
+void ofGLRenderer::multViewMatrix(const ofMatrix4x4& m) {
+    flushBatch();
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    // The view and the model-view both take the product, as the matrix stack's do.
+    const ofMatrix4x4 product = m;
+    matrixStack.multViewMatrix(product);
+    glMatrixMode(GL_MODELVIEW);
+    glMultMatrixf(product.getPtr());
+    glMatrixMode(static_cast<GLenum>(mode));
+    if (lightingEnabled) {
+        of::priv::lightsViewChanged(*this);
+    }
 }
 
 ofMatrix4x4 ofGLRenderer::getCurrentMatrix(ofMatrixMode mode) const {

@@ -82,6 +82,9 @@ public:
     void drawString(const std::string& text, float x, float y, float z) const override;
     using ofRendererCore::drawString;
 
+    // A stroke a pixel wide or less is a GL line strip, as this back end's lines are.
+    bool thinStrokesAsLines() const override { return true; }
+
     int getGLVersionMajor() override { return 2; }
     int getGLVersionMinor() override { return 1; }
 

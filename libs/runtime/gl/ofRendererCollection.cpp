@@ -1,7 +1,6 @@
 #include "ofRendererCollection.h"
 
-#include "ofGLProgrammableRenderer.h"
-#include "ofGLRenderer.h"
+#include "ofImage.h"
 
 const std::string ofRendererCollection::TYPE = "collection";
 
@@ -26,10 +25,6 @@ template <typename List> ofBaseRenderer* first(const List& renderers) {
 
 } // namespace
 
-bool of::priv::isGLRendererType(const std::string& type) {
-    return type == ofGLRenderer::TYPE || type == ofGLProgrammableRenderer::TYPE;
-}
-
 ofRendererCollection::ofRendererCollection() : graphics3d(this) {}
 
 std::shared_ptr<ofBaseGLRenderer> ofRendererCollection::getGLRenderer() {
@@ -49,6 +44,11 @@ ofBaseGLRenderer* ofRendererCollection::glRenderer() {
         }
     }
     return nullptr;
+}
+
+bool ofRendererCollection::thinStrokesAsLines() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r && r->thinStrokesAsLines();
 }
 
 void ofRendererCollection::startRender() {
@@ -467,4 +467,69 @@ void ofRendererCollection::draw(const ofImage_<unsigned short>& image, float x, 
 void ofRendererCollection::draw(const ofImage_<float>& image, float x, float y, float z, float w, float h,
                                 float sx, float sy, float sw, float sh) const {
     forEach(renderers, [&](ofBaseRenderer& r) { r.draw(image, x, y, z, w, h, sx, sy, sw, sh); });
+}
+
+of::priv::PrimitiveResolutions* ofRendererCollection::primitiveResolutions() {
+    ofBaseRenderer* r = first(renderers);
+    return r ? r->primitiveResolutions() : nullptr;
+}
+
+void ofRendererCollection::setPlaneResolution(int columns, int rows) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setPlaneResolution(columns, rows); });
+}
+
+ofVec2f ofRendererCollection::getPlaneResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getPlaneResolution() : ofVec2f();
+}
+
+void ofRendererCollection::setSphereResolution(int res) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setSphereResolution(res); });
+}
+
+int ofRendererCollection::getSphereResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getSphereResolution() : 0;
+}
+
+void ofRendererCollection::setIcoSphereResolution(int res) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setIcoSphereResolution(res); });
+}
+
+int ofRendererCollection::getIcoSphereResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getIcoSphereResolution() : 0;
+}
+
+void ofRendererCollection::setCylinderResolution(int radiusSegments, int heightSegments, int capSegments) {
+    forEach(renderers,
+            [&](ofBaseRenderer& r) { r.setCylinderResolution(radiusSegments, heightSegments, capSegments); });
+}
+
+ofVec3f ofRendererCollection::getCylinderResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getCylinderResolution() : ofVec3f();
+}
+
+void ofRendererCollection::setConeResolution(int radiusSegments, int heightSegments, int capSegments) {
+    forEach(renderers,
+            [&](ofBaseRenderer& r) { r.setConeResolution(radiusSegments, heightSegments, capSegments); });
+}
+
+ofVec3f ofRendererCollection::getConeResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getConeResolution() : ofVec3f();
+}
+
+void ofRendererCollection::setBoxResolution(int res) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setBoxResolution(res); });
+}
+
+void ofRendererCollection::setBoxResolution(int resX, int resY, int resZ) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setBoxResolution(resX, resY, resZ); });
+}
+
+ofVec3f ofRendererCollection::getBoxResolution() const {
+    const ofBaseRenderer* r = first(renderers);
+    return r ? r->getBoxResolution() : ofVec3f();
 }

@@ -27,6 +27,8 @@ public:
     // The first renderer of the list that speaks OpenGL, sharing its ownership; empty if none.
     std::shared_ptr<ofBaseGLRenderer> getGLRenderer();
     ofBaseGLRenderer* glRenderer() override;
+    // The first renderer's answer: the window's pixels stay as without the others.
+    bool thinStrokesAsLines() const override;
 
     void startRender() override;
     void finishRender() override;
@@ -142,6 +144,22 @@ public:
     void setCurveResolution(int resolution) override;
     void setPolyMode(ofPolyWindingMode mode) override;
 
+    // The first renderer's; a resolution set goes to every renderer.
+    of::priv::PrimitiveResolutions* primitiveResolutions() override;
+    void setPlaneResolution(int columns, int rows) override;
+    ofVec2f getPlaneResolution() const override;
+    void setSphereResolution(int res) override;
+    int getSphereResolution() const override;
+    void setIcoSphereResolution(int res) override;
+    int getIcoSphereResolution() const override;
+    void setCylinderResolution(int radiusSegments, int heightSegments, int capSegments) override;
+    ofVec3f getCylinderResolution() const override;
+    void setConeResolution(int radiusSegments, int heightSegments, int capSegments) override;
+    ofVec3f getConeResolution() const override;
+    void setBoxResolution(int res) override;
+    void setBoxResolution(int resX, int resY, int resZ) override;
+    ofVec3f getBoxResolution() const override;
+
     const of3dGraphics& get3dGraphics() const override;
     of3dGraphics& get3dGraphics() override;
 
@@ -152,10 +170,3 @@ private:
     ofPath path;
     of3dGraphics graphics3d;
 };
-
-namespace of {
-namespace priv {
-// The renderer type strings that speak OpenGL.
-bool isGLRendererType(const std::string& type);
-} // namespace priv
-} // namespace of

@@ -93,18 +93,23 @@ void ofVboMesh::draw(ofPolyRenderMode renderMode) const {
         ofLogError(moduleName) << "draw(): no current window to draw into";
         return;
     }
+    // A renderer that is not GL itself (a collection, the Cairo back end) draws the mesh's arrays.
+    if (const_cast<ofBaseRenderer*>(r)->glRenderer() != r) {
+        r->draw(static_cast<const ofMesh&>(*this), renderMode);
+        return;
+    }
     of::priv::drawVboMesh(*r, *this, renderMode);
 }
 
 void of::priv::drawVboMesh(const ofBaseRenderer& renderer, const ofVboMesh& mesh,
                            ofPolyRenderMode renderMode) {
     auto& r = const_cast<ofBaseRenderer&>(renderer);
-    const auto* programmable = dynamic_cast<const ofGLProgrammableRenderer*>(&renderer);
-    if ((r.getType() != "GL" && !programmable) || renderMode == OF_MESH_WIREFRAME) {
+    const ofBaseGLRenderer* gl = r.glRenderer();
+    if (!gl || renderMode == OF_MESH_WIREFRAME) {
         drawMesh(renderer, mesh, renderMode);
         return;
     }
-    if (programmable) {
+    {
         static std::vector<ofIndexType> order;
         ofVertexRun run;
         if (!meshRun(mesh, renderMode, run, order) || !mesh.updateBuffers()) {
@@ -115,13 +120,17 @@ void of::priv::drawVboMesh(const ofBaseRenderer& renderer, const ofVboMesh& mesh
         if (outline) {
             r.setFillMode(OF_FILLED);
         }
-        programmable->drawBuffers(run, mesh.getBuffer(ofMesh::VERTICES), mesh.getBuffer(ofMesh::COLORS),
-                                  mesh.getBuffer(ofMesh::NORMALS), mesh.getBuffer(ofMesh::TEXCOORDS),
-                                  mesh.getBuffer(ofMesh::INDICES));
+        // The back end draws from the buffers itself, or says it draws them as the arrays below.
+        const bool drawn =
+            gl->drawBuffers(run, mesh.getBuffer(ofMesh::VERTICES), mesh.getBuffer(ofMesh::COLORS),
+                            mesh.getBuffer(ofMesh::NORMALS), mesh.getBuffer(ofMesh::TEXCOORDS),
+                            mesh.getBuffer(ofMesh::INDICES));
         if (outline) {
             r.setFillMode(OF_OUTLINE);
         }
-        return;
+        if (drawn) {
+            return;
+        }
     }
     // The checks and the run's choice of attributes are the mesh's.
     static std::vector<ofIndexType> scratch;

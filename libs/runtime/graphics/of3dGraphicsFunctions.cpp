@@ -21,9 +21,16 @@ struct UnitMesh {
     int key[3] = {-1, -1, -1};
 };
 
-UnitMesh& unitMesh(Kind kind) {
+// What a renderer without resolutions of its own draws with.
+const of::priv::PrimitiveResolutions defaultResolutions;
+
+const of::priv::PrimitiveResolutions& resolutionsOf(const ofBaseRenderer& renderer) {
+    const of::priv::PrimitiveResolutions* r = const_cast<ofBaseRenderer&>(renderer).primitiveResolutions();
+    return r ? *r : defaultResolutions;
+}
+
+UnitMesh& unitMesh(Kind kind, const of::priv::PrimitiveResolutions& r) {
     static UnitMesh meshes[KindCount];
-    const of::priv::PrimitiveResolutions& r = of::priv::primitiveResolutions();
     UnitMesh& unit = meshes[kind];
     int key[3] = {0, 0, 0};
     switch (kind) {
@@ -102,7 +109,7 @@ bool finite(const char* caller, std::initializer_list<float> values) {
 // `position`; normals by the inverse transpose, that is divided by the scale.
 void drawScaled(const ofBaseRenderer& renderer, Kind kind, const ofVec3f& position, const ofVec3f& scale,
                 const ofQuaternion* rotation = nullptr) {
-    const ofMesh& unit = unitMesh(kind).mesh;
+    const ofMesh& unit = unitMesh(kind, resolutionsOf(renderer)).mesh;
     Scratch& s = scratch();
     const std::size_t n = unit.getNumVertices();
     s.positions.resize(n);
@@ -160,11 +167,6 @@ int atLeast(const char* caller, const char* name, int value, int least) {
 
 namespace of {
 namespace priv {
-
-PrimitiveResolutions& primitiveResolutions() {
-    static PrimitiveResolutions resolutions;
-    return resolutions;
-}
 
 void drawBox(const ofBaseRenderer& renderer, const ofVec3f& p, float w, float h, float d) {
     if (!finite("ofDrawBox()", {p.x, p.y, p.z, w, h, d})) return;
@@ -268,59 +270,119 @@ void drawRotationAxes(const ofBaseRenderer& renderer, float radius, float stripW
 
 // Front end.
 
-void ofSetBoxResolution(int res) {
-    ofSetBoxResolution(res, res, res);
+namespace {
+
+// The current renderer's resolutions, or null with an error entry naming `caller`.
+of::priv::PrimitiveResolutions* currentResolutions(const char* caller) {
+    ofBaseRenderer* r = of::priv::currentRenderer();
+    of::priv::PrimitiveResolutions* resolutions = r ? r->primitiveResolutions() : nullptr;
+    if (!resolutions)
+        ofLogError(moduleName) << caller << ": no current renderer draws 3D primitives, ignored";
+    return resolutions;
 }
-void ofSetBoxResolution(int resX, int resY, int resZ) {
-    auto& r = of::priv::primitiveResolutions();
+
+const of::priv::PrimitiveResolutions& currentOrDefault() {
+    ofBaseRenderer* r = of::priv::currentRenderer();
+    return r ? resolutionsOf(*r) : defaultResolutions;
+}
+
+} // namespace
+
+void of::priv::setBoxResolution(PrimitiveResolutions& r, int resX, int resY, int resZ) {
     r.boxX = atLeast("ofSetBoxResolution()", "x resolution", resX, 1);
     r.boxY = atLeast("ofSetBoxResolution()", "y resolution", resY, 1);
     r.boxZ = atLeast("ofSetBoxResolution()", "z resolution", resZ, 1);
 }
-ofVec3f ofGetBoxResolution() {
-    const auto& r = of::priv::primitiveResolutions();
-    return {float(r.boxX), float(r.boxY), float(r.boxZ)};
+void of::priv::setSphereResolution(PrimitiveResolutions& r, int res) {
+    r.sphere = atLeast("ofSetSphereResolution()", "resolution", res, 2);
 }
-void ofSetSphereResolution(int res) {
-    of::priv::primitiveResolutions().sphere = atLeast("ofSetSphereResolution()", "resolution", res, 2);
+void of::priv::setIcoSphereResolution(PrimitiveResolutions& r, int iterations) {
+    r.icoSphere = atLeast("ofSetIcoSphereResolution()", "iterations", iterations, 0);
 }
-int ofGetSphereResolution() {
-    return of::priv::primitiveResolutions().sphere;
-}
-void ofSetIcoSphereResolution(int iterations) {
-    of::priv::primitiveResolutions().icoSphere =
-        atLeast("ofSetIcoSphereResolution()", "iterations", iterations, 0);
-}
-int ofGetIcoSphereResolution() {
-    return of::priv::primitiveResolutions().icoSphere;
-}
-void ofSetCylinderResolution(int radiusSegments, int heightSegments, int capSegments) {
-    auto& r = of::priv::primitiveResolutions();
+void of::priv::setCylinderResolution(PrimitiveResolutions& r, int radiusSegments, int heightSegments,
+                                     int capSegments) {
     r.cylinderRadius = atLeast("ofSetCylinderResolution()", "radius segments", radiusSegments, 3);
     r.cylinderHeight = atLeast("ofSetCylinderResolution()", "height segments", heightSegments, 1);
     r.cylinderCap = atLeast("ofSetCylinderResolution()", "cap segments", capSegments, 1);
 }
-ofVec3f ofGetCylinderResolution() {
-    const auto& r = of::priv::primitiveResolutions();
-    return {float(r.cylinderRadius), float(r.cylinderHeight), float(r.cylinderCap)};
-}
-void ofSetConeResolution(int radiusSegments, int heightSegments, int capSegments) {
-    auto& r = of::priv::primitiveResolutions();
+void of::priv::setConeResolution(PrimitiveResolutions& r, int radiusSegments, int heightSegments,
+                                 int capSegments) {
     r.coneRadius = atLeast("ofSetConeResolution()", "radius segments", radiusSegments, 3);
     r.coneHeight = atLeast("ofSetConeResolution()", "height segments", heightSegments, 1);
     r.coneCap = atLeast("ofSetConeResolution()", "cap segments", capSegments, 1);
 }
-ofVec3f ofGetConeResolution() {
-    const auto& r = of::priv::primitiveResolutions();
-    return {float(r.coneRadius), float(r.coneHeight), float(r.coneCap)};
-}
-void ofSetPlaneResolution(int columns, int rows) {
-    auto& r = of::priv::primitiveResolutions();
+void of::priv::setPlaneResolution(PrimitiveResolutions& r, int columns, int rows) {
     r.planeColumns = atLeast("ofSetPlaneResolution()", "columns", columns, 1);
     r.planeRows = atLeast("ofSetPlaneResolution()", "rows", rows, 1);
 }
+
+// Front end: the current renderer's resolutions.
+
+void ofSetBoxResolution(int res) {
+    ofSetBoxResolution(res, res, res);
+}
+void ofSetBoxResolution(int resX, int resY, int resZ) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setBoxResolution(resX, resY, resZ);
+    } else {
+        currentResolutions("ofSetBoxResolution()");
+    }
+}
+ofVec3f ofGetBoxResolution() {
+    const auto& r = currentOrDefault();
+    return {float(r.boxX), float(r.boxY), float(r.boxZ)};
+}
+void ofSetSphereResolution(int res) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setSphereResolution(res);
+    } else {
+        currentResolutions("ofSetSphereResolution()");
+    }
+}
+int ofGetSphereResolution() {
+    return currentOrDefault().sphere;
+}
+void ofSetIcoSphereResolution(int iterations) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setIcoSphereResolution(iterations);
+    } else {
+        currentResolutions("ofSetIcoSphereResolution()");
+    }
+}
+int ofGetIcoSphereResolution() {
+    return currentOrDefault().icoSphere;
+}
+void ofSetCylinderResolution(int radiusSegments, int heightSegments, int capSegments) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setCylinderResolution(radiusSegments, heightSegments, capSegments);
+    } else {
+        currentResolutions("ofSetCylinderResolution()");
+    }
+}
+ofVec3f ofGetCylinderResolution() {
+    const auto& r = currentOrDefault();
+    return {float(r.cylinderRadius), float(r.cylinderHeight), float(r.cylinderCap)};
+}
+void ofSetConeResolution(int radiusSegments, int heightSegments, int capSegments) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setConeResolution(radiusSegments, heightSegments, capSegments);
+    } else {
+        currentResolutions("ofSetConeResolution()");
+    }
+}
+ofVec3f ofGetConeResolution() {
+    const auto& r = currentOrDefault();
+    return {float(r.coneRadius), float(r.coneHeight), float(r.coneCap)};
+}
+void ofSetPlaneResolution(int columns, int rows) {
+    if (ofBaseRenderer* r = of::priv::currentRenderer()) {
+        r->setPlaneResolution(columns, rows);
+    } else {
+        currentResolutions("ofSetPlaneResolution()");
+    }
+}
 ofVec2f ofGetPlaneResolution() {
-    const auto& r = of::priv::primitiveResolutions();
+    const auto& r = currentOrDefault();
     return {float(r.planeColumns), float(r.planeRows)};
 }
 

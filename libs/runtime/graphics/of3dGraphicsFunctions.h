@@ -100,16 +100,13 @@ void drawRotationAxes(const ofBaseRenderer& renderer, float radius, float stripW
 // lines for OF_MESH_WIREFRAME, its vertices for OF_MESH_POINTS.
 void drawMesh(const ofBaseRenderer& renderer, const ofMesh& mesh, ofPolyRenderMode mode = OF_MESH_FILL);
 
-// Resolutions the renderer entries keep (shared by every renderer).
-struct PrimitiveResolutions {
-    int boxX = 2, boxY = 2, boxZ = 2;
-    int sphere = 20;
-    int icoSphere = 2;
-    int cylinderRadius = 12, cylinderHeight = 6, cylinderCap = 2;
-    int coneRadius = 12, coneHeight = 6, coneCap = 2;
-    int planeColumns = 6, planeRows = 4;
-};
-PrimitiveResolutions& primitiveResolutions();
+// The resolutions setters, each checking its values as the ofSet* functions do.
+void setBoxResolution(PrimitiveResolutions& r, int resX, int resY, int resZ);
+void setSphereResolution(PrimitiveResolutions& r, int res);
+void setIcoSphereResolution(PrimitiveResolutions& r, int iterations);
+void setCylinderResolution(PrimitiveResolutions& r, int radiusSegments, int heightSegments, int capSegments);
+void setConeResolution(PrimitiveResolutions& r, int radiusSegments, int heightSegments, int capSegments);
+void setPlaneResolution(PrimitiveResolutions& r, int columns, int rows);
 
 } // namespace priv
 } // namespace of

@@ -719,10 +719,10 @@ void ofRendererCore::draw(const ofMesh& mesh, ofPolyRenderMode mode, bool useCol
 }
 
 void ofRendererCore::setPlaneResolution(int columns, int rows) {
-    ofSetPlaneResolution(columns, rows);
+    of::priv::setPlaneResolution(resolutions, columns, rows);
 }
 ofVec2f ofRendererCore::getPlaneResolution() const {
-    return ofGetPlaneResolution();
+    return {float(resolutions.planeColumns), float(resolutions.planeRows)};
 }
 void ofRendererCore::drawPlane(float x, float y, float width, float height) const {
     of::priv::drawPlane(*this, ofVec3f(x, y, 0), width, height);
@@ -738,10 +738,10 @@ void ofRendererCore::drawPlane(float width, float height) const {
 }
 
 void ofRendererCore::setSphereResolution(int res) {
-    ofSetSphereResolution(res);
+    of::priv::setSphereResolution(resolutions, res);
 }
 int ofRendererCore::getSphereResolution() const {
-    return ofGetSphereResolution();
+    return resolutions.sphere;
 }
 void ofRendererCore::drawSphere(float x, float y, float radius) const {
     of::priv::drawSphere(*this, ofVec3f(x, y, 0), radius);
@@ -757,10 +757,10 @@ void ofRendererCore::drawSphere(float radius) const {
 }
 
 void ofRendererCore::setIcoSphereResolution(int res) {
-    ofSetIcoSphereResolution(res);
+    of::priv::setIcoSphereResolution(resolutions, res);
 }
 int ofRendererCore::getIcoSphereResolution() const {
-    return ofGetIcoSphereResolution();
+    return resolutions.icoSphere;
 }
 void ofRendererCore::drawIcoSphere(float x, float y, float z, float radius) const {
     of::priv::drawIcoSphere(*this, ofVec3f(x, y, z), radius);
@@ -776,10 +776,11 @@ void ofRendererCore::drawIcoSphere(float radius) const {
 }
 
 void ofRendererCore::setCylinderResolution(int radiusSegments, int heightSegments, int capSegments) {
-    ofSetCylinderResolution(radiusSegments, heightSegments, capSegments);
+    of::priv::setCylinderResolution(resolutions, radiusSegments, heightSegments, capSegments);
 }
 ofVec3f ofRendererCore::getCylinderResolution() const {
-    return ofGetCylinderResolution();
+    return {float(resolutions.cylinderRadius), float(resolutions.cylinderHeight),
+            float(resolutions.cylinderCap)};
 }
 void ofRendererCore::drawCylinder(float x, float y, float radius, float height) const {
     of::priv::drawCylinder(*this, ofVec3f(x, y, 0), radius, height);
@@ -795,10 +796,10 @@ void ofRendererCore::drawCylinder(float radius, float height) const {
 }
 
 void ofRendererCore::setConeResolution(int radiusSegments, int heightSegments, int capSegments) {
-    ofSetConeResolution(radiusSegments, heightSegments, capSegments);
+    of::priv::setConeResolution(resolutions, radiusSegments, heightSegments, capSegments);
 }
 ofVec3f ofRendererCore::getConeResolution() const {
-    return ofGetConeResolution();
+    return {float(resolutions.coneRadius), float(resolutions.coneHeight), float(resolutions.coneCap)};
 }
 void ofRendererCore::drawCone(float x, float y, float z, float radius, float height) const {
     of::priv::drawCone(*this, ofVec3f(x, y, z), radius, height);
@@ -814,13 +815,13 @@ void ofRendererCore::drawCone(float radius, float height) const {
 }
 
 void ofRendererCore::setBoxResolution(int res) {
-    ofSetBoxResolution(res);
+    of::priv::setBoxResolution(resolutions, res, res, res);
 }
 void ofRendererCore::setBoxResolution(int resX, int resY, int resZ) {
-    ofSetBoxResolution(resX, resY, resZ);
+    of::priv::setBoxResolution(resolutions, resX, resY, resZ);
 }
 ofVec3f ofRendererCore::getBoxResolution() const {
-    return ofGetBoxResolution();
+    return {float(resolutions.boxX), float(resolutions.boxY), float(resolutions.boxZ)};
 }
 void ofRendererCore::drawBox(float x, float y, float z, float width, float height, float depth) const {
     of::priv::drawBox(*this, ofVec3f(x, y, z), width, height, depth);

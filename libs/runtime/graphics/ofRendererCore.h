@@ -185,6 +185,7 @@ public:
     void drawArrow(const ofVec3f& start, const ofVec3f& end, float headSize) const override;
     void drawRotationAxes(float radius, float stripWidth, int circleResolution) const override;
 
+    of::priv::PrimitiveResolutions* primitiveResolutions() override { return &resolutions; }
     const of3dGraphics& get3dGraphics() const override { return graphics3d; }
     of3dGraphics& get3dGraphics() override { return graphics3d; }
 
@@ -307,6 +308,7 @@ private:
     ofPolyline circlePolyline;
     of3dGraphics graphics3d;
     ofPath path;
+    of::priv::PrimitiveResolutions resolutions;
 
     bool alwaysBatching = false;
     // The style's colour as floats; batched vertices carry it.

@@ -212,9 +212,7 @@ void of::priv::drawStroke(const ofBaseRenderer& renderer, const ofVec3f* points,
         return;
     }
     const ofStyle style = renderer.getStyle();
-    // NOTE: getType() is not const in the interface, though no renderer changes on it.
-    const bool fixed = const_cast<ofBaseRenderer&>(renderer).getType() == "GL";
-    if (fixed && style.lineWidth <= 1.f) {
+    if (renderer.thinStrokesAsLines() && style.lineWidth <= 1.f) {
         bool allFinite = true;
         for (std::size_t i = 0; i < count && allFinite; ++i) {
             allFinite = finite(points[i]);

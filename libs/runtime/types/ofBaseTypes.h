@@ -4,11 +4,10 @@
 // only through ofBaseRenderer; code that needs OpenGL asks for an
 // ofBaseGLRenderer (see ofGetGLRenderer in ofGLUtils.h).
 //
-// Every drawable ends in draw(const ofVertexRun&), which both GL back ends
-// (ofRendererCore.h) implement. The other entries of the media facilities
-// (meshes, paths, images, textures, vertex buffers, lights, cameras, text,
-// 3D primitives) keep empty default bodies: those facilities draw through
-// the vertex run themselves, so a renderer need not fill them in.
+// Every drawable ends in draw(const ofVertexRun&), which every back end
+// (ofRendererCore.h) implements. The entries for polylines, paths, meshes,
+// images, text and 3D primitives are the drawing core's: a back end overrides
+// one only to draw it natively (the Cairo back end strokes and fills paths).
 
 #include <memory>
 #include <string>
@@ -33,18 +32,10 @@ class ofBaseGLRenderer;
 class ofPolyline;
 class ofPath;
 class ofMesh;
-class of3dPrimitive;
-class ofNode;
 template <typename T> class ofImage_;
-template <typename T> class ofPixels_;
-class ofBaseVideoDraws;
-class ofBaseMaterial;
-class ofCamera;
 class ofTrueTypeFont;
 class of3dGraphics;
 class ofTexture;
-class ofVbo;
-class ofVboMesh;
 class ofShader;
 class ofFbo;
 
@@ -105,6 +96,16 @@ struct DirectDraw {
     }
 };
 
+// The resolutions of the 3D primitives a renderer draws (ofSetSphereResolution and its kin).
+struct PrimitiveResolutions {
+    int boxX = 2, boxY = 2, boxZ = 2;
+    int sphere = 20;
+    int icoSphere = 2;
+    int cylinderRadius = 12, cylinderHeight = 6, cylinderCap = 2;
+    int coneRadius = 12, coneHeight = 6, coneCap = 2;
+    int planeColumns = 6, planeRows = 4;
+};
+
 } // namespace priv
 } // namespace of
 
@@ -121,6 +122,9 @@ public:
     // The renderer that speaks OpenGL behind this one: itself for a GL back end, the
     // first GL one of a collection, null otherwise. Facilities that need GL ask here.
     virtual ofBaseGLRenderer* glRenderer() { return nullptr; }
+    // Whether strokes of a pixel or less are drawn as the back end's own lines (the fixed
+    // back end's GL lines) rather than as one-pixel-wide triangles.
+    virtual bool thinStrokesAsLines() const { return false; }
 
     virtual void startRender() = 0;
     virtual void finishRender() = 0;
@@ -130,15 +134,12 @@ public:
     virtual void draw(const ofPath&, float, float) const {}
     virtual void draw(const ofMesh&, ofPolyRenderMode) const {}
     virtual void draw(const ofMesh&, ofPolyRenderMode, bool, bool, bool) const {}
-    virtual void draw(const of3dPrimitive&, ofPolyRenderMode) const {}
-    virtual void draw(const ofNode&) const {}
     virtual void draw(const ofImage_<unsigned char>&, float, float, float, float, float, float, float, float,
                       float) const {}
     virtual void draw(const ofImage_<float>&, float, float, float, float, float, float, float, float,
                       float) const {}
     virtual void draw(const ofImage_<unsigned short>&, float, float, float, float, float, float, float, float,
                       float) const {}
-    virtual void draw(const ofBaseVideoDraws&, float, float, float, float) const {}
     // The one seam every drawable ends in (ofVertexRun.h).
     virtual void draw(const ofVertexRun& run) const = 0;
 
@@ -184,9 +185,6 @@ public:
     virtual void multViewMatrix(const ofMatrix4x4& m) = 0;
     virtual ofMatrix4x4 getCurrentViewMatrix() const = 0;
     virtual ofMatrix4x4 getCurrentNormalMatrix() const = 0;
-
-    virtual void bind(const ofCamera&, const ofRectangle&) {}
-    virtual void unbind(const ofCamera&) {}
 
     virtual void setupGraphicDefaults() = 0;
     virtual void setupScreen() = 0;
@@ -244,7 +242,9 @@ public:
     virtual void setCurveResolution(int resolution) = 0;
     virtual void setPolyMode(ofPolyWindingMode mode) = 0;
 
-    // 3D primitives of the 3D-graphics facility.
+    // 3D primitives of the 3D-graphics facility, at this renderer's resolutions (null for a
+    // renderer that draws no primitives).
+    virtual of::priv::PrimitiveResolutions* primitiveResolutions() { return nullptr; }
     virtual const of3dGraphics& get3dGraphics() const = 0;
     virtual of3dGraphics& get3dGraphics() = 0;
 
@@ -316,20 +316,14 @@ public:
 
     virtual void draw(const ofTexture&, float, float, float, float, float, float, float, float, float) const {
     }
-    virtual void draw(const ofVbo&, unsigned int, int, int) const {}
-    virtual void drawElements(const ofVbo&, unsigned int, int, int) const {}
-    virtual void drawInstanced(const ofVbo&, unsigned int, int, int, int) const {}
-    virtual void drawElementsInstanced(const ofVbo&, unsigned int, int, int) const {}
-    virtual void draw(const ofVboMesh&, ofPolyRenderMode) const {}
-    virtual void drawInstanced(const ofVboMesh&, ofPolyRenderMode, int) const {}
     using ofBaseRenderer::draw;
-
-    virtual void enableTextureTarget(const ofTexture&, int) {}
-    virtual void disableTextureTarget(int, int) {}
-    virtual void setAlphaMaskTex(const ofTexture&) {}
-    virtual void disableAlphaMask() {}
-    virtual void enablePointSprites() {}
-    virtual void disablePointSprites() {}
+    // Draws `run` (its mode, counts, texture and which arrays it has) from GL buffers the
+    // caller keeps (an ofVboMesh's): one buffer name per array the run has, 0 for the
+    // others. False when the back end draws buffers no differently from arrays.
+    virtual bool drawBuffers(const ofVertexRun&, unsigned int, unsigned int, unsigned int, unsigned int,
+                             unsigned int) const {
+        return false;
+    }
 
     virtual void enableLighting() {}
     virtual void disableLighting() {}
@@ -338,36 +332,14 @@ public:
     virtual bool getLightingEnabled() { return false; }
     virtual void setSmoothLighting(bool) {}
     virtual void setGlobalAmbientColor(const ofColor&) {}
-    virtual void enableLight(int) {}
-    virtual void disableLight(int) {}
-    virtual void setLightSpotlightCutOff(int, float) {}
-    virtual void setLightSpotConcentration(int, float) {}
-    virtual void setLightAttenuation(int, float, float, float) {}
-    virtual void setLightAmbientColor(int, const ofFloatColor&) {}
-    virtual void setLightDiffuseColor(int, const ofFloatColor&) {}
-    virtual void setLightSpecularColor(int, const ofFloatColor&) {}
-    virtual void setLightPosition(int, const ofVec4f&) {}
-    virtual void setLightSpotDirection(int, const ofVec4f&) {}
 
     virtual int getGLVersionMajor() = 0;
     virtual int getGLVersionMinor() = 0;
 
-    virtual void saveScreen(int, int, int, int, ofPixels_<unsigned char>&) {}
-    virtual void saveFullViewport(ofPixels_<unsigned char>&) {}
-
-    virtual void bind(const ofBaseMaterial&) {}
     virtual void bind(const ofShader&) {}
     virtual void bind(const ofTexture&, int) {}
-    virtual void bind(const ofBaseVideoDraws&) {}
-    virtual void unbind(const ofBaseMaterial&) {}
     virtual void unbind(const ofShader&) {}
     virtual void unbind(const ofTexture&, int) {}
-    virtual void unbind(const ofBaseVideoDraws&) {}
-    virtual void bind(const ofFbo&) {}
-    virtual void unbind(const ofFbo&) {}
-    virtual void bindForBlitting(const ofFbo&, ofFbo&, int) {}
     virtual void begin(const ofFbo&, bool) {}
     virtual void end(const ofFbo&) {}
-    using ofBaseRenderer::bind;
-    using ofBaseRenderer::unbind;
 };
