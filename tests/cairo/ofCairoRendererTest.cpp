@@ -17,7 +17,9 @@
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofGraphicsShapes.h"
+#include "ofImage.h"
 #include "ofImageFiles.h"
+#include "ofTrueTypeFont.h"
 #include "ofMainLoop.h"
 #include "ofMesh.h"
 #include "ofPath.h"
@@ -76,7 +78,8 @@ struct Sketch {
     }
 };
 
-// Shapes, a path with a hole, a thick polyline with round joins, a mesh with colours and text.
+// Shapes, a path with a hole, a thick polyline with round joins, a mesh with colours, an image,
+// bitmap text and TrueType text.
 void scene() {
     ofBackground(20, 30, 40);
     ofSetColor(250, 160, 40);
@@ -109,6 +112,29 @@ void scene() {
     mesh.draw();
     ofSetColor(255, 255, 0);
     ofDrawBitmapString("plot 42", 20, 225);
+    // A picture: four quadrants of colour, drawn at four times its size without smoothing
+    // across the quadrants' edges mattering away from them.
+    ofImage picture = [] {
+        ofPixels pixels;
+        pixels.allocate(16, 16, 3);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                unsigned char* p = pixels.getData() + (y * 16 + x) * 3;
+                p[0] = x < 8 ? 255 : 0;
+                p[1] = y < 8 ? 255 : 0;
+                p[2] = 128;
+            }
+        }
+        ofImage image;
+        image.setFromPixels(pixels);
+        return image;
+    }();
+    ofSetColor(255);
+    picture.draw(240, 100, 64, 64);
+    ofTrueTypeFont font;
+    EXPECT_TRUE(font.load("DejaVu Sans", 28));
+    ofSetColor(255, 120, 200);
+    font.drawString("Ink", 110, 230);
 }
 
 // Pixels whose colour differs by more than `threshold` in a channel.
@@ -191,6 +217,13 @@ TEST(ofCairoRendererTest, RecordedFilesShowTheFrameAndLeaveTheWindowAlone) {
         int channels = 0;
         const std::vector<unsigned char> raster = rasterise(file, folder, channels);
         ASSERT_FALSE(raster.empty());
+        if (const char* dump = std::getenv("OF_DUMP_FRAMES")) {
+            ofPixels frame;
+            frame.setFromPixels(plain.data(), width, height, 4);
+            ofSaveImage(frame, std::string(dump) + "/window.png");
+            fs::copy_file(folder.file("raster.png"), std::string(dump) + "/" + name + ".png",
+                          fs::copy_options::overwrite_existing);
+        }
         const long off = differing(plain, 4, raster, channels, threshold);
         std::printf("%s: pixels off by more than %d: %ld\n", name, threshold, off);
         EXPECT_LE(off, edgePixels);

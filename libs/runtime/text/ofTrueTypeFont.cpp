@@ -1077,7 +1077,8 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
                                << "\" in";
         return;
     }
-    drawString(*renderer, text, x, y);
+    // Through the renderer's entry: a back end may draw the outlines (a collection hands it on).
+    renderer->drawString(*this, text, x, y);
 }
 
 void ofTrueTypeFont::drawString(const ofBaseRenderer& renderer, const std::string& text, float x,
