@@ -247,6 +247,25 @@ const std::vector<Case>& scenes() {
              r.setDepthTest(false);
          },
          1, 0, 7000},
+        {"scissor",
+         [](ofBaseRenderer& r) {
+             r.background(0, 0, 0, 255);
+             // Drawing and clearing keep inside it, whatever the matrices.
+             r.setScissor(ofRectangle(40, 30, 100, 80));
+             r.clear(0, 0, 255, 255);
+             r.pushMatrix();
+             r.translate(10, 10, 0);
+             r.setColor(255, 255, 0, 255);
+             r.drawRectangle(0, 0, 0, 300, 60);
+             r.popMatrix();
+             r.setScissor(ofRectangle(200, 150, 60, 50));
+             r.setColor(0, 255, 0, 255);
+             r.drawCircle(220, 170, 0, 40);
+             r.disableScissor();
+             r.setColor(255, 0, 0, 255);
+             r.drawRectangle(280, 200, 0, 30, 30);
+         },
+         1, 0, 200},
         {"smoothed outlines",
          [](ofBaseRenderer& r) {
              r.background(0, 0, 0, 255);

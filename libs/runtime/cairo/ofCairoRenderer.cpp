@@ -413,6 +413,7 @@ void ofCairoRenderer::startRender() {
 
 void ofCairoRenderer::finishRender() {
     flushBatch();
+    endScissor();
     matrixStack.clearStacks();
     std::fill(std::begin(pushes), std::end(pushes), 0);
     if (cr && pageOpen && multipage) {
@@ -795,8 +796,8 @@ void ofCairoRenderer::clearBuffers(bool) {
     if (!cr) {
         return;
     }
+    // Within the scissor, as GL clears.
     cairo_save(cr);
-    cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     cairo_paint(cr);
@@ -842,6 +843,18 @@ void ofCairoRenderer::applyAntiAliasing(bool on) {
     antiAliasing = on;
     if (cr) {
         cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    }
+}
+
+void ofCairoRenderer::applyScissor(bool on, const ofRectangle& r) {
+    if (!cr) {
+        return;
+    }
+    cairo_reset_clip(cr);
+    if (on) {
+        // Device space is the surface's pixels from the top left, as the scissor is given.
+        cairo_rectangle(cr, std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height));
+        cairo_clip(cr);
     }
 }
 

@@ -134,6 +134,7 @@ protected:
     void applyDepthTest(bool on) override;
     void applyBlendMode(ofBlendMode mode) override;
     void applyAntiAliasing(bool on) override;
+    void applyScissor(bool on, const ofRectangle& rect) override;
     void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
                       bool smooth) const override;
     void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,

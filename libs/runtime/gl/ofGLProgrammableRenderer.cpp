@@ -167,6 +167,7 @@ void ofGLProgrammableRenderer::startRender() {
 
 void ofGLProgrammableRenderer::finishRender() {
     flushBatch();
+    endScissor();
     matrixStack.clearStacks();
     std::fill(std::begin(pushes), std::end(pushes), 0);
     endCanvasesLeftOpen(moduleName);

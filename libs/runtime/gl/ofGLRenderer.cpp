@@ -89,6 +89,7 @@ void ofGLRenderer::startRender() {
 
 void ofGLRenderer::finishRender() {
     flushAndRestore();
+    endScissor();
     matrixStack.clearStacks();
     framebufferIdStack.clear();
     endCanvasesLeftOpen(moduleName);

@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ofAppBaseWindow.h"
 #include "ofGLLighting.h"
 #include "ofGLState.h"
@@ -123,6 +126,20 @@ void ofGLRendererBase::applyFillMode(bool filled) {
 
 void ofGLRendererBase::applyDepthTest(bool on) {
     of::priv::setCapabilityGL(GL_DEPTH_TEST, on);
+}
+
+void ofGLRendererBase::applyScissor(bool on, const ofRectangle& r) {
+    of::priv::setCapabilityGL(GL_SCISSOR_TEST, on);
+    if (!on) {
+        return;
+    }
+    // GL counts from the bottom of a window; a canvas's rows start at the drawing's top.
+    const float y = matrixStack.customMatrixNeedsFlip()
+                        ? static_cast<float>(matrixStack.getRenderSurfaceHeight()) - r.y - r.height
+                        : r.y;
+    glScissor(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(y)),
+              static_cast<GLsizei>(std::max(0L, std::lround(r.width))),
+              static_cast<GLsizei>(std::max(0L, std::lround(r.height))));
 }
 
 void ofGLRendererBase::applyBlendMode(ofBlendMode mode) {

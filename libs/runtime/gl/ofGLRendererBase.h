@@ -68,6 +68,7 @@ protected:
     void applyDepthTest(bool on) override;
     void applyBlendMode(ofBlendMode mode) override;
     void applyAntiAliasing(bool on) override;
+    void applyScissor(bool on, const ofRectangle& rect) override;
 
     // GL's viewport into the matrix stack, so the stack follows a viewport set by other GL code.
     void readNativeViewport() const;

@@ -533,3 +533,11 @@ ofVec3f ofRendererCollection::getBoxResolution() const {
     const ofBaseRenderer* r = first(renderers);
     return r ? r->getBoxResolution() : ofVec3f();
 }
+
+void ofRendererCollection::setScissor(const ofRectangle& rect) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setScissor(rect); });
+}
+
+void ofRendererCollection::disableScissor() {
+    forEach(renderers, [](ofBaseRenderer& r) { r.disableScissor(); });
+}

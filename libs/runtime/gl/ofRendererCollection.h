@@ -109,6 +109,9 @@ public:
     void clear(float brightness, float a = 0) override;
     void clearAlpha() override;
 
+    void setScissor(const ofRectangle& rect) override;
+    void disableScissor() override;
+
     void setBatching(bool on) override;
     bool isBatching() const override;
     void flush() override;

@@ -284,6 +284,24 @@ void ofRendererCore::setDepthTest(bool depthTest) {
     applyDepthTest(depthTest);
 }
 
+void ofRendererCore::setScissor(const ofRectangle& rect) {
+    const ofRectangle r = rect.getStandardized();
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) {
+        ofLogError(moduleName) << "setScissor(): the rectangle " << rect.x << ", " << rect.y << ", "
+                               << rect.width << " x " << rect.height << " is not finite, scissor unchanged";
+        return;
+    }
+    flushBatch();
+    scissorOn = true;
+    applyScissor(true, r);
+}
+
+void ofRendererCore::disableScissor() {
+    flushBatch();
+    scissorOn = false;
+    applyScissor(false, ofRectangle());
+}
+
 void ofRendererCore::setBlendMode(ofBlendMode blendMode) {
     flushBatch();
     applyBlendMode(blendMode);

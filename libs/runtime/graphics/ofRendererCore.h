@@ -189,6 +189,9 @@ public:
     const of3dGraphics& get3dGraphics() const override { return graphics3d; }
     of3dGraphics& get3dGraphics() override { return graphics3d; }
 
+    void setScissor(const ofRectangle& rect) override;
+    void disableScissor() override;
+
     void setBatching(bool on) override;
     bool isBatching() const override { return batching; }
     void flush() override { flushBatch(); }
@@ -216,6 +219,8 @@ protected:
     virtual void applyDepthTest(bool on) = 0;
     virtual void applyBlendMode(ofBlendMode mode) = 0;
     virtual void applyAntiAliasing(bool on) = 0;
+    // Drawing and clearing limited to `rect` (surface pixels from the top left), or not.
+    virtual void applyScissor(bool on, const ofRectangle& rect) = 0;
     // A shape at once, in the current colour: points as `primitive`, smoothed
     // when asked (outlines and lines with line smoothing on).
     virtual void drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
@@ -254,6 +259,10 @@ protected:
     const ofPolyline& circleTemplate() const { return circlePolyline; }
     // Turns batching on for good (the programmable back end): setBatching(false) is then ignored.
     void keepBatching();
+    // At a frame's end: the scissor goes, as a frame starts without one.
+    void endScissor() {
+        if (scissorOn) disableScissor();
+    }
 
     ofStyle currentStyle;
     std::deque<ofStyle> styleHistory;
@@ -311,6 +320,7 @@ private:
     of::priv::PrimitiveResolutions resolutions;
 
     bool alwaysBatching = false;
+    bool scissorOn = false;
     // The style's colour as floats; batched vertices carry it.
     float color[4] = {1.f, 1.f, 1.f, 1.f};
     // The back end's current colour is not `color`: batching deferred it, or a

@@ -299,6 +299,12 @@ public:
     virtual void drawArrow(const ofVec3f&, const ofVec3f&, float) const {}
     virtual void drawRotationAxes(float, float, int) const {}
 
+    // Only the pixels of `rect` (in the render surface's pixels, origin top left, y down,
+    // whatever the matrices) are drawn, cleared included, until disableScissor() or the
+    // frame's end.
+    virtual void setScissor(const ofRectangle& rect) = 0;
+    virtual void disableScissor() = 0;
+
     // Batched drawing (ofGLRenderer documents what it defers and when it
     // flushes). A renderer without it draws every call at once, so for it
     // these do nothing.
