@@ -429,20 +429,31 @@ void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int tex
 
 namespace {
 
-// Uploads into the next stretch of a streaming buffer bound to `target`; its offset.
-std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& size,
-                       std::size_t& used) {
-    // Offsets stay multiples of 16 so every attribute is aligned.
-    const std::size_t rounded = (bytes + 15) & ~static_cast<std::size_t>(15);
-    if (rounded > size) {
-        size = std::max(rounded, size * 2);
+// Offsets stay multiples of 16 so every attribute is aligned.
+std::size_t aligned(std::size_t bytes) {
+    return (bytes + 15) & ~static_cast<std::size_t>(15);
+}
+
+// Makes room for `bytes` (already aligned) in a streaming buffer bound to
+// `target`: grows or orphans it before anything of the draw is uploaded,
+// since either one throws away what the buffer held.
+void reserveInto(GLenum target, std::size_t bytes, std::size_t& size, std::size_t& used) {
+    if (bytes > size) {
+        size = std::max(bytes, size * 2);
         glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
         used = 0;
-    } else if (used + rounded > size) {
+    } else if (used + bytes > size) {
         // Orphan the full buffer: the driver keeps it for draws still in flight.
         glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
         used = 0;
     }
+}
+
+// Uploads into the next stretch of a streaming buffer bound to `target`; its offset.
+std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& size,
+                       std::size_t& used) {
+    const std::size_t rounded = aligned(bytes);
+    reserveInto(target, rounded, size, used);
     const std::size_t offset = used;
     glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     used += rounded;
@@ -465,6 +476,14 @@ void ofGLProgrammableRenderer::prepareRunDraw(bool lit, bool colors, unsigned in
 
 std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
     return streamInto(GL_ARRAY_BUFFER, data, bytes, bufferSize, bufferUsed);
+}
+
+void ofGLProgrammableRenderer::reserveStream(std::initializer_list<std::size_t> attributes) const {
+    std::size_t total = 0;
+    for (std::size_t bytes : attributes) {
+        total += aligned(bytes);
+    }
+    reserveInto(GL_ARRAY_BUFFER, total, bufferSize, bufferUsed);
 }
 
 std::size_t ofGLProgrammableRenderer::streamIndices(const std::uint32_t* indices, std::size_t count) const {
@@ -653,6 +672,10 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const std::size_t n = run.vertexCount;
+    // Every attribute of the draw in one stretch: a buffer grown or orphaned
+    // between two of them would lose the ones uploaded before.
+    reserveStream({n * sizeof(ofVec3f), run.colors ? n * sizeof(ofFloatColor) : 0,
+                   run.normals ? n * sizeof(ofVec3f) : 0, textured ? n * sizeof(ofVec2f) : 0});
     const std::size_t positions = stream(run.positions, n * sizeof(ofVec3f));
     glEnableVertexAttribArray(ofShader::positionLocation);
     glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(positions));
@@ -699,6 +722,7 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, float x, floa
     const unsigned int atlas = bitmapFont.coreAtlas();
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    reserveStream({quads * 4 * 3 * sizeof(float), quads * 4 * 2 * sizeof(float)});
     const std::size_t positions = stream(bitmapFont.vertices(), quads * 4 * 3 * sizeof(float));
     const std::size_t texCoords = stream(bitmapFont.texCoords(), quads * 4 * 2 * sizeof(float));
     glEnableVertexAttribArray(ofShader::positionLocation);
