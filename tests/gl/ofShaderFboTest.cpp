@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <limits>
 #include <string>
 #include <vector>
@@ -103,6 +106,111 @@ TEST_P(ofShaderFboTest, MissingUniformWarnsOnceAndMissingFilesAreErrors) {
     EXPECT_FALSE(missing.load("no/such.vert", "no/such.frag"));
     EXPECT_TRUE(contains(log.lines(), "load(): couldn't read vertex shader"))
         << ::testing::PrintToString(log.lines());
+}
+
+TEST_P(ofShaderFboTest, ShaderGoneWhileBoundEndsItselfWithAWarning) {
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "unloaded");
+        ofBackground(0);
+        auto shader = std::make_unique<ofShader>();
+        ASSERT_TRUE(loadUniformColorShader(*shader));
+        shader->begin();
+        shader->setUniform4f("color", 0.f, 1.f, 0.f, 1.f);
+        ofDrawRectangle(10, 10, 100, 100);
+        ofTestLogCapture log;
+        if (destroy) {
+            shader.reset();
+        } else {
+            shader->unload();
+        }
+        EXPECT_TRUE(contains(log.lines(), std::string("[warning] ofShader: ") +
+                                              (destroy ? "~ofShader()" : "unload()") + ": program "))
+            << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(contains(log.lines(), "is still bound (begin() without end()), ended it first"));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        // Later frames draw with the default again, and without GL errors.
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(200, 10, 100, 100);
+        EXPECT_EQ(readPixel(50, 50), (ofTestPixel{0, 255, 0, 255}));
+        EXPECT_EQ(readPixel(250, 50), (ofTestPixel{255, 0, 0, 255}));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ofSetColor(255);
+    }
+}
+
+// The names a program has are asked again after a reload: one the old program lacked
+// may exist now, and one it had may be gone.
+TEST_P(ofShaderFboTest, ReloadWithAnotherProgramAsksItsUniformsAgain) {
+    ofShader shader;
+    ASSERT_TRUE(loadUniformColorShader(shader));
+    ofTestLogCapture log;
+    shader.setUniform4f("color", 1.f, 1.f, 1.f, 1.f);
+    shader.setUniform4f("tint", 1.f, 1.f, 1.f, 1.f);
+    shader.setUniform1f("gone", 1.f);
+    ASSERT_TRUE(contains(log.lines(), "no active uniform \"tint\""));
+    ASSERT_GE(shader.getUniformLocation("color"), 0);
+
+    const std::string fragment =
+        programmable() ? "#version 330 core\nout vec4 fragColor;\n" : "#version 120\n";
+    const std::string body = "uniform float gain[4];\nuniform vec4 tint;\nvoid main() { " +
+                             std::string(programmable() ? "fragColor" : "gl_FragColor") +
+                             " = tint * (gain[0] + gain[1] + gain[2] + gain[3]) * 0.25; }\n";
+    const std::string vertex =
+        programmable() ? "#version 330 core\nuniform mat4 modelViewProjectionMatrix;\nin vec4 position;\n"
+                         "void main() { gl_Position = modelViewProjectionMatrix * position; }\n"
+                       : "#version 120\nvoid main() { gl_Position = ftransform(); }\n";
+    ASSERT_TRUE(shader.loadFromStrings(vertex, fragment + body));
+    log.clear();
+    const float gains[4] = {1.f, 1.f, 1.f, 1.f};
+    shader.setUniform1fv("gain", gains, 4);
+    shader.setUniform4f("tint", 0.f, 0.f, 1.f, 1.f);
+    shader.setUniform4f("color", 1.f, 0.f, 0.f, 1.f);
+    shader.setUniform1f("gone", 1.f);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[warning] ofShader: setUniform(): the program has no active uniform \"color\", ignored",
+                  "[warning] ofShader: setUniform(): the program has no active uniform \"gone\", ignored"}));
+    EXPECT_EQ(shader.getUniformLocation("color"), -1);
+    ofBackground(0);
+    shader.begin();
+    ofDrawRectangle(10, 10, 100, 100);
+    shader.end();
+    EXPECT_EQ(readPixel(50, 50), (ofTestPixel{0, 0, 255, 255}));
+}
+
+TEST_P(ofShaderFboTest, FragmentShaderAloneGetsTheDefaultVertexShader) {
+    // The colour handed on, its channels turned round: the style's red comes out blue.
+    const std::string fragment = programmable()
+                                     ? "#version 330 core\nin vec4 colorVarying;\nin vec2 texCoordVarying;\n"
+                                       "out vec4 fragColor;\nvoid main() { fragColor = colorVarying.bgra; }\n"
+                                     : "#version 120\nvoid main() { gl_FragColor = gl_Color.bgra; }\n";
+    const std::string file = ::testing::TempDir() + "fragmentAlone.frag";
+    {
+        std::ofstream out(file);
+        out << fragment;
+    }
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "string");
+        ofShader shader;
+        ofTestLogCapture log;
+        ASSERT_TRUE(fromFile ? shader.load("", file) : shader.loadFromStrings("", fragment))
+            << ::testing::PrintToString(log.lines());
+        ofBackground(0);
+        ofSetColor(255, 0, 0);
+        shader.begin();
+        ofDrawRectangle(100, 100, 50, 40);
+        shader.end();
+        ofDrawRectangle(300, 100, 50, 40);
+        EXPECT_EQ(readPixel(125, 120), (ofTestPixel{0, 0, 255, 255}));
+        // Where the matrices put it, and nowhere else.
+        EXPECT_EQ(readPixel(95, 120), (ofTestPixel{0, 0, 0, 255}));
+        EXPECT_EQ(readPixel(155, 120), (ofTestPixel{0, 0, 0, 255}));
+        EXPECT_EQ(readPixel(325, 120), (ofTestPixel{255, 0, 0, 255}));
+        EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    }
+    std::remove(file.c_str());
+    ofSetColor(255);
 }
 
 TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
