@@ -222,13 +222,11 @@ TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     canvas.begin();
     drawScene();
     canvas.end();
+    // The canvas stayed opaque under its translucent shapes, so alpha blending
+    // copies it as it is.
     ofBackground(0);
     ofSetColor(255);
-    // Blending leaves the canvas's alpha below 1 where translucent shapes fell;
-    // an opaque canvas is copied as it is.
-    ofDisableBlendMode();
     canvas.draw(0, 0);
-    ofEnableAlphaBlending();
     const std::vector<unsigned char> throughCanvas = readFrame();
 
     ASSERT_EQ(direct.size(), throughCanvas.size());
@@ -245,6 +243,108 @@ TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     const std::size_t at = (static_cast<std::size_t>(100) * width + 200) * 4;
     EXPECT_EQ(pixels[at], direct[at]);
     EXPECT_EQ(pixels[at + 1], direct[at + 1]);
+}
+
+// A trail: each frame a translucent black over the whole canvas, then a translucent disc.
+TEST_P(ofShaderFboTest, FadingTrailKeepsAnOpaqueCanvasOpaque) {
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(200, 200));
+    canvas.begin();
+    ofBackground(0);
+    canvas.end();
+    for (int frame = 0; frame < 120; ++frame) {
+        canvas.begin();
+        ofSetColor(0, 0, 0, 20);
+        ofDrawRectangle(0, 0, 200, 200);
+        ofSetColor(255, 255, 255, 128);
+        ofDrawCircle(20 + frame, 100, 15);
+        canvas.end();
+    }
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(canvas.readToPixels(pixels));
+    int lowest = 255;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        lowest = std::min(lowest, int(pixels[i]));
+    }
+    EXPECT_EQ(lowest, 255);
+    // Shown over another colour it covers it, as it looked.
+    const std::size_t head = (static_cast<std::size_t>(100) * 200 + 139) * 4;
+    EXPECT_GT(pixels[head], 100);
+    ofBackground(0, 0, 255);
+    ofSetColor(255);
+    canvas.draw(0, 0);
+    EXPECT_EQ(readPixel(139, 100), (ofTestPixel{pixels[head], pixels[head + 1], pixels[head + 2], 255}));
+    EXPECT_EQ(readPixel(5, 5), (ofTestPixel{pixels[0], pixels[1], pixels[2], 255}));
+}
+
+// In every blend mode the canvas's colour channels are what the window's get, and its
+// alpha composites; the window's alpha blends as the mode always did.
+TEST_P(ofShaderFboTest, CanvasAlphaCompositesInEveryBlendModeAndTheWindowsIsUnchanged) {
+    const ofBlendMode modes[] = {OF_BLENDMODE_ALPHA, OF_BLENDMODE_ADD, OF_BLENDMODE_SUBTRACT,
+                                 OF_BLENDMODE_MULTIPLY, OF_BLENDMODE_SCREEN};
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(64, 64));
+    auto draw = [](ofBlendMode mode) {
+        ofBackground(100, 150, 200);
+        ofEnableBlendMode(mode);
+        ofSetColor(200, 60, 30, 128);
+        ofDrawRectangle(0, 0, 32, 32);
+        ofEnableAlphaBlending();
+    };
+    for (const ofBlendMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        draw(mode);
+        const ofTestPixel window = readPixel(10, 10);
+        canvas.begin();
+        draw(mode);
+        canvas.end();
+        std::vector<unsigned char> pixels;
+        ASSERT_TRUE(canvas.readToPixels(pixels));
+        const std::size_t at = (static_cast<std::size_t>(10) * 64 + 10) * 4;
+        EXPECT_EQ((ofTestPixel{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}),
+                  (ofTestPixel{window[0], window[1], window[2], 255}));
+        if (mode == OF_BLENDMODE_ALPHA) {
+            // 128/255 of the shape's alpha over the opaque window: its own alpha once more.
+            EXPECT_NEAR(window[3], 128 * 128 / 255 + (255 - 128), 1);
+        }
+    }
+    GLint sourceAlpha = 0;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    EXPECT_EQ(sourceAlpha, GL_SRC_ALPHA);
+}
+
+TEST_P(ofShaderFboTest, CanvasDrawnInsideItsOwnBeginIsRefused) {
+    ofFbo canvas, other;
+    ASSERT_TRUE(canvas.allocate(64, 64));
+    ASSERT_TRUE(other.allocate(64, 64));
+    other.begin();
+    ofBackground(0, 255, 0);
+    other.end();
+    canvas.begin();
+    ofBackground(255, 0, 0);
+    ofTestLogCapture log;
+    ofSetColor(255);
+    canvas.draw(0, 0, 32, 32);
+    canvas.getTexture().draw(32, 0, 32, 32);
+    EXPECT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(contains(log.lines(), "[ error ] ofFbo: draw(): canvas "));
+    EXPECT_TRUE(contains(log.lines(), "drawn inside its own begin()/end(), a feedback loop; nothing drawn"));
+    log.clear();
+    // Another canvas draws into it, and it draws into the window once ended.
+    other.draw(0, 32, 32, 32);
+    canvas.end();
+    canvas.draw(100, 100);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(canvas.readToPixels(pixels));
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 64 + x) * 4;
+        return ofTestPixel{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    };
+    EXPECT_EQ(at(10, 10), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(40, 10), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(10, 40), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(readPixel(110, 110), (ofTestPixel{255, 0, 0, 255}));
 }
 
 TEST_P(ofShaderFboTest, CanvasTextureDrawsThroughTheRenderersTextureEntry) {

@@ -609,7 +609,7 @@ void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t c
     if (smooth) {
         // Smoothed outlines are blended as alpha, whatever the blend mode, as the fixed back end does.
         glEnable(GL_LINE_SMOOTH);
-        of::priv::setBlendModeGL(OF_BLENDMODE_ALPHA);
+        of::priv::setBlendModeGL(OF_BLENDMODE_ALPHA, !fboStack.empty());
     }
     ofVertexRun run;
     run.mode = primitive;
@@ -618,7 +618,7 @@ void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t c
     drawRunNow(run);
     if (smooth) {
         glDisable(GL_LINE_SMOOTH);
-        of::priv::setBlendModeGL(currentStyle.blendMode);
+        of::priv::setBlendModeGL(currentStyle.blendMode, !fboStack.empty());
     }
 }
 
@@ -749,6 +749,7 @@ void ofGLProgrammableRenderer::begin(const ofFbo& fbo, bool setupScreen) {
     pushView();
     fboStack.push_back(&fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo.getId());
+    canvasChanged();
     matrixStack.setRenderSurface(fbo);
     viewport(0, 0, -1, -1, true);
     if (setupScreen) {
@@ -763,6 +764,7 @@ void ofGLProgrammableRenderer::end(const ofFbo& fbo) {
     }
     flushBatch();
     fboStack.pop_back();
+    canvasChanged();
     if (fboStack.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (window) {

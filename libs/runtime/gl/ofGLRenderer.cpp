@@ -405,7 +405,7 @@ void ofGLRenderer::startSmoothing() const {
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    of::priv::setAlphaBlendFuncGL(!fboStack.empty());
 }
 
 void ofGLRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
@@ -570,6 +570,7 @@ void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
     fboStack.push_back(&fbo);
     currentFramebufferId = fbo.getId();
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    canvasChanged();
     matrixStack.setRenderSurface(fbo);
     viewport(0, 0, -1, -1, true);
     if (setupScreen) {
@@ -589,6 +590,7 @@ void ofGLRenderer::end(const ofFbo& fbo) {
         framebufferIdStack.pop_back();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    canvasChanged();
     if (!fboStack.empty()) {
         matrixStack.setRenderSurface(*fboStack.back());
     } else if (window) {
