@@ -213,6 +213,53 @@ TEST_P(ofShaderFboTest, FragmentShaderAloneGetsTheDefaultVertexShader) {
     ofSetColor(255);
 }
 
+// The texture coordinates as red and green: 0 to 1 across the rectangle, from its top left.
+TEST_P(ofShaderFboTest, RectangleGivesAShaderTextureCoordinatesAcrossIt) {
+    const std::string fragment =
+        programmable() ? "#version 330 core\nin vec2 texCoordVarying;\nout vec4 fragColor;\n"
+                         "void main() { fragColor = vec4(texCoordVarying, 0.0, 1.0); }\n"
+                       : "#version 120\nvoid main() { gl_FragColor = vec4(gl_TexCoord[0].xy, 0.0, 1.0); }\n";
+    ofShader shader;
+    ASSERT_TRUE(shader.loadFromStrings("", fragment));
+    struct Case {
+        bool batched, centred, afterTriangle;
+    };
+    const Case cases[] = {{false, false, false},
+                          {false, true, false},
+                          {true, false, false},
+                          {true, true, false},
+                          {true, false, true}};
+    const bool wasBatching = renderer->isBatching();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "batched " << c.batched << " centred " << c.centred
+                                          << " after a triangle " << c.afterTriangle);
+        if (!c.batched && programmable()) {
+            continue; // it always batches
+        }
+        renderer->setBatching(c.batched);
+        ofBackground(0, 0, 255);
+        ofSetRectMode(c.centred ? OF_RECTMODE_CENTER : OF_RECTMODE_CORNER);
+        shader.begin();
+        if (c.afterTriangle) {
+            ofDrawTriangle(0, 0, 4, 0, 0, 4);
+        }
+        // 256 x 256 from (100, 100): pixel centres at (i + 0.5) / 256.
+        ofDrawRectangle(c.centred ? 228.f : 100.f, c.centred ? 228.f : 100.f, 256, 256);
+        shader.end();
+        ofSetRectMode(OF_RECTMODE_CORNER);
+        auto near = [](const ofTestPixel& p, int r, int g) {
+            return std::abs(p[0] - r) <= 1 && std::abs(p[1] - g) <= 1 && p[2] == 0;
+        };
+        EXPECT_PRED3(near, readPixel(100, 100), 0, 0);
+        EXPECT_PRED3(near, readPixel(355, 100), 255, 0);
+        EXPECT_PRED3(near, readPixel(100, 355), 0, 255);
+        EXPECT_PRED3(near, readPixel(355, 355), 255, 255);
+        EXPECT_PRED3(near, readPixel(164, 292), 64, 192);
+        EXPECT_EQ(readPixel(99, 200), (ofTestPixel{0, 0, 255, 255}));
+    }
+    renderer->setBatching(wasBatching);
+}
+
 TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     drawScene();
     const std::vector<unsigned char> direct = readFrame();

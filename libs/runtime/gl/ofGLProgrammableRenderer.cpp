@@ -380,6 +380,7 @@ const ofGLProgrammableRenderer::Program& ofGLProgrammableRenderer::programFor(un
 void ofGLProgrammableRenderer::bind(const ofShader& shader) {
     flushBatch();
     userProgram = shader.getProgram();
+    shaderBound = true;
     // Locations are asked again: the id may belong to a program made anew.
     programs.erase(userProgram);
 }
@@ -387,6 +388,7 @@ void ofGLProgrammableRenderer::bind(const ofShader& shader) {
 void ofGLProgrammableRenderer::unbind(const ofShader&) {
     flushBatch();
     userProgram = 0;
+    shaderBound = false;
 }
 
 void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int texture, bool identity) const {
@@ -512,7 +514,7 @@ void ofGLProgrammableRenderer::streamBatchVertices(const BatchVertex* vertices, 
     glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, stride,
                           offsetPointer(offset + offsetof(BatchVertex, r)));
     glDisableVertexAttribArray(ofShader::normalLocation);
-    if (texture) {
+    if (texture || userProgram != 0) {
         glEnableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
                               offsetPointer(offset + offsetof(BatchVertex, u)));
@@ -674,8 +676,10 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     const std::size_t n = run.vertexCount;
     // Every attribute of the draw in one stretch: a buffer grown or orphaned
     // between two of them would lose the ones uploaded before.
+    // A shader of the user's may read texture coordinates without a texture.
+    const bool texCoords = run.texCoords != nullptr && (textured || userProgram != 0);
     reserveStream({n * sizeof(ofVec3f), run.colors ? n * sizeof(ofFloatColor) : 0,
-                   run.normals ? n * sizeof(ofVec3f) : 0, textured ? n * sizeof(ofVec2f) : 0});
+                   run.normals ? n * sizeof(ofVec3f) : 0, texCoords ? n * sizeof(ofVec2f) : 0});
     const std::size_t positions = stream(run.positions, n * sizeof(ofVec3f));
     glEnableVertexAttribArray(ofShader::positionLocation);
     glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(positions));
@@ -694,10 +698,10 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     } else {
         glDisableVertexAttribArray(ofShader::normalLocation);
     }
-    if (textured) {
-        const std::size_t texCoords = stream(run.texCoords, n * sizeof(ofVec2f));
+    if (texCoords) {
+        const std::size_t at = stream(run.texCoords, n * sizeof(ofVec2f));
         glEnableVertexAttribArray(ofShader::texCoordLocation);
-        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(texCoords));
+        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(at));
     } else {
         glDisableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
