@@ -295,6 +295,21 @@ TEST(ofTrueTypeFontTest, OutlinesAreClosedContoursWhereTheGlyphsAre) {
     EXPECT_EQ(outlines[1].getContours().size(), 2u); // the i's stem and dot
     EXPECT_EQ(outlines[0].commands.front().type, ofTextOutlineCommand::MOVE_TO);
     EXPECT_EQ(outlines[0].commands.back().type, ofTextOutlineCommand::CLOSE);
+    for (const ofTextOutline& o : outlines) {
+        for (const ofPolyline& contour : o.getContours()) {
+            EXPECT_TRUE(contour.isClosed());
+            ASSERT_GT(contour.size(), 2u);
+            EXPECT_NE(contour.getVertices().front(), contour.getVertices().back());
+        }
+    }
+    // A contour left open stays open.
+    ofTextOutline open;
+    open.commands.resize(2);
+    open.commands[0].type = ofTextOutlineCommand::MOVE_TO;
+    open.commands[1].type = ofTextOutlineCommand::LINE_TO;
+    open.commands[1].to = ofVec2f(10, 0);
+    ASSERT_EQ(open.getContours().size(), 1u);
+    EXPECT_FALSE(open.getContours()[0].isClosed());
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (const ofTextOutline& o : outlines) {
         for (const ofPolyline& contour : o.getContours(16)) {
