@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -185,7 +186,8 @@ TEST_P(ofShaderFboTest, FragmentShaderAloneGetsTheDefaultVertexShader) {
                                      ? "#version 330 core\nin vec4 colorVarying;\nin vec2 texCoordVarying;\n"
                                        "out vec4 fragColor;\nvoid main() { fragColor = colorVarying.bgra; }\n"
                                      : "#version 120\nvoid main() { gl_FragColor = gl_Color.bgra; }\n";
-    const std::string file = ::testing::TempDir() + "fragmentAlone.frag";
+    // One file per process: the two back ends' runs of this test may run at once.
+    const std::string file = ::testing::TempDir() + "fragmentAlone-" + std::to_string(::getpid()) + ".frag";
     {
         std::ofstream out(file);
         out << fragment;
