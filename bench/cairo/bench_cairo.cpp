@@ -37,7 +37,8 @@ const std::vector<Shape>& scene() {
         for (int i = 0; i < shapes; ++i) {
             out.push_back({i % 2 == 0, at(random), at(random) * 0.75f, size(random), size(random), at(random),
                            at(random) * 0.75f, static_cast<unsigned char>(channel(random)),
-                           static_cast<unsigned char>(channel(random)), static_cast<unsigned char>(channel(random))});
+                           static_cast<unsigned char>(channel(random)),
+                           static_cast<unsigned char>(channel(random))});
         }
         return out;
     }();
@@ -45,7 +46,8 @@ const std::vector<Shape>& scene() {
 }
 
 std::string file(const char* name) {
-    return (boost::filesystem::temp_directory_path() / (std::string("bench_cairo_") + name + ".pdf")).string();
+    return (boost::filesystem::temp_directory_path() / (std::string("bench_cairo_") + name + ".pdf"))
+        .string();
 }
 
 void BM_CairoRendererPdf(benchmark::State& state) {
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("ofCairoRenderer / Cairo directly (CPU time per file, ms; goal <= 1.1):", "ours",
-                         "Cairo", {{"10 000 shapes to a PDF", "BM_CairoRendererPdf/repeats:5", "BM_CairoDirectPdf/repeats:5"}});
+    reporter.printRatios(
+        "ofCairoRenderer / Cairo directly (CPU time per file, ms; goal <= 1.1):", "ours", "Cairo",
+        {{"10 000 shapes to a PDF", "BM_CairoRendererPdf/repeats:5", "BM_CairoDirectPdf/repeats:5"}});
     return 0;
 }
