@@ -142,6 +142,9 @@ bool ofGLProgrammableRenderer::setup(int major, int minor) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferSize), nullptr, GL_STREAM_DRAW);
 
     keepBatching();
+    // The front end's colours and filled triangles go into the batch inline.
+    directDrawIntoBatch();
+    styleStateChanged();
     setupGraphicDefaults();
     viewport(0, 0, -1, -1, true);
     setupScreenPerspective(-1, -1, 60, 0, 0);

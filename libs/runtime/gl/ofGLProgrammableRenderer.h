@@ -102,6 +102,8 @@ protected:
     void drawBatchNow(const BatchVertex* vertices, std::size_t count, ofPrimitiveMode primitive,
                       unsigned int texture, bool filled) const override;
     void drawRunNow(const ofVertexRun& run) const override;
+    // Always batching: the shortcut is on for colours, and for triangles while filling.
+    void styleStateChanged() override { refreshBatchedDirectDraw(batching); }
 
 private:
     // A program with the locations of the built-in uniforms it uses (-1 where it has none).

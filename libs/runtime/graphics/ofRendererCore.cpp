@@ -646,6 +646,23 @@ void ofRendererCore::keepBatching() {
     setBatching(true);
 }
 
+void ofRendererCore::directDrawIntoBatch() {
+    directDraw.styleColor = &currentStyle.color;
+    directDraw.batchColor = color;
+    directDraw.batchColorStale = &colorStale;
+    directDraw.appendTriangle = appendDirectTriangle;
+    directDraw.context = this;
+}
+
+void ofRendererCore::appendDirectTriangle(const void* context, const float* c) {
+    const auto* core = static_cast<const ofRendererCore*>(context);
+    BatchVertex* out = core->appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 3);
+    const float r = core->color[0], g = core->color[1], b = core->color[2], a = core->color[3];
+    out[0] = BatchVertex{c[0], c[1], 0.f, r, g, b, a, 0.f, 0.f};
+    out[1] = BatchVertex{c[3], c[4], 0.f, r, g, b, a, 0.f, 0.f};
+    out[2] = BatchVertex{c[6], c[7], 0.f, r, g, b, a, 0.f, 0.f};
+}
+
 void ofRendererCore::setBatching(bool on) {
     if (on == batching || (!on && alwaysBatching)) {
         return;

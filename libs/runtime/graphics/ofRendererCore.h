@@ -259,6 +259,14 @@ protected:
     const ofPolyline& circleTemplate() const { return circlePolyline; }
     // Turns batching on for good (the programmable back end): setBatching(false) is then ignored.
     void keepBatching();
+    // Points the front end's shortcut at the batch (a back end that always batches):
+    // colours go to the batch's colour, filled triangles into the batch.
+    void directDrawIntoBatch();
+    // The shortcut on while allowed: colours always, triangles while filling.
+    void refreshBatchedDirectDraw(bool allowed) {
+        directDraw.batchColors = allowed;
+        directDraw.batchTriangles = allowed && currentStyle.filled;
+    }
     // At a frame's end: the scissor goes, as a frame starts without one.
     void endScissor() {
         if (scissorOn) disableScissor();
@@ -299,6 +307,7 @@ private:
         return at;
     }
     void startBatchRun(ofPrimitiveMode primitive, unsigned int texture, bool filled) const;
+    static void appendDirectTriangle(const void* core, const float* corners);
     // An outline wider than a pixel: its stroke's triangles, with the style's joins and caps.
     void drawWideOutline(const std::vector<ofVec3f>& points, ofPrimitiveMode primitive) const;
     // Whether the run goes into the batch, and appends it if so.

@@ -57,24 +57,31 @@ struct DirectDraw {
     // A filled triangle on z = 0 has its corners stored in `triangle`, then
     // fillTriangle draws them.
     bool triangles = false;
+    // The same for a back end that batches: the colour's floats go to batchColor
+    // (and *batchColorStale is set), the corners to appendTriangle with `context`.
+    bool batchColors = false;
+    bool batchTriangles = false;
     // Set by every colour taken this way; the renderer keeps it otherwise.
     bool colorInStyle = false;
     ofColor* styleColor = nullptr;
     void (*applyColor)(float r, float g, float b, float a) = nullptr;
     void (*fillTriangle)(const float* corners) = nullptr;
+    float* batchColor = nullptr;
+    bool* batchColorStale = nullptr;
+    void (*appendTriangle)(const void* context, const float* corners) = nullptr;
+    const void* context = nullptr;
     // x, y, z of the three corners; only x and y are ever written, the z stay 0.
     float triangle[9] = {};
 
     // Whether the colour was taken; if not, the renderer's setColor must be called.
     [[gnu::always_inline]] bool setColor(int r, int g, int b, int a) {
-        if (!colors || ((r | g | b | a) & ~0xff) != 0) {
+        if (__builtin_expect(!colors, 0)) {
+            return setBatchColor(r, g, b, a);
+        }
+        if (((r | g | b | a) & ~0xff) != 0) {
             return false;
         }
-        styleColor->r = static_cast<unsigned char>(r);
-        styleColor->g = static_cast<unsigned char>(g);
-        styleColor->b = static_cast<unsigned char>(b);
-        styleColor->a = static_cast<unsigned char>(a);
-        colorInStyle = true;
+        storeInStyle(r, g, b, a);
         applyColor(static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
                    static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f);
         return true;
@@ -82,17 +89,50 @@ struct DirectDraw {
 
     // Whether the triangle was drawn; if not, the renderer's drawTriangle must be called.
     [[gnu::always_inline]] bool drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-        if (!triangles) {
+        if (__builtin_expect(!triangles, 0)) {
+            return appendBatchTriangle(x1, y1, x2, y2, x3, y3);
+        }
+        storeCorners(x1, y1, x2, y2, x3, y3);
+        fillTriangle(triangle);
+        return true;
+    }
+
+private:
+    [[gnu::always_inline]] bool setBatchColor(int r, int g, int b, int a) {
+        if (!batchColors || ((r | g | b | a) & ~0xff) != 0) {
             return false;
         }
+        storeInStyle(r, g, b, a);
+        batchColor[0] = static_cast<float>(r) / 255.f;
+        batchColor[1] = static_cast<float>(g) / 255.f;
+        batchColor[2] = static_cast<float>(b) / 255.f;
+        batchColor[3] = static_cast<float>(a) / 255.f;
+        *batchColorStale = true;
+        return true;
+    }
+    [[gnu::always_inline]] bool appendBatchTriangle(float x1, float y1, float x2, float y2, float x3,
+                                                    float y3) {
+        if (!batchTriangles) {
+            return false;
+        }
+        storeCorners(x1, y1, x2, y2, x3, y3);
+        appendTriangle(context, triangle);
+        return true;
+    }
+    [[gnu::always_inline]] void storeInStyle(int r, int g, int b, int a) {
+        styleColor->r = static_cast<unsigned char>(r);
+        styleColor->g = static_cast<unsigned char>(g);
+        styleColor->b = static_cast<unsigned char>(b);
+        styleColor->a = static_cast<unsigned char>(a);
+        colorInStyle = true;
+    }
+    [[gnu::always_inline]] void storeCorners(float x1, float y1, float x2, float y2, float x3, float y3) {
         triangle[0] = x1;
         triangle[1] = y1;
         triangle[3] = x2;
         triangle[4] = y2;
         triangle[6] = x3;
         triangle[7] = y3;
-        fillTriangle(triangle);
-        return true;
     }
 };
 
