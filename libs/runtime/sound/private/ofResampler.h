@@ -1,0 +1,36 @@
+#pragma once
+
+// Rate conversion of interleaved floats (libsamplerate), for a player's speed and for files
+// whose rate differs from the mixer's. process() allocates nothing: it runs on the audio thread.
+
+#include <cstddef>
+#include <string>
+
+namespace of {
+namespace priv {
+
+class Resampler {
+public:
+    Resampler() = default;
+    ~Resampler();
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+
+    // Keeps the converter when the channel count is the one it has.
+    bool setup(int channels, std::string& error);
+    void reset();
+    // Output frames per input frame, within [1/256, 256].
+    static constexpr double minRatio = 1.0 / 256;
+    static constexpr double maxRatio = 256;
+    // Reads up to inFrames and writes up to outFrames; `used` says how many frames it read.
+    // Returns the frames written, or -1 on an error.
+    long process(const float* in, long inFrames, float* out, long outFrames, double ratio, bool endOfInput,
+                 long& used);
+
+private:
+    void* state = nullptr;
+    int channels = 0;
+};
+
+} // namespace priv
+} // namespace of
