@@ -23,7 +23,8 @@ struct ProbeOutput : ofBaseSoundOutput {
     int channels = 0;
     int rate = 0;
     void audioOut(ofSoundBuffer& buffer) override {
-        if (buffer.getNumFrames() != frames || buffer.getNumChannels() != channels || buffer.getSampleRate() != rate ||
+        if (buffer.getNumFrames() != frames || buffer.getNumChannels() != channels ||
+            buffer.getSampleRate() != rate ||
             buffer.getTickCount() != static_cast<unsigned long long>(calls.load())) {
             wrongShape = true;
         }
@@ -56,7 +57,8 @@ struct ToneOutput : ofBaseSoundOutput {
             const float value = amplitude * static_cast<float>(std::sin(phase));
             phase += 2 * M_PI * frequency / buffer.getSampleRate();
             for (int c = 0; c < channels; ++c) {
-                buffer[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = c == 0 ? value : 0.5f * value;
+                buffer[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                    c == 0 ? value : 0.5f * value;
             }
         }
     }
@@ -126,8 +128,10 @@ TEST(ofSoundStreamTest, ListsTheServersDevice) {
     ofSoundStream stream;
     const std::vector<ofSoundDevice> devices = stream.getDeviceList(ofSoundDevice::Api::PULSE);
     // The null sink and its monitor.
-    const auto sink = std::find_if(devices.begin(), devices.end(), [](const ofSoundDevice& d) { return d.outputChannels == 2; });
-    const auto monitor = std::find_if(devices.begin(), devices.end(), [](const ofSoundDevice& d) { return d.inputChannels == 2; });
+    const auto sink = std::find_if(devices.begin(), devices.end(),
+                                   [](const ofSoundDevice& d) { return d.outputChannels == 2; });
+    const auto monitor = std::find_if(devices.begin(), devices.end(),
+                                      [](const ofSoundDevice& d) { return d.inputChannels == 2; });
     ASSERT_NE(sink, devices.end());
     ASSERT_NE(monitor, devices.end());
     EXPECT_TRUE(sink->isDefaultOutput);

@@ -11,8 +11,8 @@
 
 namespace sound_test {
 
-bool writeSound(const std::string& path, const std::string& format, int rate, int channels, std::size_t frames,
-                const std::function<float(std::size_t, int)>& sample) {
+bool writeSound(const std::string& path, const std::string& format, int rate, int channels,
+                std::size_t frames, const std::function<float(std::size_t, int)>& sample) {
     static const std::map<std::string, int> formats = {
         {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},   {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
         {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
@@ -37,7 +37,8 @@ bool writeSound(const std::string& path, const std::string& format, int rate, in
         block.resize(n * static_cast<std::size_t>(channels));
         for (std::size_t f = 0; f < n; ++f) {
             for (int c = 0; c < channels; ++c) {
-                block[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = sample(at + f, c);
+                block[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                    sample(at + f, c);
             }
         }
         sf_writef_float(file, block.data(), static_cast<sf_count_t>(n));
@@ -54,7 +55,8 @@ bool writeTone(const std::string& path, const std::string& format, int rate, int
 }
 
 TempFolder::TempFolder() {
-    path = (boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("sound-test-%%%%%%%%")).string();
+    path = (boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("sound-test-%%%%%%%%"))
+               .string();
     boost::filesystem::create_directories(path);
 }
 
@@ -65,14 +67,16 @@ TempFolder::~TempFolder() {
 
 std::vector<float> channelOf(const std::vector<float>& interleaved, int channels, int channel) {
     std::vector<float> out;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size(); i += static_cast<std::size_t>(channels)) {
+    for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size();
+         i += static_cast<std::size_t>(channels)) {
         out.push_back(interleaved[i]);
     }
     return out;
 }
 
 float rms(const std::vector<float>& samples, std::size_t from, std::size_t count) {
-    const std::size_t end = std::min(samples.size(), count == std::size_t(-1) ? samples.size() : from + count);
+    const std::size_t end =
+        std::min(samples.size(), count == std::size_t(-1) ? samples.size() : from + count);
     if (from >= end) {
         return 0;
     }
@@ -84,7 +88,8 @@ float rms(const std::vector<float>& samples, std::size_t from, std::size_t count
 }
 
 double frequencyOf(const std::vector<float>& samples, int rate, std::size_t from, std::size_t count) {
-    const std::size_t end = std::min(samples.size(), count == std::size_t(-1) ? samples.size() : from + count);
+    const std::size_t end =
+        std::min(samples.size(), count == std::size_t(-1) ? samples.size() : from + count);
     double first = -1, last = -1;
     int crossings = 0;
     for (std::size_t i = from + 1; i < end; ++i) {
@@ -143,7 +148,8 @@ bool Recorder::waitFrames(std::size_t count, double timeout) {
 }
 
 std::vector<float> Recorder::samples() const {
-    return std::vector<float>(storage.begin(), storage.begin() + static_cast<long>(filled.load(std::memory_order_acquire)));
+    return std::vector<float>(storage.begin(),
+                              storage.begin() + static_cast<long>(filled.load(std::memory_order_acquire)));
 }
 
 } // namespace sound_test

@@ -15,22 +15,23 @@
 #include "ofSoundStream.h"
 
 // Skips the test, saying why, unless scripts/with-audio started a server for it.
-#define OF_REQUIRE_SOUND_SERVER()                                                                          \
-    do {                                                                                                   \
-        if (const char* reason = std::getenv("OF_SOUND_UNAVAILABLE")) {                                   \
-            GTEST_SKIP() << "no sound server: " << reason;                                                 \
-        }                                                                                                  \
-        if (!std::getenv("PULSE_SERVER")) {                                                                \
-            GTEST_SKIP() << "no sound server: PULSE_SERVER is not set (run the suite under scripts/with-audio)"; \
-        }                                                                                                  \
+#define OF_REQUIRE_SOUND_SERVER()                                                                            \
+    do {                                                                                                     \
+        if (const char* reason = std::getenv("OF_SOUND_UNAVAILABLE")) {                                      \
+            GTEST_SKIP() << "no sound server: " << reason;                                                   \
+        }                                                                                                    \
+        if (!std::getenv("PULSE_SERVER")) {                                                                  \
+            GTEST_SKIP()                                                                                     \
+                << "no sound server: PULSE_SERVER is not set (run the suite under scripts/with-audio)";      \
+        }                                                                                                    \
     } while (false)
 
 namespace sound_test {
 
 // libsndfile's major formats by name: "wav", "aiff", "flac", "ogg", "opus", "mp3".
 // Writes frames of `channels` channels; `sample(frame, channel)` gives each value.
-bool writeSound(const std::string& path, const std::string& format, int rate, int channels, std::size_t frames,
-                const std::function<float(std::size_t, int)>& sample);
+bool writeSound(const std::string& path, const std::string& format, int rate, int channels,
+                std::size_t frames, const std::function<float(std::size_t, int)>& sample);
 bool writeTone(const std::string& path, const std::string& format, int rate, int channels, double seconds,
                double frequency, float amplitude);
 

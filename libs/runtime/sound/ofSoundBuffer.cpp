@@ -46,7 +46,8 @@ float ofSoundBuffer::getRMSAmplitudeChannel(int channel) const {
         return 0.f;
     }
     double sum = 0;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < buffer.size(); i += static_cast<std::size_t>(channels)) {
+    for (std::size_t i = static_cast<std::size_t>(channel); i < buffer.size();
+         i += static_cast<std::size_t>(channels)) {
         sum += static_cast<double>(buffer[i]) * buffer[i];
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(frames)));

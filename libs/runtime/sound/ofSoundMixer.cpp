@@ -40,6 +40,8 @@ struct Voice {
     of::priv::Resampler resampler;
     // The audio thread's own.
     long long inputFrame = 0;
+    // The frame the listener hears: the converter reads ahead of it.
+    double heardFrame = 0;
     bool direct = true;
     float gainLeft = 0, gainRight = 0;
 };
@@ -176,7 +178,8 @@ void Mixer::recycle() {
 }
 
 of::priv::VoiceHandle Mixer::start(const of::priv::VoiceSource& source,
-                                   const std::shared_ptr<of::priv::PlayerControls>& controls, double startFrame) {
+                                   const std::shared_ptr<of::priv::PlayerControls>& controls,
+                                   double startFrame) {
     if (!ensureStream()) {
         return {};
     }
@@ -193,7 +196,8 @@ of::priv::VoiceHandle Mixer::start(const of::priv::VoiceSource& source,
         }
     }
     if (!slot) {
-        ofLogWarning(moduleName) << "play(): all " << voiceCount << " voices are playing, this sound is not started";
+        ofLogWarning(moduleName) << "play(): all " << voiceCount
+                                 << " voices are playing, this sound is not started";
         return {};
     }
     const int channels = source.sound ? source.sound->channels : source.stream->channels();
@@ -205,6 +209,7 @@ of::priv::VoiceHandle Mixer::start(const of::priv::VoiceSource& source,
     slot->source = source;
     slot->controls = controls;
     slot->inputFrame = static_cast<long long>(startFrame);
+    slot->heardFrame = startFrame;
     slot->position.store(startFrame, std::memory_order_relaxed);
     slot->seekTo.store(-1, std::memory_order_relaxed);
     slot->stopRequested.store(false, std::memory_order_relaxed);
@@ -334,6 +339,7 @@ std::size_t Mixer::renderVoice(Voice& voice, std::size_t frames, double ratio, b
             std::memcpy(scratch.data() + produced * step, input, n * step * sizeof(float));
             produced += n;
             voice.inputFrame += static_cast<long long>(n);
+            voice.heardFrame += static_cast<double>(n);
             if (voice.source.stream) {
                 voice.source.stream->consume(n);
             }
@@ -344,15 +350,16 @@ std::size_t Mixer::renderVoice(Voice& voice, std::size_t frames, double ratio, b
             voice.direct = false;
         }
         long used = 0;
-        const long made = voice.resampler.process(input, static_cast<long>(std::min<std::size_t>(available, 8192)),
-                                                  scratch.data() + produced * step,
-                                                  static_cast<long>(frames - produced), ratio, atEnd, used);
+        const long made = voice.resampler.process(
+            input, static_cast<long>(std::min<std::size_t>(available, 8192)),
+            scratch.data() + produced * step, static_cast<long>(frames - produced), ratio, atEnd, used);
         if (made < 0) {
             ended = true;
             break;
         }
         produced += static_cast<std::size_t>(made);
         voice.inputFrame += used;
+        voice.heardFrame += static_cast<double>(made) / ratio;
         if (voice.source.stream && used > 0) {
             voice.source.stream->consume(static_cast<std::size_t>(used));
         }
@@ -372,6 +379,7 @@ void Mixer::mixVoice(Voice& voice, float* out, std::size_t frames, int channels,
     const double seekTo = voice.seekTo.exchange(-1, std::memory_order_acq_rel);
     if (seekTo >= 0) {
         voice.inputFrame = static_cast<long long>(seekTo);
+        voice.heardFrame = seekTo;
         voice.resampler.reset();
         voice.direct = true;
     }
@@ -379,15 +387,21 @@ void Mixer::mixVoice(Voice& voice, float* out, std::size_t frames, int channels,
     if (controls.paused.load(std::memory_order_relaxed)) {
         return;
     }
-    const int sourceChannels = voice.source.sound ? voice.source.sound->channels : voice.source.stream->channels();
-    const int sourceRate = voice.source.sound ? voice.source.sound->sampleRate : voice.source.stream->sampleRate();
+    const int sourceChannels =
+        voice.source.sound ? voice.source.sound->channels : voice.source.stream->channels();
+    const int sourceRate =
+        voice.source.sound ? voice.source.sound->sampleRate : voice.source.stream->sampleRate();
     const float speed = controls.speed.load(std::memory_order_relaxed);
     const double ratio = static_cast<double>(rate) / (static_cast<double>(sourceRate) * speed);
     bool ended = false;
     const std::size_t made = renderVoice(voice, frames, ratio, ended);
-    voice.position.store(voice.source.sound ? static_cast<double>(voice.inputFrame)
-                                            : static_cast<double>(voice.source.stream->position()),
-                         std::memory_order_relaxed);
+    const double length = voice.source.sound ? static_cast<double>(voice.source.sound->frames)
+                                             : static_cast<double>(voice.source.stream->frames());
+    if (voice.heardFrame >= length && length > 0) {
+        voice.heardFrame =
+            controls.loop.load(std::memory_order_relaxed) ? std::fmod(voice.heardFrame, length) : length;
+    }
+    voice.position.store(voice.heardFrame, std::memory_order_relaxed);
 
     float left = 0, right = 0;
     targetGains(controls, sourceChannels, left, right);
@@ -451,14 +465,15 @@ void Mixer::mix(float* out, std::size_t frames, int channels, int rate) {
         return;
     }
     for (std::size_t done = 0; done < frames; done += passFrames) {
-        mixPass(out + done * static_cast<std::size_t>(channels), std::min(passFrames, frames - done), channels, rate);
+        mixPass(out + done * static_cast<std::size_t>(channels), std::min(passFrames, frames - done),
+                channels, rate);
     }
 }
 
 float* Mixer::spectrumBands(int count) {
     if (count < 1 || count > maxBands) {
-        ofLogWarning(moduleName) << "ofSoundGetSpectrum(): " << count << " bands is not between 1 and " << maxBands
-                                 << ", using " << std::clamp(count, 1, maxBands);
+        ofLogWarning(moduleName) << "ofSoundGetSpectrum(): " << count << " bands is not between 1 and "
+                                 << maxBands << ", using " << std::clamp(count, 1, maxBands);
         count = std::clamp(count, 1, maxBands);
     }
     if (!spectrum) {
@@ -469,7 +484,8 @@ float* Mixer::spectrumBands(int count) {
     const std::size_t end = historyEnd.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < spectrumSize; ++i) {
         const std::size_t at = end + historySize - spectrumSize + i;
-        snapshot[i] = end + i >= spectrumSize ? history[at % historySize].load(std::memory_order_relaxed) : 0.f;
+        snapshot[i] =
+            end + i >= spectrumSize ? history[at % historySize].load(std::memory_order_relaxed) : 0.f;
     }
     spectrum->magnitudes(snapshot.data(), bins.data());
     bands.assign(static_cast<std::size_t>(count), 0.f);
@@ -491,7 +507,8 @@ float* Mixer::spectrumBands(int count) {
 
 } // namespace
 
-of::priv::VoiceHandle of::priv::startVoice(const VoiceSource& source, const std::shared_ptr<PlayerControls>& controls,
+of::priv::VoiceHandle of::priv::startVoice(const VoiceSource& source,
+                                           const std::shared_ptr<PlayerControls>& controls,
                                            double startFrame) {
     return mixer().start(source, controls, startFrame);
 }
@@ -554,7 +571,8 @@ void ofSoundStopAll() {
 
 void ofSoundSetVolume(float volume) {
     if (!std::isfinite(volume) || volume < 0) {
-        ofLogWarning(moduleName) << "ofSoundSetVolume(): volume " << volume << " is not a finite value of 0 or more, using 0";
+        ofLogWarning(moduleName) << "ofSoundSetVolume(): volume " << volume
+                                 << " is not a finite value of 0 or more, using 0";
         volume = 0;
     }
     mixer().master.store(volume, std::memory_order_relaxed);

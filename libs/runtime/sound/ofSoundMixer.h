@@ -15,7 +15,8 @@
 //         double phase = 0;
 //         void mixInto(float* out, std::size_t frames, int channels, int rate) override {
 //             for (std::size_t f = 0; f < frames; ++f, phase += 440.0 / rate)
-//                 for (int c = 0; c < channels; ++c) out[f * channels + c] += 0.2f * std::sin(6.2832 * phase);
+//                 for (int c = 0; c < channels; ++c) out[f * channels + c] += 0.2f * std::sin(6.2832 *
+//                 phase);
 //         }
 //     };
 //     auto tone = std::make_shared<Tone>();

@@ -24,7 +24,9 @@ struct SoundPlayerState {
     // Where the next play() starts, in frames of the file.
     double startFrame = 0;
 
-    int rate() const { return source.sound ? source.sound->sampleRate : source.stream ? source.stream->sampleRate() : 0; }
+    int rate() const {
+        return source.sound ? source.sound->sampleRate : source.stream ? source.stream->sampleRate() : 0;
+    }
     double frames() const {
         return source.sound    ? static_cast<double>(source.sound->frames)
                : source.stream ? static_cast<double>(source.stream->frames())
@@ -34,8 +36,9 @@ struct SoundPlayerState {
 
     // Forgets voices that ended; the last one left is the one positions speak of.
     void prune() {
-        voices.erase(std::remove_if(voices.begin(), voices.end(), [](VoiceHandle v) { return !isVoicePlaying(v); }),
-                     voices.end());
+        voices.erase(
+            std::remove_if(voices.begin(), voices.end(), [](VoiceHandle v) { return !isVoicePlaying(v); }),
+            voices.end());
     }
     void stopAll() {
         for (VoiceHandle voice : voices) {
@@ -109,7 +112,8 @@ void ofSoundPlayer::play() {
     if (state->source.stream) {
         state->source.stream->seek(static_cast<long long>(state->startFrame));
     }
-    const of::priv::VoiceHandle voice = of::priv::startVoice(state->source, state->controls, state->startFrame);
+    const of::priv::VoiceHandle voice =
+        of::priv::startVoice(state->source, state->controls, state->startFrame);
     if (voice.index >= 0) {
         state->voices.push_back(voice);
     }
@@ -126,7 +130,8 @@ void ofSoundPlayer::setPaused(bool paused) {
 
 void ofSoundPlayer::setVolume(float volume) {
     if (!std::isfinite(volume) || volume < 0) {
-        ofLogWarning(moduleName) << "setVolume(): volume " << volume << " is not a finite value of 0 or more, using 0";
+        ofLogWarning(moduleName) << "setVolume(): volume " << volume
+                                 << " is not a finite value of 0 or more, using 0";
         volume = 0;
     }
     state->controls->volume.store(volume);
@@ -191,7 +196,8 @@ float ofSoundPlayer::getPosition() const {
         return 0;
     }
     state->prune();
-    const double frame = state->voices.empty() ? state->startFrame : of::priv::voicePosition(state->voices.back());
+    const double frame =
+        state->voices.empty() ? state->startFrame : of::priv::voicePosition(state->voices.back());
     return static_cast<float>(std::clamp(frame / state->frames(), 0.0, 1.0));
 }
 

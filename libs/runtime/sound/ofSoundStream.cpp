@@ -117,7 +117,8 @@ void SoundStreamCore::countLateness(bool underflow, bool overflow) {
     ++deviceBuffers;
 }
 
-void SoundStreamCore::process(float* out, const float* in, unsigned int frames, bool underflow, bool overflow) {
+void SoundStreamCore::process(float* out, const float* in, unsigned int frames, bool underflow,
+                              bool overflow) {
     countLateness(underflow, overflow);
     ofBaseSoundInput* input = inListener.load(std::memory_order_acquire);
     ofBaseSoundOutput* output = outListener.load(std::memory_order_acquire);
@@ -127,7 +128,8 @@ void SoundStreamCore::process(float* out, const float* in, unsigned int frames, 
         std::size_t done = 0;
         while (done < frames) {
             const std::size_t n = std::min<std::size_t>(block - inFilled, frames - done);
-            std::memcpy(inBuffer.data() + inFilled * channels, in + done * channels, n * channels * sizeof(float));
+            std::memcpy(inBuffer.data() + inFilled * channels, in + done * channels,
+                        n * channels * sizeof(float));
             inFilled += n;
             done += n;
             if (inFilled == block) {
@@ -158,7 +160,8 @@ void SoundStreamCore::process(float* out, const float* in, unsigned int frames, 
             const std::size_t n = std::min<std::size_t>(block - outUsed, frames - done);
             // A listener that resized the buffer gets silence rather than a read past its end.
             if (outBuffer.size() == block * channels) {
-                std::memcpy(out + done * channels, outBuffer.data() + outUsed * channels, n * channels * sizeof(float));
+                std::memcpy(out + done * channels, outBuffer.data() + outUsed * channels,
+                            n * channels * sizeof(float));
             } else {
                 std::memset(out + done * channels, 0, n * channels * sizeof(float));
             }
@@ -174,17 +177,18 @@ bool SoundStreamCore::setup(const ofSoundStreamSettings& wanted) {
         ofLogError(moduleName) << "setup(): " << why << ", the stream stays closed";
         return false;
     };
-    if (wanted.numOutputChannels < 0 || wanted.numInputChannels < 0 || wanted.numOutputChannels > maxChannels ||
-        wanted.numInputChannels > maxChannels) {
-        return fail("numOutputChannels " + std::to_string(wanted.numOutputChannels) + " and numInputChannels " +
-                    std::to_string(wanted.numInputChannels) + " must be 0 to " + std::to_string(maxChannels));
+    if (wanted.numOutputChannels < 0 || wanted.numInputChannels < 0 ||
+        wanted.numOutputChannels > maxChannels || wanted.numInputChannels > maxChannels) {
+        return fail("numOutputChannels " + std::to_string(wanted.numOutputChannels) +
+                    " and numInputChannels " + std::to_string(wanted.numInputChannels) + " must be 0 to " +
+                    std::to_string(maxChannels));
     }
     if (wanted.numOutputChannels == 0 && wanted.numInputChannels == 0) {
         return fail("numOutputChannels and numInputChannels are both 0");
     }
     if (wanted.sampleRate < minRate || wanted.sampleRate > maxRate) {
-        return fail("sampleRate " + std::to_string(wanted.sampleRate) + " is not between " + std::to_string(minRate) +
-                    " and " + std::to_string(maxRate));
+        return fail("sampleRate " + std::to_string(wanted.sampleRate) + " is not between " +
+                    std::to_string(minRate) + " and " + std::to_string(maxRate));
     }
     if (wanted.bufferSize == 0 || wanted.bufferSize > maxBufferSize) {
         return fail("bufferSize " + std::to_string(wanted.bufferSize) + " is not between 1 and " +
@@ -238,8 +242,9 @@ bool SoundStreamCore::setup(const ofSoundStreamSettings& wanted) {
             named = "\"" + settings.inDevice->name + "\" ";
         }
         return fail("cannot open " + named + "(" + std::to_string(settings.numOutputChannels) + " out, " +
-                    std::to_string(settings.numInputChannels) + " in, " + std::to_string(settings.sampleRate) +
-                    " Hz, " + std::to_string(settings.bufferSize) + " frames): " + error);
+                    std::to_string(settings.numInputChannels) + " in, " +
+                    std::to_string(settings.sampleRate) + " Hz, " + std::to_string(settings.bufferSize) +
+                    " frames): " + error);
     }
     deviceFrames = opened.bufferFrames;
     deviceSeconds = static_cast<double>(deviceFrames) / settings.sampleRate;
@@ -301,7 +306,8 @@ std::vector<ofSoundDevice> ofSoundStream::getDeviceList(ofSoundDevice::Api api) 
 }
 
 std::vector<ofSoundDevice> ofSoundStream::getMatchingDevices(const std::string& name, unsigned int inChannels,
-                                                             unsigned int outChannels, ofSoundDevice::Api api) const {
+                                                             unsigned int outChannels,
+                                                             ofSoundDevice::Api api) const {
     std::vector<ofSoundDevice> matching;
     for (ofSoundDevice& device : getDeviceList(api)) {
         if (device.name.find(name) != std::string::npos && device.inputChannels >= inChannels &&

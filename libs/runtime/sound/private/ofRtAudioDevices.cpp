@@ -142,7 +142,8 @@ of::priv::OpenedSoundDevice openWith(Api api, const of::priv::SoundDeviceRequest
         const std::string outLabel = hasOut ? deviceLabel(*audio, request.outDeviceID, true, api) : "";
         const std::string inLabel = hasIn ? deviceLabel(*audio, request.inDeviceID, false, api) : "";
         name = hasOut && hasIn ? outLabel + " and " + inLabel : hasOut ? outLabel : inLabel;
-        for (const auto& [wanted, isOut] : {std::pair{request.outDeviceID, true}, std::pair{request.inDeviceID, false}}) {
+        for (const auto& [wanted, isOut] :
+             {std::pair{request.outDeviceID, true}, std::pair{request.inDeviceID, false}}) {
             if ((isOut ? hasOut : hasIn) && wanted >= 0 && static_cast<unsigned int>(wanted) >= count) {
                 error = name + ": no such device (" + std::to_string(count) + " listed)";
                 return opened;
@@ -155,8 +156,8 @@ of::priv::OpenedSoundDevice openWith(Api api, const of::priv::SoundDeviceRequest
         out.deviceId = request.outDeviceID >= 0 ? static_cast<unsigned int>(request.outDeviceID)
                                                 : audio->getDefaultOutputDevice();
         out.nChannels = static_cast<unsigned int>(request.outChannels);
-        in.deviceId =
-            request.inDeviceID >= 0 ? static_cast<unsigned int>(request.inDeviceID) : audio->getDefaultInputDevice();
+        in.deviceId = request.inDeviceID >= 0 ? static_cast<unsigned int>(request.inDeviceID)
+                                              : audio->getDefaultInputDevice();
         in.nChannels = static_cast<unsigned int>(request.inChannels);
         RtAudio::StreamOptions options;
         options.numberOfBuffers = request.numBuffers;
@@ -183,8 +184,9 @@ of::priv::OpenedSoundDevice openWith(Api api, const of::priv::SoundDeviceRequest
 
 } // namespace
 
-of::priv::OpenedSoundDevice of::priv::openSoundDevice(const SoundDeviceRequest& request, SoundDeviceCallback callback,
-                                                      void* user, std::string& error) {
+of::priv::OpenedSoundDevice of::priv::openSoundDevice(const SoundDeviceRequest& request,
+                                                      SoundDeviceCallback callback, void* user,
+                                                      std::string& error) {
     if (request.api != Api::DEFAULT) {
         return openWith(request.api, request, callback, user, error);
     }

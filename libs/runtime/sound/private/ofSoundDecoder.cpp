@@ -78,21 +78,48 @@ void fold(const float* in, std::size_t frames, int from, float* out) {
     for (std::size_t f = 0; f < frames; ++f) {
         float left = 0, right = 0;
         for (int c = 0; c < from; ++c) {
-            (c % 2 == 0 ? left : right) += in[f * static_cast<std::size_t>(from) + static_cast<std::size_t>(c)];
+            (c % 2 == 0 ? left : right) +=
+                in[f * static_cast<std::size_t>(from) + static_cast<std::size_t>(c)];
         }
         out[2 * f] = left * scale;
         out[2 * f + 1] = right * (from % 2 == 0 ? scale : 1.f / static_cast<float>(from / 2));
     }
 }
 
+// NOTE: libsndfile shortens a data chunk that runs past the end of the file to what is there
+// and only says so in its log ("data : N (should be M)"), so a cut file would play as a shorter
+// one. The log is the only place that tells.
+bool isTruncated(SNDFILE* file) {
+    char log[4096] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
+    for (const char* line = log; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const std::string text(line, end ? static_cast<std::size_t>(end - line) : std::strlen(line));
+        if ((text.rfind("data", 0) == 0 || text.rfind("SSND", 0) == 0) &&
+            text.find("(should be") != std::string::npos) {
+            return true;
+        }
+        if (!end) {
+            break;
+        }
+        line = end + 1;
+    }
+    return false;
+}
+
 bool decodeOpened(SNDFILE* file, const SF_INFO& info, of::priv::DecodedSound& sound, std::string& error) {
     if (!checkInfo(info, error)) {
+        return false;
+    }
+    if (isTruncated(file)) {
+        error = "the file is truncated: its data chunk is longer than the file";
         return false;
     }
     const int outChannels = std::min(info.channels, 2);
     const std::size_t claimed = static_cast<std::size_t>(info.frames);
     if (claimed > of::priv::maxDecodedSamples / static_cast<std::size_t>(outChannels)) {
-        error = "its header claims " + std::to_string(info.frames) + " frames, too long to decode whole (load it streamed)";
+        error = "its header claims " + std::to_string(info.frames) +
+                " frames, too long to decode whole (load it streamed)";
         return false;
     }
     sound.samples.clear();
@@ -105,7 +132,8 @@ bool decodeOpened(SNDFILE* file, const SF_INFO& info, of::priv::DecodedSound& so
             break;
         }
         // Grows with what was read, never by the header's claim.
-        sound.samples.resize((frames + static_cast<std::size_t>(got)) * static_cast<std::size_t>(outChannels));
+        sound.samples.resize((frames + static_cast<std::size_t>(got)) *
+                             static_cast<std::size_t>(outChannels));
         fold(block.data(), static_cast<std::size_t>(got), info.channels,
              sound.samples.data() + frames * static_cast<std::size_t>(outChannels));
         frames += static_cast<std::size_t>(got);
@@ -140,7 +168,8 @@ bool of::priv::decodeSoundFile(const std::string& path, DecodedSound& sound, std
     return ok;
 }
 
-bool of::priv::decodeSoundMemory(const void* data, std::size_t size, DecodedSound& sound, std::string& error) {
+bool of::priv::decodeSoundMemory(const void* data, std::size_t size, DecodedSound& sound,
+                                 std::string& error) {
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryFile memory{static_cast<const unsigned char*>(data), static_cast<sf_count_t>(size), 0};
     SF_INFO info{};
@@ -179,6 +208,10 @@ bool of::priv::SoundFileReader::open(const std::string& path, std::string& error
     opened->handle = handle;
     opened->channels = info.channels;
     if (!checkInfo(info, error)) {
+        return false;
+    }
+    if (isTruncated(handle)) {
+        error = "the file is truncated: its data chunk is longer than the file";
         return false;
     }
     // The last frame must be there: a header claiming more than the file holds fails now,

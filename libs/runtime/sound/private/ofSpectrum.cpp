@@ -11,7 +11,8 @@ of::priv::Spectrum::Spectrum(std::size_t size) : length(size), window(size) {
     // Estimated, not measured: planning must not stall the first frame that asks.
     plan = fftwf_plan_dft_r2c_1d(static_cast<int>(length), input, bins, FFTW_ESTIMATE);
     for (std::size_t i = 0; i < length; ++i) {
-        window[i] = 0.5f - 0.5f * std::cos(6.283185307179586f * static_cast<float>(i) / static_cast<float>(length));
+        window[i] =
+            0.5f - 0.5f * std::cos(6.283185307179586f * static_cast<float>(i) / static_cast<float>(length));
     }
 }
 
