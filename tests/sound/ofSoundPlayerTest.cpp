@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -18,6 +19,7 @@ class ofSoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override { of::priv::setSoundMixerDeviceEnabled(false); }
     void TearDown() override {
+        seedFuzzer();
         ofSoundStopAll();
         render(256);
         ofSoundUpdate();
@@ -33,11 +35,29 @@ protected:
         return out;
     }
 
-    std::string tone(const std::string& name, double frequency = 440, float amplitude = 0.5f, int channels = 1,
-                     double seconds = 1, const std::string& format = "wav", int fileRate = rate) {
+    std::string tone(const std::string& name, double frequency = 440, float amplitude = 0.5f,
+                     int channels = 1, double seconds = 1, const std::string& format = "wav",
+                     int fileRate = rate) {
         const std::string path = folder.file(name);
         EXPECT_TRUE(sound_test::writeTone(path, format, fileRate, channels, seconds, frequency, amplitude));
         return path;
+    }
+
+    // With RUNTIME_FUZZ_SEEDS naming a folder, the files a test wrote that fit the fuzzer's
+    // input size become seeds of the decoder's fuzz target.
+    void seedFuzzer() const {
+        const char* seeds = std::getenv("RUNTIME_FUZZ_SEEDS");
+        if (!seeds) {
+            return;
+        }
+        for (const auto& entry : boost::filesystem::directory_iterator(folder.path)) {
+            if (boost::filesystem::is_regular_file(entry) && boost::filesystem::file_size(entry) <= 65536) {
+                boost::system::error_code ignored;
+                boost::filesystem::copy_file(entry.path(),
+                                             boost::filesystem::path(seeds) / entry.path().filename(),
+                                             boost::filesystem::copy_options::overwrite_existing, ignored);
+            }
+        }
     }
 
     sound_test::TempFolder folder;
@@ -110,7 +130,8 @@ TEST_F(ofSoundPlayerTest, PanIsEqualPowerAndStereoKeepsItsChannelsAtTheCentre) {
         player.setPan(c.pan);
         player.play();
         const std::vector<float> out = render(8192);
-        const std::vector<float> left = sound_test::channelOf(out, 2, 0), right = sound_test::channelOf(out, 2, 1);
+        const std::vector<float> left = sound_test::channelOf(out, 2, 0),
+                                 right = sound_test::channelOf(out, 2, 1);
         EXPECT_NEAR(sound_test::rms(left), c.left, 0.005);
         EXPECT_NEAR(sound_test::rms(right), c.right, 0.005);
         if (c.channels == 2 && c.pan == 0) {
@@ -271,6 +292,8 @@ TEST_F(ofSoundPlayerTest, BadFilesGetOneErrorAndStayUnloaded) {
         {"random bytes", write("noise.wav", noise)},
         {"header claiming hours", write("hours.wav", hours)},
         {"unsupported format", write("notes.txt", "these are not sounds\n")},
+        // Found by the fuzzer: an Ogg stream whose Vorbis headers break off.
+        {"vorbis headers cut", SOUND_TEST_DATA "/vorbis-header-cut.ogg"},
     };
     for (const bool stream : {false, true}) {
         for (const Case& c : cases) {

@@ -25,9 +25,11 @@ Levels listen(sound_test::Recorder& recorder) {
     EXPECT_TRUE(recorder.waitFrames(44100 + 22050));
     const std::vector<float> heard = recorder.samples();
     const std::size_t frames = heard.size() / 2;
-    const std::vector<float> left = sound_test::channelOf(heard, 2, 0), right = sound_test::channelOf(heard, 2, 1);
+    const std::vector<float> left = sound_test::channelOf(heard, 2, 0),
+                             right = sound_test::channelOf(heard, 2, 1);
     const std::size_t from = frames - 44100;
-    return {sound_test::frequencyOf(left, 44100, from, 44100) + sound_test::frequencyOf(right, 44100, from, 44100),
+    return {sound_test::frequencyOf(left, 44100, from, 44100) +
+                sound_test::frequencyOf(right, 44100, from, 44100),
             sound_test::rms(left, from, 44100), sound_test::rms(right, from, 44100)};
 }
 
@@ -60,8 +62,8 @@ TEST(ofSoundServerTest, APlayersToneIsHeardWithItsPanAndVolume) {
         {-1, 0.5f, 0.5f, a / 4, 0},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE("pan " + std::to_string(step.pan) + ", volume " + std::to_string(step.volume) + ", master " +
-                     std::to_string(step.master));
+        SCOPED_TRACE("pan " + std::to_string(step.pan) + ", volume " + std::to_string(step.volume) +
+                     ", master " + std::to_string(step.master));
         player.setPan(step.pan);
         player.setVolume(step.volume);
         ofSoundSetVolume(step.master);
