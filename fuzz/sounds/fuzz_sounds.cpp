@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (of::priv::decodeSoundMemory(data, size, sound, error)) {
         // What a player relies on: as many samples as frames say, one or two channels.
-        if (sound.samples.size() != sound.frames * static_cast<std::size_t>(sound.channels) || sound.channels < 1 ||
-            sound.channels > 2 || sound.sampleRate < 1) {
+        if (sound.samples.size() != sound.frames * static_cast<std::size_t>(sound.channels) ||
+            sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 1) {
             __builtin_trap();
         }
     }

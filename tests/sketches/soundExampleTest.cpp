@@ -69,7 +69,8 @@ TEST_P(SoundExampleTest, HoldingTheButtonLightsThePointerAndPlaysItsPitch) {
     ASSERT_TRUE(recorder.start());
     const int px = 320, py = 120;
     start(EXAMPLE_PATH, px, py);
-    const e2e::Image before = grabWhen([&](const e2e::Image& i) { return example::sameColor(i, px, py, idle); });
+    const e2e::Image before =
+        grabWhen([&](const e2e::Image& i) { return example::sameColor(i, px, py, idle); });
     EXPECT_TRUE(example::colorAt(before, px, py, idle));
     ASSERT_TRUE(recorder.waitFrames(22050));
     const float pitch = ofApp::pitchAt(px, 640);

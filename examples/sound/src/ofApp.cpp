@@ -102,7 +102,8 @@ void ofApp::draw() {
         // Magnitudes of a few tenths fill the height.
         const float height = std::min(1.f, spectrum[i] * 4.f) * barsHeight;
         ofSetColor(80 + 2 * i, 180, 255 - 2 * i);
-        ofDrawRectangle(barsX + barWidth * static_cast<float>(i) + 1, barsY + barsHeight - height, barWidth - 2, height);
+        ofDrawRectangle(barsX + barWidth * static_cast<float>(i) + 1, barsY + barsHeight - height,
+                        barWidth - 2, height);
     }
     ofNoFill();
     ofSetColor(90, 90, 110);
@@ -118,7 +119,8 @@ void ofApp::draw() {
     ofDrawCircle(static_cast<float>(ofGetMouseX()), static_cast<float>(ofGetMouseY()), pointerRadius);
     ofSetColor(200, 200, 210);
     ofDrawBitmapString("hold the left button to play; across: pitch, up: loudness", 20, 380);
-    ofDrawBitmapString("tone " + std::to_string(static_cast<int>(pitch.load())) + " Hz" + (playing ? ", playing" : ""),
+    ofDrawBitmapString("tone " + std::to_string(static_cast<int>(pitch.load())) + " Hz" +
+                           (playing ? ", playing" : ""),
                        20, 400);
     const int top = ofSoundGetMixerSampleRate() / 2 * drawnBands / numBands;
     ofDrawBitmapString("the sample's spectrum, 0 Hz to " + std::to_string(top) + " Hz", 20, 30);
