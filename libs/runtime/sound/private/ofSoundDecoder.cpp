@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -107,7 +108,11 @@ bool isTruncated(SNDFILE* file) {
     return false;
 }
 
-bool decodeOpened(SNDFILE* file, const SF_INFO& info, of::priv::DecodedSound& sound, std::string& error) {
+// `bytes` is the file's size: the memory reserved up front is what the header claims, but never
+// more than the file could plausibly hold (8 samples a byte, beyond any codec's usual ratio);
+// past that it grows with what is decoded.
+bool decodeOpened(SNDFILE* file, const SF_INFO& info, std::size_t bytes, of::priv::DecodedSound& sound,
+                  std::string& error) {
     if (!checkInfo(info, error)) {
         return false;
     }
@@ -122,22 +127,27 @@ bool decodeOpened(SNDFILE* file, const SF_INFO& info, of::priv::DecodedSound& so
                 " frames, too long to decode whole (load it streamed)";
         return false;
     }
+    const std::size_t step = static_cast<std::size_t>(outChannels);
     sound.samples.clear();
-    std::vector<float> block(blockFrames * static_cast<std::size_t>(info.channels));
+    sound.samples.reserve(std::min(claimed * step, bytes * 8));
+    // Files of one or two channels decode straight into the samples; others through a block.
+    std::vector<float> block(info.channels > 2 ? blockFrames * static_cast<std::size_t>(info.channels) : 0);
     std::size_t frames = 0;
     while (frames < claimed) {
-        const sf_count_t wanted = static_cast<sf_count_t>(std::min(blockFrames, claimed - frames));
-        const sf_count_t got = sf_readf_float(file, block.data(), wanted);
+        const std::size_t wanted = std::min(blockFrames, claimed - frames);
+        sound.samples.resize((frames + wanted) * step);
+        float* at = sound.samples.data() + frames * step;
+        const sf_count_t got =
+            sf_readf_float(file, info.channels > 2 ? block.data() : at, static_cast<sf_count_t>(wanted));
         if (got <= 0) {
             break;
         }
-        // Grows with what was read, never by the header's claim.
-        sound.samples.resize((frames + static_cast<std::size_t>(got)) *
-                             static_cast<std::size_t>(outChannels));
-        fold(block.data(), static_cast<std::size_t>(got), info.channels,
-             sound.samples.data() + frames * static_cast<std::size_t>(outChannels));
+        if (info.channels > 2) {
+            fold(block.data(), static_cast<std::size_t>(got), info.channels, at);
+        }
         frames += static_cast<std::size_t>(got);
     }
+    sound.samples.resize(frames * step);
     if (sf_error(file) != SF_ERR_NO_ERROR) {
         error = "decoding failed after " + std::to_string(frames) + " frames: " + describe(file);
         return false;
@@ -147,7 +157,9 @@ bool decodeOpened(SNDFILE* file, const SF_INFO& info, of::priv::DecodedSound& so
                 std::to_string(frames);
         return false;
     }
-    sound.samples.shrink_to_fit();
+    if (sound.samples.capacity() > sound.samples.size() + sound.samples.size() / 4) {
+        sound.samples.shrink_to_fit();
+    }
     sound.channels = outChannels;
     sound.sampleRate = info.samplerate;
     sound.frames = frames;
@@ -163,7 +175,9 @@ bool of::priv::decodeSoundFile(const std::string& path, DecodedSound& sound, std
         error = describe(nullptr);
         return false;
     }
-    const bool ok = decodeOpened(file, info, sound, error);
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(path, failed);
+    const bool ok = decodeOpened(file, info, failed ? 0 : static_cast<std::size_t>(bytes), sound, error);
     sf_close(file);
     return ok;
 }
@@ -178,7 +192,7 @@ bool of::priv::decodeSoundMemory(const void* data, std::size_t size, DecodedSoun
         error = describe(nullptr);
         return false;
     }
-    const bool ok = decodeOpened(file, info, sound, error);
+    const bool ok = decodeOpened(file, info, size, sound, error);
     sf_close(file);
     return ok;
 }
