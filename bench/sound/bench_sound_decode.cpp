@@ -66,7 +66,8 @@ void BM_Libsndfile(benchmark::State& state, const char* format) {
             state.SkipWithError("cannot open");
             return;
         }
-        std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+        std::vector<float> samples(static_cast<std::size_t>(info.frames) *
+                                   static_cast<std::size_t>(info.channels));
         sf_readf_float(file, samples.data(), info.frames);
         sf_close(file);
         benchmark::DoNotOptimize(samples.data());
@@ -84,16 +85,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Alternating, three times each, so a busy moment falls on both sides; the fastest counts.
-        const std::string ours = std::string("runtime/") + format, theirs = std::string("libsndfile/") + format;
+        const std::string ours = std::string("runtime/") + format,
+                          theirs = std::string("libsndfile/") + format;
         for (int round = 0; round < 3; ++round) {
-            benchmark::RegisterBenchmark(ours.c_str(), BM_RuntimeDecoder, format)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(theirs.c_str(), BM_Libsndfile, format)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(ours.c_str(), BM_RuntimeDecoder, format)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(theirs.c_str(), BM_Libsndfile, format)
+                ->Unit(benchmark::kMillisecond);
         }
         pairs.push_back({std::string("60 s stereo ") + format, ours, theirs});
     }
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Decoding a 60 s file whole (ms of CPU; target ratio <= 1.05)", "runtime", "libsndfile", pairs);
+    reporter.printRatios("Decoding a 60 s file whole (ms of CPU; target ratio <= 1.05)", "runtime",
+                         "libsndfile", pairs);
     for (const char* format : formats) {
         std::remove(pathOf(format).c_str());
     }

@@ -146,6 +146,7 @@ bool Mixer::ensureStream() {
     }
     streamTried = true;
     ofSoundStreamSettings settings;
+    settings.sampleRate = of::priv::mixerSampleRate;
     settings.numOutputChannels = 2;
     settings.setOutListener(this);
     mixRate = settings.sampleRate;

@@ -11,6 +11,22 @@
 
 namespace {
 const char* const moduleName = "ofSoundPlayer";
+
+// Voices at normal speed then copy the samples, and a speed change converts from the mixer's rate.
+bool convertToMixerRate(of::priv::DecodedSound& sound, std::string& error) {
+    if (sound.sampleRate == of::priv::mixerSampleRate) {
+        return true;
+    }
+    std::vector<float> converted;
+    if (!of::priv::Resampler::convertWhole(sound.samples.data(), sound.frames, sound.channels,
+                                           sound.sampleRate, of::priv::mixerSampleRate, converted, error)) {
+        return false;
+    }
+    sound.samples = std::move(converted);
+    sound.frames = sound.samples.size() / static_cast<std::size_t>(sound.channels);
+    sound.sampleRate = of::priv::mixerSampleRate;
+    return true;
+}
 } // namespace
 
 namespace of {
@@ -81,7 +97,7 @@ bool ofSoundPlayer::load(const std::string& path, bool stream) {
         }
     } else {
         auto sound = std::make_shared<of::priv::DecodedSound>();
-        if (of::priv::decodeSoundFile(file, *sound, error)) {
+        if (of::priv::decodeSoundFile(file, *sound, error) && convertToMixerRate(*sound, error)) {
             state->source.sound = std::move(sound);
         }
     }

@@ -5,9 +5,36 @@
 #include <algorithm>
 
 namespace {
-// The fastest band-limited converter: a speed change keeps the pitch clean of aliasing.
-constexpr int converterType = SRC_SINC_FASTEST;
+constexpr int playingConverter = SRC_LINEAR;
+// Once per sound, so the better one: no aliasing from the rate change.
+constexpr int wholeConverter = SRC_SINC_FASTEST;
 } // namespace
+
+bool of::priv::Resampler::convertWhole(const float* in, std::size_t frames, int channels, int fromRate,
+                                       int toRate, std::vector<float>& out, std::string& error) {
+    const double ratio = static_cast<double>(toRate) / fromRate;
+    if (ratio < minRatio || ratio > maxRatio) {
+        error = "cannot convert " + std::to_string(fromRate) + " Hz to " + std::to_string(toRate) + " Hz";
+        return false;
+    }
+    out.assign(static_cast<std::size_t>(static_cast<double>(frames) * ratio + 16) *
+                   static_cast<std::size_t>(channels),
+               0.f);
+    SRC_DATA data{};
+    data.data_in = in;
+    data.data_out = out.data();
+    data.input_frames = static_cast<long>(frames);
+    data.output_frames = static_cast<long>(out.size() / static_cast<std::size_t>(channels));
+    data.src_ratio = ratio;
+    data.end_of_input = 1;
+    const int code = src_simple(&data, wholeConverter, channels);
+    if (code != 0) {
+        error = src_strerror(code);
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(data.output_frames_gen) * static_cast<std::size_t>(channels));
+    return true;
+}
 
 of::priv::Resampler::~Resampler() {
     if (state) {
@@ -25,7 +52,7 @@ bool of::priv::Resampler::setup(int channelCount, std::string& error) {
         state = nullptr;
     }
     int code = 0;
-    state = src_new(converterType, channelCount, &code);
+    state = src_new(playingConverter, channelCount, &code);
     if (!state) {
         error = src_strerror(code);
         return false;

@@ -1,10 +1,14 @@
 #pragma once
 
-// Rate conversion of interleaved floats (libsamplerate), for a player's speed and for files
-// whose rate differs from the mixer's. process() allocates nothing: it runs on the audio thread.
+// Rate conversion of interleaved floats (libsamplerate). A sound decoded whole is converted to
+// the mixer's rate once, band-limited (convertWhole); a voice's speed, and a streamed file of
+// another rate, are converted as they play, by linear interpolation as the peers do, which costs
+// a tenth of the band-limited converter per voice. process() allocates nothing: it runs on the
+// audio thread.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace of {
 namespace priv {
@@ -26,6 +30,10 @@ public:
     // Returns the frames written, or -1 on an error.
     long process(const float* in, long inFrames, float* out, long outFrames, double ratio, bool endOfInput,
                  long& used);
+
+    // `frames` frames of `channels` channels from `fromRate` to `toRate`, into `out`.
+    static bool convertWhole(const float* in, std::size_t frames, int channels, int fromRate, int toRate,
+                             std::vector<float>& out, std::string& error);
 
 private:
     void* state = nullptr;

@@ -12,6 +12,9 @@
 namespace of {
 namespace priv {
 
+// The rate the mixer's stream runs at; sounds decoded whole are converted to it at load.
+constexpr int mixerSampleRate = 44100;
+
 struct PlayerControls {
     std::atomic<float> volume{1.f};
     std::atomic<float> pan{0.f};

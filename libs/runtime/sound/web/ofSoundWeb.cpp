@@ -71,6 +71,12 @@ bool of::priv::Resampler::setup(int, std::string& error) {
 
 void of::priv::Resampler::reset() {}
 
+bool of::priv::Resampler::convertWhole(const float*, std::size_t, int, int, int, std::vector<float>&,
+                                       std::string& error) {
+    error = "no rate converter in the browser build";
+    return false;
+}
+
 long of::priv::Resampler::process(const float*, long, float*, long, double, bool, long& used) {
     used = 0;
     return -1;
