@@ -52,7 +52,8 @@ double runtimeMix(double seconds, bool withSpeed) {
     for (long b = 0; b < blocks; ++b) {
         of::priv::renderSoundMixer(block.data(), 256, 2, bench_voices::rate);
     }
-    const double perSecond = (cpuSeconds() - before) / (static_cast<double>(blocks) * 256 / bench_voices::rate);
+    const double perSecond =
+        (cpuSeconds() - before) / (static_cast<double>(blocks) * 256 / bench_voices::rate);
     ofSoundStopAll();
     of::priv::renderSoundMixer(block.data(), 256, 2, bench_voices::rate);
     ofSoundUpdate();
@@ -88,12 +89,14 @@ int main(int argc, char** argv) {
         if (f >= 0) sfml = std::min(sfml, f);
     }
     const double best = std::min(sdl, sfml);
-    std::printf("Mixing 32 voices with volume, pan and speed (ms of CPU per second of audio; target ratio <= 1)\n");
+    std::printf(
+        "Mixing 32 voices with volume, pan and speed (ms of CPU per second of audio; target ratio <= 1)\n");
     std::printf("%-40s %10.2f\n", "runtime (offline)", ours * 1000);
     std::printf("%-40s %10.2f\n", "runtime, volume and pan only", oursNoSpeed * 1000);
     std::printf("%-40s %10.2f\n", "SDL2_mixer (volume and pan, no speed)", sdl * 1000);
     std::printf("%-40s %10.2f\n", "SFML sf::Sound (OpenAL)", sfml * 1000);
     std::printf("%-40s %10.2f\n", "ratio to the better peer", best > 0 ? ours / best : 0);
-    std::printf("%-40s %10.2f\n", "volume and pan only, ratio to SDL2_mixer", sdl > 0 ? oursNoSpeed / sdl : 0);
+    std::printf("%-40s %10.2f\n", "volume and pan only, ratio to SDL2_mixer",
+                sdl > 0 ? oursNoSpeed / sdl : 0);
     return 0;
 }

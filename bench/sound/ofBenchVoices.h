@@ -29,7 +29,8 @@ inline std::vector<std::int16_t> sample() {
     for (int f = 0; f < frames; ++f) {
         const double t = static_cast<double>(f) / rate;
         out[static_cast<std::size_t>(f)] = static_cast<std::int16_t>(
-            8000 * (std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 331 * t) + 0.25 * std::sin(2 * M_PI * 997 * t)));
+            8000 * (std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 331 * t) +
+                    0.25 * std::sin(2 * M_PI * 997 * t)));
     }
     return out;
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < bench_voices::count; ++i) {
         Mix_Volume(i, static_cast<int>(bench_voices::volume(i) * MIX_MAX_VOLUME));
         const float angle = (bench_voices::pan(i) + 1) * 0.25f * static_cast<float>(M_PI);
-        Mix_SetPanning(i, static_cast<Uint8>(255 * std::cos(angle)), static_cast<Uint8>(255 * std::sin(angle)));
+        Mix_SetPanning(i, static_cast<Uint8>(255 * std::cos(angle)),
+                       static_cast<Uint8>(255 * std::sin(angle)));
         Mix_PlayChannel(i, chunk, -1);
     }
     const double playing = cpuOver(seconds);
