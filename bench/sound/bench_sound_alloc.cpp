@@ -56,7 +56,8 @@ bool writeTone(const std::string& path) {
     }
     const std::uint32_t frames = 3 * 48000, bytes = frames * 4;
     const auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), file);
+        for (int i = 0; i < n; ++i)
+            std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), file);
     };
     std::fputs("RIFF", file);
     put(36 + bytes, 4);
@@ -75,7 +76,8 @@ bool writeTone(const std::string& path) {
 
 int main() {
     if (!std::getenv("PULSE_SERVER")) {
-        std::printf("bench_sound_alloc: no sound server (PULSE_SERVER unset): run it under scripts/with-audio\n");
+        std::printf(
+            "bench_sound_alloc: no sound server (PULSE_SERVER unset): run it under scripts/with-audio\n");
         return 0;
     }
     const std::string path = "/tmp/bench_sound_alloc.wav";
@@ -100,7 +102,8 @@ int main() {
     settings.setOutListener(&synth);
     stream.setup(settings);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((synth.count.calls < 1000 || probe->count.calls < 1000) && std::chrono::steady_clock::now() < end) {
+    while ((synth.count.calls < 1000 || probe->count.calls < 1000) &&
+           std::chrono::steady_clock::now() < end) {
         whole.setPan(std::sin(static_cast<float>(probe->count.calls) * 0.05f));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -111,7 +114,7 @@ int main() {
     std::printf("%-40s %10.3f over %ld callbacks\n", "mixer (3 players and a source)",
                 static_cast<double>(probe->count.allocations) / std::max(1L, probe->count.calls.load() - 11),
                 probe->count.calls.load());
-    std::printf("%-40s %10.3f over %ld callbacks\n", "a sketch's stream", 
+    std::printf("%-40s %10.3f over %ld callbacks\n", "a sketch's stream",
                 static_cast<double>(synth.count.allocations) / std::max(1L, synth.count.calls.load() - 11),
                 synth.count.calls.load());
     return 0;

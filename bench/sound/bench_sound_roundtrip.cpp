@@ -42,7 +42,8 @@ struct Loop : ofBaseSoundInput, ofBaseSoundOutput {
     long long outFrames = 0;
     void audioOut(ofSoundBuffer& buffer) override {
         outFrames += static_cast<long long>(buffer.getNumFrames());
-        if (!waiting && outFrames > rate / 2 && sent < clicks && outFrames % rate < static_cast<long long>(frames)) {
+        if (!waiting && outFrames > rate / 2 && sent < clicks &&
+            outFrames % rate < static_cast<long long>(frames)) {
             for (std::size_t f = 0; f < 16; ++f) {
                 buffer[f * 2] = buffer[f * 2 + 1] = 0.9f;
             }
@@ -92,7 +93,8 @@ double runtimeTrip() {
 
 double pacatTrip() {
     const std::string latency = std::to_string(period * 1000);
-    const std::string format = " --raw --format=float32le --channels=1 --rate=44100 --latency-msec=" + latency;
+    const std::string format =
+        " --raw --format=float32le --channels=1 --rate=44100 --latency-msec=" + latency;
     FILE* record = popen(("parec" + format + " 2>/dev/null").c_str(), "r");
     FILE* play = popen(("pacat --playback" + format + " 2>/dev/null").c_str(), "w");
     if (!record || !play) {
@@ -123,7 +125,8 @@ double pacatTrip() {
     const auto start = Clock::now();
     int sent = 0;
     for (long block = 0; sent < clicks || waiting; ++block) {
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(block) * period));
+        std::this_thread::sleep_until(start +
+                                      std::chrono::duration<double>(static_cast<double>(block) * period));
         const bool clickNow = !waiting && sent < clicks && block > 20 && block % 172 == 0;
         if (clickNow) {
             sentAt = Clock::now();
@@ -148,7 +151,8 @@ double pacatTrip() {
 
 int main() {
     if (!std::getenv("PULSE_SERVER")) {
-        std::printf("bench_sound_roundtrip: no sound server (PULSE_SERVER unset): run it under scripts/with-audio\n");
+        std::printf(
+            "bench_sound_roundtrip: no sound server (PULSE_SERVER unset): run it under scripts/with-audio\n");
         return 0;
     }
     double ours = 1e9, pacat = 1e9;
@@ -157,8 +161,9 @@ int main() {
         if (o > 0) ours = std::min(ours, o);
         if (p > 0) pacat = std::min(pacat, p);
     }
-    std::printf("Round trip through the null sink at %zu-frame buffers (ms, median of %d clicks, best of 2 runs)\n",
-                frames, clicks);
+    std::printf(
+        "Round trip through the null sink at %zu-frame buffers (ms, median of %d clicks, best of 2 runs)\n",
+        frames, clicks);
     std::printf("%-40s %10.2f\n", "runtime (duplex ofSoundStream)", ours * 1000);
     std::printf("%-40s %10.2f\n", "pacat + parec", pacat * 1000);
     std::printf("%-40s %10.2f\n", "pacat + 2 buffer periods (target)", (pacat + 2 * period) * 1000);

@@ -57,6 +57,8 @@ long firstAbove(const std::vector<float>& samples, float level, std::size_t from
 class Recorder : public ofBaseSoundInput {
 public:
     explicit Recorder(double seconds = 10, int channels = 2, int rate = 44100);
+    // The stream stops before the storage it writes goes.
+    ~Recorder() override { stream.close(); }
     bool start(std::size_t bufferSize = 256);
     void audioIn(ofSoundBuffer& buffer) override;
     // Waits up to `timeout` seconds for `frames` more frames than there are now.

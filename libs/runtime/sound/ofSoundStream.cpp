@@ -80,13 +80,15 @@ private:
     Clock::time_point lastReport{};
 };
 
+// Never destroyed: a stream closed at exit (the mixer's, a sketch's static one) may come after
+// any static destructor.
 std::mutex& registryMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 std::vector<SoundStreamCore*>& registry() {
-    static std::vector<SoundStreamCore*> cores;
-    return cores;
+    static auto* cores = new std::vector<SoundStreamCore*>();
+    return *cores;
 }
 
 void SoundStreamCore::countLateness(bool underflow, bool overflow) {
@@ -268,8 +270,9 @@ void SoundStreamCore::close() {
     if (!device) {
         return;
     }
+    // No report here: a stream closed at exit would log after the log itself is gone. What was
+    // not reported stays in the counts.
     device->close();
-    report();
     device.reset();
     deviceName.clear();
     std::lock_guard<std::mutex> lock(registryMutex());
