@@ -20,17 +20,16 @@ struct Levels {
     float left, right;
 };
 
-// The last second the monitor heard, `wait` of new sound after a change.
+// The last 1.5 s the monitor heard, after 0.5 s more for a change to arrive.
 Levels listen(sound_test::Recorder& recorder) {
-    EXPECT_TRUE(recorder.waitFrames(44100 + 22050));
+    EXPECT_TRUE(recorder.waitFrames(2 * 44100));
     const std::vector<float> heard = recorder.samples();
-    const std::size_t frames = heard.size() / 2;
+    const std::size_t frames = heard.size() / 2, span = 3 * 22050;
     const std::vector<float> left = sound_test::channelOf(heard, 2, 0),
                              right = sound_test::channelOf(heard, 2, 1);
-    const std::size_t from = frames - 44100;
-    return {sound_test::frequencyOf(left, 44100, from, 44100) +
-                sound_test::frequencyOf(right, 44100, from, 44100),
-            sound_test::rms(left, from, 44100), sound_test::rms(right, from, 44100)};
+    const sound_test::Steady l = sound_test::steadyTone(left, 44100, frames - span, span);
+    const sound_test::Steady r = sound_test::steadyTone(right, 44100, frames - span, span);
+    return {l.frequency + r.frequency, l.rms, r.rms};
 }
 
 } // namespace
@@ -40,7 +39,7 @@ TEST(ofSoundServerTest, APlayersToneIsHeardWithItsPanAndVolume) {
     sound_test::TempFolder folder;
     const std::string path = folder.file("a440.wav");
     ASSERT_TRUE(sound_test::writeTone(path, "wav", 44100, 1, 4, 440, 0.5f));
-    sound_test::Recorder recorder(40);
+    sound_test::Recorder recorder(60);
     ASSERT_TRUE(recorder.start());
     ofTestLogCapture log;
     ofSoundPlayer player;

@@ -199,10 +199,13 @@ TEST(ofSoundStreamTest, ToneComesBackThroughTheMonitorAtItsPitchAndLevel) {
     const std::size_t frames = recorded.size() / 2;
     const std::vector<float> left = sound_test::channelOf(recorded, 2, 0);
     const std::vector<float> right = sound_test::channelOf(recorded, 2, 1);
-    const std::size_t from = frames - 44100;
-    EXPECT_NEAR(sound_test::frequencyOf(left, 44100, from, 44100), 440, 1);
-    EXPECT_NEAR(sound_test::rms(left, from, 44100), 0.5 / std::sqrt(2), 0.02);
-    EXPECT_NEAR(sound_test::rms(right, from, 44100), 0.25 / std::sqrt(2), 0.01);
+    const std::size_t from = frames - 2 * 44100;
+    const sound_test::Steady l = sound_test::steadyTone(left, 44100, from, 2 * 44100);
+    const sound_test::Steady r = sound_test::steadyTone(right, 44100, from, 2 * 44100);
+    EXPECT_NEAR(l.frequency, 440, 1);
+    EXPECT_NEAR(r.frequency, 440, 1);
+    EXPECT_NEAR(l.rms, 0.5 / std::sqrt(2), 0.02);
+    EXPECT_NEAR(r.rms, 0.25 / std::sqrt(2), 0.01);
 }
 
 TEST(ofSoundStreamTest, InputAndOutputInOneStreamMakeARoundTrip) {

@@ -106,6 +106,22 @@ double frequencyOf(const std::vector<float>& samples, int rate, std::size_t from
     return crossings > 0 ? crossings * rate / (last - first) : 0;
 }
 
+Steady steadyTone(const std::vector<float>& samples, int rate, std::size_t from, std::size_t count) {
+    std::vector<double> frequencies;
+    std::vector<float> levels;
+    const std::size_t window = static_cast<std::size_t>(rate / 4);
+    for (std::size_t at = from; at + window <= std::min(samples.size(), from + count); at += window) {
+        frequencies.push_back(frequencyOf(samples, rate, at, window));
+        levels.push_back(rms(samples, at, window));
+    }
+    if (frequencies.empty()) {
+        return {0, 0};
+    }
+    std::sort(frequencies.begin(), frequencies.end());
+    std::sort(levels.begin(), levels.end());
+    return {frequencies[frequencies.size() / 2], levels[levels.size() / 2]};
+}
+
 long firstAbove(const std::vector<float>& samples, float level, std::size_t from) {
     for (std::size_t i = from; i < samples.size(); ++i) {
         if (std::fabs(samples[i]) >= level) {

@@ -49,6 +49,13 @@ float rms(const std::vector<float>& samples, std::size_t from = 0, std::size_t c
 // The frequency of the strongest tone (zero crossings of a steady stretch, interpolated).
 double frequencyOf(const std::vector<float>& samples, int rate, std::size_t from = 0,
                    std::size_t count = std::size_t(-1));
+// Frequency and level of a steady tone over `count` samples from `from`: the medians of quarter
+// seconds, so that one dropout of a loaded machine does not move them.
+struct Steady {
+    double frequency;
+    float rms;
+};
+Steady steadyTone(const std::vector<float>& samples, int rate, std::size_t from, std::size_t count);
 // The first sample whose magnitude reaches `level`, or -1.
 long firstAbove(const std::vector<float>& samples, float level, std::size_t from = 0);
 
