@@ -123,6 +123,32 @@ TEST(ofSoundStreamTest, MissingDeviceGetsOneErrorNamingIt) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST(ofSoundStreamTest, SettingsTheDeviceRefusesGetOneErrorNamingIt) {
+    OF_REQUIRE_SOUND_SERVER();
+    // More channels than the null sink or its monitor has (the server converts any rate).
+    struct Case {
+        const char* name;
+        int out, in, rate;
+    };
+    const Case cases[] = {{"eight output channels", 8, 0, 44100}, {"eight input channels", 0, 8, 44100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofTestLogCapture log;
+        ofSoundStream stream;
+        ofSoundStreamSettings settings;
+        settings.numOutputChannels = c.out;
+        settings.numInputChannels = c.in;
+        settings.sampleRate = c.rate;
+        settings.api = ofSoundDevice::Api::PULSE;
+        EXPECT_FALSE(stream.setup(settings));
+        EXPECT_FALSE(stream.isOpen());
+        ASSERT_EQ(log.size(), 1u);
+        const std::string message = log.entries()[0].message;
+        EXPECT_NE(message.find("PulseAudio"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.out ? "output" : "input"), std::string::npos) << message;
+    }
+}
+
 TEST(ofSoundStreamTest, ListsTheServersDevice) {
     OF_REQUIRE_SOUND_SERVER();
     ofSoundStream stream;
