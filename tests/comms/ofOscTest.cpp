@@ -133,7 +133,7 @@ TEST(ofOscTest, MalformedPacketIsDroppedWithAVerboseEntryAndTheNextOneArrives) {
     ofTestLogCapture log(OF_LOG_VERBOSE);
     ofOscReceiver receiver;
     ASSERT_TRUE(receiver.setup(0));
-    const char garbage[] = "/x\0\0,i\0\0\1";  // an int argument cut short
+    const char garbage[] = "/x\0\0,i\0\0\1"; // an int argument cut short
     sendRaw(receiver.getPort(), garbage, 9);
     ofOscSender sender;
     ASSERT_TRUE(sender.setup("127.0.0.1", receiver.getPort()));
@@ -143,7 +143,8 @@ TEST(ofOscTest, MalformedPacketIsDroppedWithAVerboseEntryAndTheNextOneArrives) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].getAddress(), "/after");
     receiver.hasWaitingMessages();
-    EXPECT_TRUE(anyLineContains(log.lines(), "[verbose] ofOscReceiver: port " + std::to_string(receiver.getPort()) +
+    EXPECT_TRUE(anyLineContains(log.lines(), "[verbose] ofOscReceiver: port " +
+                                                 std::to_string(receiver.getPort()) +
                                                  ": dropped a malformed packet of 9 bytes from 127.0.0.1:"))
         << ::testing::PrintToString(log.lines());
 }
@@ -167,10 +168,11 @@ TEST(ofOscTest, DecoderRefusesMalformedPacketsAndSaysWhy) {
         {"not a multiple of four", "/abc\0", "not a multiple of four"},
         {"short bundle", std::string("#bundle\0", 8) + word(0), "shorter than its header"},
         {"element larger than the bundle", header + word(64) + message, "bytes where"},
-        {"element size cut short", header + "\0\0", "without its whole size"},
+        {"element size cut short", header + std::string("\0\0", 2), "without its whole size"},
         {"unknown type", std::string("/x\0\0,Q\0\0", 8), "not valid for its type"},
         {"nested too deep", deep, "nested more than"},
-        {"bad message inside a good bundle", header + word(8) + message.substr(0, 8) + word(12) + message, "a message"},
+        {"bad message inside a good bundle", header + word(8) + message.substr(0, 8) + word(12) + message,
+         "a message"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,12 +218,14 @@ TEST(ofOscTest, SetupFailuresAreNamed) {
     ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "[ error ] ofOscReceiver: setup(): cannot listen on port " + std::to_string(taken) +
                             ": Address already in use");
-    EXPECT_TRUE(lines[1].rfind("[ error ] ofOscSender: setup(): cannot resolve \"no-such-host.invalid\": ", 0) == 0)
+    EXPECT_TRUE(
+        lines[1].rfind("[ error ] ofOscSender: setup(): cannot resolve \"no-such-host.invalid\": ", 0) == 0)
         << lines[1];
     EXPECT_EQ(lines[2], "[ error ] ofOscSender: setup(): port 0 for 127.0.0.1 is outside 1 to 65535");
     EXPECT_EQ(lines[3], "[ error ] ofOscSender: sendMessage(): not set up, call setup(host, port) first");
-    EXPECT_EQ(lines[4], "[ error ] ofOscSender: sendMessage(): cannot encode no-slash: the address \"no-slash\" "
-                        "does not start with '/'");
+    EXPECT_EQ(lines[4],
+              "[ error ] ofOscSender: sendMessage(): cannot encode no-slash: the address \"no-slash\" "
+              "does not start with '/'");
 }
 
 TEST(ofOscTest, ArgumentsReadAsOtherTypesConvertOrSayWhyNot) {
@@ -234,12 +238,13 @@ TEST(ofOscTest, ArgumentsReadAsOtherTypesConvertOrSayWhyNot) {
     EXPECT_EQ(m.getArgAsString(0), "");
     EXPECT_TRUE(m.getArgAsBlob(1).empty());
     EXPECT_EQ(m.getArgAsInt(3), 0);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "[ error ] ofOscMessage: getArgAsFloat(): argument 1 of /m is a string, not a number",
-                               "[ error ] ofOscMessage: getArgAsString(): argument 0 of /m is a float, not a string",
-                               "[ error ] ofOscMessage: getArgAsBlob(): argument 1 of /m is a string, not a blob",
-                               "[ error ] ofOscMessage: getArgAsInt(): argument 3 out of range, /m has 3 arguments",
-                           }));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[ error ] ofOscMessage: getArgAsFloat(): argument 1 of /m is a string, not a number",
+                  "[ error ] ofOscMessage: getArgAsString(): argument 0 of /m is a float, not a string",
+                  "[ error ] ofOscMessage: getArgAsBlob(): argument 1 of /m is a string, not a blob",
+                  "[ error ] ofOscMessage: getArgAsInt(): argument 3 out of range, /m has 3 arguments",
+              }));
 }
 
 TEST(ofOscTest, ABurstOfAThousandIsNotLost) {

@@ -13,11 +13,17 @@ bool isInteger(ofOscArgType type) {
            type == OF_OSC_ARG_MIDI || type == OF_OSC_ARG_TIMETAG;
 }
 
-bool isReal(ofOscArgType type) { return type == OF_OSC_ARG_FLOAT || type == OF_OSC_ARG_DOUBLE; }
+bool isReal(ofOscArgType type) {
+    return type == OF_OSC_ARG_FLOAT || type == OF_OSC_ARG_DOUBLE;
+}
 
-bool isBool(ofOscArgType type) { return type == OF_OSC_ARG_TRUE || type == OF_OSC_ARG_FALSE; }
+bool isBool(ofOscArgType type) {
+    return type == OF_OSC_ARG_TRUE || type == OF_OSC_ARG_FALSE;
+}
 
-bool isText(ofOscArgType type) { return type == OF_OSC_ARG_STRING || type == OF_OSC_ARG_SYMBOL; }
+bool isText(ofOscArgType type) {
+    return type == OF_OSC_ARG_STRING || type == OF_OSC_ARG_SYMBOL;
+}
 
 } // namespace
 
@@ -36,13 +42,27 @@ ofOscMessage& ofOscMessage::addNumber(ofOscArgType type, std::int64_t value) {
     return *this;
 }
 
-ofOscMessage& ofOscMessage::addIntArg(std::int32_t value) { return addNumber(OF_OSC_ARG_INT32, value); }
-ofOscMessage& ofOscMessage::addInt64Arg(std::int64_t value) { return addNumber(OF_OSC_ARG_INT64, value); }
-ofOscMessage& ofOscMessage::addCharArg(char value) { return addNumber(OF_OSC_ARG_CHAR, value); }
-ofOscMessage& ofOscMessage::addBoolArg(bool value) { return addNumber(value ? OF_OSC_ARG_TRUE : OF_OSC_ARG_FALSE, value); }
-ofOscMessage& ofOscMessage::addNoneArg() { return addNumber(OF_OSC_ARG_NONE, 0); }
-ofOscMessage& ofOscMessage::addTriggerArg() { return addNumber(OF_OSC_ARG_TRIGGER, 0); }
-ofOscMessage& ofOscMessage::addMidiMessageArg(std::uint32_t value) { return addNumber(OF_OSC_ARG_MIDI, value); }
+ofOscMessage& ofOscMessage::addIntArg(std::int32_t value) {
+    return addNumber(OF_OSC_ARG_INT32, value);
+}
+ofOscMessage& ofOscMessage::addInt64Arg(std::int64_t value) {
+    return addNumber(OF_OSC_ARG_INT64, value);
+}
+ofOscMessage& ofOscMessage::addCharArg(char value) {
+    return addNumber(OF_OSC_ARG_CHAR, value);
+}
+ofOscMessage& ofOscMessage::addBoolArg(bool value) {
+    return addNumber(value ? OF_OSC_ARG_TRUE : OF_OSC_ARG_FALSE, value);
+}
+ofOscMessage& ofOscMessage::addNoneArg() {
+    return addNumber(OF_OSC_ARG_NONE, 0);
+}
+ofOscMessage& ofOscMessage::addTriggerArg() {
+    return addNumber(OF_OSC_ARG_TRIGGER, 0);
+}
+ofOscMessage& ofOscMessage::addMidiMessageArg(std::uint32_t value) {
+    return addNumber(OF_OSC_ARG_MIDI, value);
+}
 
 ofOscMessage& ofOscMessage::addTimetagArg(std::uint64_t value) {
     Arg arg;
@@ -93,8 +113,8 @@ ofOscMessage& ofOscMessage::addBlobArg(const void* data, std::size_t size) {
 
 const ofOscMessage::Arg* ofOscMessage::argAt(std::size_t index, const char* operation) const {
     if (index >= args.size()) {
-        ofLogError(moduleName) << operation << "(): argument " << index << " out of range, " << address << " has "
-                               << args.size() << " arguments";
+        ofLogError(moduleName) << operation << "(): argument " << index << " out of range, " << address
+                               << " has " << args.size() << " arguments";
         return nullptr;
     }
     return &args[index];
@@ -111,20 +131,34 @@ std::string ofOscMessage::getArgTypeName(std::size_t index) const {
         return "";
     }
     switch (arg->type) {
-    case OF_OSC_ARG_INT32: return "int32";
-    case OF_OSC_ARG_INT64: return "int64";
-    case OF_OSC_ARG_FLOAT: return "float";
-    case OF_OSC_ARG_DOUBLE: return "double";
-    case OF_OSC_ARG_STRING: return "string";
-    case OF_OSC_ARG_SYMBOL: return "symbol";
-    case OF_OSC_ARG_CHAR: return "char";
-    case OF_OSC_ARG_TRUE: return "true";
-    case OF_OSC_ARG_FALSE: return "false";
-    case OF_OSC_ARG_NONE: return "none";
-    case OF_OSC_ARG_TRIGGER: return "trigger";
-    case OF_OSC_ARG_TIMETAG: return "timetag";
-    case OF_OSC_ARG_BLOB: return "blob";
-    case OF_OSC_ARG_MIDI: return "midi";
+    case OF_OSC_ARG_INT32:
+        return "int32";
+    case OF_OSC_ARG_INT64:
+        return "int64";
+    case OF_OSC_ARG_FLOAT:
+        return "float";
+    case OF_OSC_ARG_DOUBLE:
+        return "double";
+    case OF_OSC_ARG_STRING:
+        return "string";
+    case OF_OSC_ARG_SYMBOL:
+        return "symbol";
+    case OF_OSC_ARG_CHAR:
+        return "char";
+    case OF_OSC_ARG_TRUE:
+        return "true";
+    case OF_OSC_ARG_FALSE:
+        return "false";
+    case OF_OSC_ARG_NONE:
+        return "none";
+    case OF_OSC_ARG_TRIGGER:
+        return "trigger";
+    case OF_OSC_ARG_TIMETAG:
+        return "timetag";
+    case OF_OSC_ARG_BLOB:
+        return "blob";
+    case OF_OSC_ARG_MIDI:
+        return "midi";
     }
     return "unknown";
 }
@@ -181,7 +215,9 @@ double ofOscMessage::readReal(std::size_t index, const char* operation) const {
     return 0;
 }
 
-std::int64_t ofOscMessage::getArgAsInt64(std::size_t index) const { return readInteger(index, "getArgAsInt64"); }
+std::int64_t ofOscMessage::getArgAsInt64(std::size_t index) const {
+    return readInteger(index, "getArgAsInt64");
+}
 
 std::int32_t ofOscMessage::getArgAsInt(std::size_t index) const {
     const std::int64_t value = readInteger(index, "getArgAsInt");
@@ -191,7 +227,9 @@ std::int32_t ofOscMessage::getArgAsInt(std::size_t index) const {
     return value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
 }
 
-double ofOscMessage::getArgAsDouble(std::size_t index) const { return readReal(index, "getArgAsDouble"); }
+double ofOscMessage::getArgAsDouble(std::size_t index) const {
+    return readReal(index, "getArgAsDouble");
+}
 
 float ofOscMessage::getArgAsFloat(std::size_t index) const {
     return static_cast<float>(readReal(index, "getArgAsFloat"));

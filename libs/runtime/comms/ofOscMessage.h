@@ -48,7 +48,9 @@ public:
     // NTP format: seconds since 1900 in the high 32 bits, the fraction in the low ones.
     ofOscMessage& addTimetagArg(std::uint64_t value);
     ofOscMessage& addBlobArg(const void* data, std::size_t size);
-    ofOscMessage& addBlobArg(const std::vector<unsigned char>& data) { return addBlobArg(data.data(), data.size()); }
+    ofOscMessage& addBlobArg(const std::vector<unsigned char>& data) {
+        return addBlobArg(data.data(), data.size());
+    }
     // Port, status, data 1, data 2.
     ofOscMessage& addMidiMessageArg(std::uint32_t value);
 

@@ -118,8 +118,8 @@ struct OscReceiverState {
                     const std::string from = hostOf(senders[i], fromPort);
                     const std::size_t first = decoded.size();
                     if (!decodeOscPacket(buffers[i].data(), headers[i].msg_len, decoded, error)) {
-                        note("dropped a malformed packet of " + std::to_string(headers[i].msg_len) + " bytes from " +
-                             from + ":" + std::to_string(fromPort) + ": " + error);
+                        note("dropped a malformed packet of " + std::to_string(headers[i].msg_len) +
+                             " bytes from " + from + ":" + std::to_string(fromPort) + ": " + error);
                         continue;
                     }
                     for (std::size_t m = first; m < decoded.size(); ++m) {
@@ -151,7 +151,9 @@ struct OscReceiverState {
 
 ofOscReceiver::ofOscReceiver() : state(std::make_unique<of::priv::OscReceiverState>()) {}
 
-ofOscReceiver::~ofOscReceiver() { stop(); }
+ofOscReceiver::~ofOscReceiver() {
+    stop();
+}
 
 bool ofOscReceiver::setup(int port) {
     stop();
@@ -171,7 +173,8 @@ bool ofOscReceiver::setup(int port) {
         any.sin6_port = htons(static_cast<std::uint16_t>(port));
         bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof(any));
         if (bound < 0 && errno == EADDRINUSE) {
-            ofLogError(moduleName) << "setup(): cannot listen on port " << port << ": " << std::strerror(errno);
+            ofLogError(moduleName) << "setup(): cannot listen on port " << port << ": "
+                                   << std::strerror(errno);
             ::close(fd);
             return false;
         }
@@ -182,7 +185,8 @@ bool ofOscReceiver::setup(int port) {
         }
         fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
-            ofLogError(moduleName) << "setup(): cannot open a socket for port " << port << ": " << std::strerror(errno);
+            ofLogError(moduleName) << "setup(): cannot open a socket for port " << port << ": "
+                                   << std::strerror(errno);
             return false;
         }
         sockaddr_in any{};
@@ -190,7 +194,8 @@ bool ofOscReceiver::setup(int port) {
         any.sin_addr.s_addr = htonl(INADDR_ANY);
         any.sin_port = htons(static_cast<std::uint16_t>(port));
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof(any)) < 0) {
-            ofLogError(moduleName) << "setup(): cannot listen on port " << port << ": " << std::strerror(errno);
+            ofLogError(moduleName) << "setup(): cannot listen on port " << port << ": "
+                                   << std::strerror(errno);
             ::close(fd);
             return false;
         }
@@ -204,8 +209,9 @@ bool ofOscReceiver::setup(int port) {
     getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &granted, &grantedSize);
     // The kernel reports twice what it counts against the buffer.
     if (granted < wantedReceiveBuffer) {
-        ofLogVerbose(moduleName) << "setup(): port " << port << " has a receive buffer of " << granted
-                                 << " bytes (net.core.rmem_max caps it); a burst larger than that may be lost";
+        ofLogVerbose(moduleName)
+            << "setup(): port " << port << " has a receive buffer of " << granted
+            << " bytes (net.core.rmem_max caps it); a burst larger than that may be lost";
     }
     sockaddr_storage local{};
     socklen_t localSize = sizeof(local);
@@ -245,11 +251,17 @@ void ofOscReceiver::stop() {
     state = std::make_unique<of::priv::OscReceiverState>();
 }
 
-bool ofOscReceiver::isListening() const { return state && state->socketFd >= 0; }
+bool ofOscReceiver::isListening() const {
+    return state && state->socketFd >= 0;
+}
 
-int ofOscReceiver::getPort() const { return state ? state->port : 0; }
+int ofOscReceiver::getPort() const {
+    return state ? state->port : 0;
+}
 
-int ofOscReceiver::getReceiveBufferSize() const { return state ? state->receiveBuffer : 0; }
+int ofOscReceiver::getReceiveBufferSize() const {
+    return state ? state->receiveBuffer : 0;
+}
 
 std::size_t ofOscReceiver::getDroppedCount() const {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -278,11 +290,13 @@ void ofOscReceiver::reportFromWorker() {
         ofLogVerbose(moduleName) << "port " << state->port << ": " << note;
     }
     if (lost > 0) {
-        ofLogVerbose(moduleName) << "port " << state->port << ": " << lost << " more malformed packets dropped";
+        ofLogVerbose(moduleName) << "port " << state->port << ": " << lost
+                                 << " more malformed packets dropped";
     }
     if (dropped > 0) {
-        ofLogWarning(moduleName) << "port " << state->port << ": " << dropped << " messages left unread beyond "
-                                 << queueLimit << " were dropped, oldest first; read them every frame";
+        ofLogWarning(moduleName) << "port " << state->port << ": " << dropped
+                                 << " messages left unread beyond " << queueLimit
+                                 << " were dropped, oldest first; read them every frame";
     }
 }
 

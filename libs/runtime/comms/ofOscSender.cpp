@@ -17,7 +17,9 @@ const char* const moduleName = "ofOscSender";
 
 } // namespace
 
-ofOscSender::~ofOscSender() { clear(); }
+ofOscSender::~ofOscSender() {
+    clear();
+}
 
 void ofOscSender::clear() {
     if (socketFd >= 0) {
@@ -46,7 +48,8 @@ bool ofOscSender::setup(const std::string& host, int port) {
     }
     std::string reason;
     for (addrinfo* candidate = found; candidate != nullptr; candidate = candidate->ai_next) {
-        const int fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
+        const int fd =
+            ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
         if (fd < 0) {
             reason = std::strerror(errno);
             continue;
@@ -64,7 +67,8 @@ bool ofOscSender::setup(const std::string& host, int port) {
     }
     freeaddrinfo(found);
     if (socketFd < 0) {
-        ofLogError(moduleName) << "setup(): cannot open a socket for " << host << ":" << port << ": " << reason;
+        ofLogError(moduleName) << "setup(): cannot open a socket for " << host << ":" << port << ": "
+                               << reason;
         return false;
     }
     return true;
@@ -72,17 +76,20 @@ bool ofOscSender::setup(const std::string& host, int port) {
 
 bool ofOscSender::sendPacket(const char* what) {
     if (packet.size() > of::priv::maxOscPacketSize) {
-        ofLogError(moduleName) << what << "(): " << packet.size() << " bytes are more than one datagram holds ("
-                               << of::priv::maxOscPacketSize << ")";
+        ofLogError(moduleName) << what << "(): " << packet.size()
+                               << " bytes are more than one datagram holds (" << of::priv::maxOscPacketSize
+                               << ")";
         return false;
     }
     const auto* to = reinterpret_cast<const sockaddr*>(address.data());
     ssize_t sent;
     do {
-        sent = ::sendto(socketFd, packet.data(), packet.size(), MSG_NOSIGNAL, to, static_cast<socklen_t>(address.size()));
+        sent = ::sendto(socketFd, packet.data(), packet.size(), MSG_NOSIGNAL, to,
+                        static_cast<socklen_t>(address.size()));
     } while (sent < 0 && errno == EINTR);
     if (sent < 0) {
-        ofLogError(moduleName) << what << "(): cannot send to " << host << ":" << port << ": " << std::strerror(errno);
+        ofLogError(moduleName) << what << "(): cannot send to " << host << ":" << port << ": "
+                               << std::strerror(errno);
         return false;
     }
     return true;

@@ -29,41 +29,75 @@ using MessagePtr = std::unique_ptr<std::remove_pointer_t<lo_message>, MessageDel
 
 std::string describeLoError(int code) {
     switch (code) {
-    case LO_ENOPATH: return "no address";
-    case LO_EINVALIDPATH: return "an address that is not a padded string";
-    case LO_ENOTYPE: return "no type tags";
-    case LO_EINVALIDTYPE: return "type tags that are not a padded string";
-    case LO_EBADTYPE: return "an unknown type tag";
-    case LO_ESIZE: return "arguments that do not fit the packet";
-    case LO_EINVALIDARG: return "an argument that is not valid for its type";
-    case LO_EPAD: return "a string that is not padded to four bytes";
-    case LO_EALLOC: return "no memory for the message";
-    default: return "an error " + std::to_string(code);
+    case LO_ENOPATH:
+        return "no address";
+    case LO_EINVALIDPATH:
+        return "an address that is not a padded string";
+    case LO_ENOTYPE:
+        return "no type tags";
+    case LO_EINVALIDTYPE:
+        return "type tags that are not a padded string";
+    case LO_EBADTYPE:
+        return "an unknown type tag";
+    case LO_ESIZE:
+        return "arguments that do not fit the packet";
+    case LO_EINVALIDARG:
+        return "an argument that is not valid for its type";
+    case LO_EPAD:
+        return "a string that is not padded to four bytes";
+    case LO_EALLOC:
+        return "no memory for the message";
+    default:
+        return "an error " + std::to_string(code);
     }
 }
 
 bool addArgument(lo_message m, const ofOscMessage::Arg& arg, std::string& error) {
     int failed = 0;
     switch (arg.type) {
-    case OF_OSC_ARG_INT32: failed = lo_message_add_int32(m, static_cast<std::int32_t>(arg.number.i)); break;
-    case OF_OSC_ARG_INT64: failed = lo_message_add_int64(m, arg.number.i); break;
-    case OF_OSC_ARG_FLOAT: failed = lo_message_add_float(m, static_cast<float>(arg.number.d)); break;
-    case OF_OSC_ARG_DOUBLE: failed = lo_message_add_double(m, arg.number.d); break;
-    case OF_OSC_ARG_STRING: failed = lo_message_add_string(m, arg.text.c_str()); break;
-    case OF_OSC_ARG_SYMBOL: failed = lo_message_add_symbol(m, arg.text.c_str()); break;
-    case OF_OSC_ARG_CHAR: failed = lo_message_add_char(m, static_cast<char>(arg.number.i)); break;
-    case OF_OSC_ARG_TRUE: failed = lo_message_add_true(m); break;
-    case OF_OSC_ARG_FALSE: failed = lo_message_add_false(m); break;
-    case OF_OSC_ARG_NONE: failed = lo_message_add_nil(m); break;
-    case OF_OSC_ARG_TRIGGER: failed = lo_message_add_infinitum(m); break;
+    case OF_OSC_ARG_INT32:
+        failed = lo_message_add_int32(m, static_cast<std::int32_t>(arg.number.i));
+        break;
+    case OF_OSC_ARG_INT64:
+        failed = lo_message_add_int64(m, arg.number.i);
+        break;
+    case OF_OSC_ARG_FLOAT:
+        failed = lo_message_add_float(m, static_cast<float>(arg.number.d));
+        break;
+    case OF_OSC_ARG_DOUBLE:
+        failed = lo_message_add_double(m, arg.number.d);
+        break;
+    case OF_OSC_ARG_STRING:
+        failed = lo_message_add_string(m, arg.text.c_str());
+        break;
+    case OF_OSC_ARG_SYMBOL:
+        failed = lo_message_add_symbol(m, arg.text.c_str());
+        break;
+    case OF_OSC_ARG_CHAR:
+        failed = lo_message_add_char(m, static_cast<char>(arg.number.i));
+        break;
+    case OF_OSC_ARG_TRUE:
+        failed = lo_message_add_true(m);
+        break;
+    case OF_OSC_ARG_FALSE:
+        failed = lo_message_add_false(m);
+        break;
+    case OF_OSC_ARG_NONE:
+        failed = lo_message_add_nil(m);
+        break;
+    case OF_OSC_ARG_TRIGGER:
+        failed = lo_message_add_infinitum(m);
+        break;
     case OF_OSC_ARG_TIMETAG: {
-        const lo_timetag tag{static_cast<std::uint32_t>(arg.number.u >> 32), static_cast<std::uint32_t>(arg.number.u)};
+        const lo_timetag tag{static_cast<std::uint32_t>(arg.number.u >> 32),
+                             static_cast<std::uint32_t>(arg.number.u)};
         failed = lo_message_add_timetag(m, tag);
         break;
     }
     case OF_OSC_ARG_MIDI: {
         const auto v = static_cast<std::uint32_t>(arg.number.i);
-        std::uint8_t bytes[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+        std::uint8_t bytes[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+                                 std::uint8_t(v)};
         failed = lo_message_add_midi(m, bytes);
         break;
     }
@@ -91,17 +125,39 @@ bool addArgument(lo_message m, const ofOscMessage::Arg& arg, std::string& error)
 
 bool readArgument(lo_type type, lo_arg* value, ofOscMessage& message) {
     switch (type) {
-    case LO_INT32: message.addIntArg(value->i); return true;
-    case LO_INT64: message.addInt64Arg(value->h); return true;
-    case LO_FLOAT: message.addFloatArg(value->f); return true;
-    case LO_DOUBLE: message.addDoubleArg(value->d); return true;
-    case LO_STRING: message.addStringArg(&value->s); return true;
-    case LO_SYMBOL: message.addSymbolArg(&value->S); return true;
-    case LO_CHAR: message.addCharArg(static_cast<char>(value->c)); return true;
-    case LO_TRUE: message.addBoolArg(true); return true;
-    case LO_FALSE: message.addBoolArg(false); return true;
-    case LO_NIL: message.addNoneArg(); return true;
-    case LO_INFINITUM: message.addTriggerArg(); return true;
+    case LO_INT32:
+        message.addIntArg(value->i);
+        return true;
+    case LO_INT64:
+        message.addInt64Arg(value->h);
+        return true;
+    case LO_FLOAT:
+        message.addFloatArg(value->f);
+        return true;
+    case LO_DOUBLE:
+        message.addDoubleArg(value->d);
+        return true;
+    case LO_STRING:
+        message.addStringArg(&value->s);
+        return true;
+    case LO_SYMBOL:
+        message.addSymbolArg(&value->S);
+        return true;
+    case LO_CHAR:
+        message.addCharArg(static_cast<char>(value->c));
+        return true;
+    case LO_TRUE:
+        message.addBoolArg(true);
+        return true;
+    case LO_FALSE:
+        message.addBoolArg(false);
+        return true;
+    case LO_NIL:
+        message.addNoneArg();
+        return true;
+    case LO_INFINITUM:
+        message.addTriggerArg();
+        return true;
     case LO_TIMETAG:
         message.addTimetagArg((std::uint64_t(value->t.sec) << 32) | value->t.frac);
         return true;
@@ -171,8 +227,8 @@ bool decodeElement(const char* data, std::size_t size, int depth, std::vector<of
         const std::uint32_t length = readBigEndian32(data + at);
         at += 4;
         if (length % 4 != 0 || length > size - at) {
-            error = "a bundle element of " + std::to_string(length) + " bytes where " + std::to_string(size - at) +
-                    " remain";
+            error = "a bundle element of " + std::to_string(length) + " bytes where " +
+                    std::to_string(size - at) + " remain";
             return false;
         }
         if (!decodeElement(data + at, length, depth + 1, out, error)) {
