@@ -165,7 +165,7 @@ TEST(ofOscTest, DecoderRefusesMalformedPacketsAndSaysWhy) {
         const char* reason;
     } cases[] = {
         {"empty", "", "an empty packet"},
-        {"not a multiple of four", "/abc\0", "not a multiple of four"},
+        {"not a multiple of four", std::string("/abc\0", 5), "not a multiple of four"},
         {"short bundle", std::string("#bundle\0", 8) + word(0), "shorter than its header"},
         {"element larger than the bundle", header + word(64) + message, "bytes where"},
         {"element size cut short", header + std::string("\0\0", 2), "without its whole size"},
