@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::vector<ofOscMessage> again;
         if (!of::priv::decodeOscPacket(encoded.data(), encoded.size(), again, error) || again.size() != 1 ||
-            again[0].getTypeString() != message.getTypeString() || again[0].getAddress() != message.getAddress()) {
+            again[0].getTypeString() != message.getTypeString() ||
+            again[0].getAddress() != message.getAddress()) {
             std::abort();
         }
     }

@@ -124,14 +124,15 @@ TEST(ofSerialTest, FailuresNameTheDeviceAndTheReason) {
     EXPECT_EQ(first.readByte(), OF_SERIAL_ERROR);
     EXPECT_FALSE(first.isInitialized());
 
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "[ error ] ofSerial: setup(): cannot open /dev/no-such-serial: No such file or directory",
-                               "[ error ] ofSerial: setup(): " + pty.path + ": 12345 baud is no standard rate",
-                               "[ error ] ofSerial: setup(): /dev/null: not a terminal device",
-                               "[ error ] ofSerial: setup(): " + pty.path + ": in use by another program",
-                               "[ error ] ofSerial: readBytes(): not set up, call setup(device, baud) first",
-                               "[ error ] ofSerial: readBytes(): " + pty.path + ": the device hung up, closing it",
-                           }));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[ error ] ofSerial: setup(): cannot open /dev/no-such-serial: No such file or directory",
+                  "[ error ] ofSerial: setup(): " + pty.path + ": 12345 baud is no standard rate",
+                  "[ error ] ofSerial: setup(): /dev/null: not a terminal device",
+                  "[ error ] ofSerial: setup(): " + pty.path + ": in use by another program",
+                  "[ error ] ofSerial: readBytes(): not set up, call setup(device, baud) first",
+                  "[ error ] ofSerial: readBytes(): " + pty.path + ": the device hung up, closing it",
+              }));
 }
 
 TEST(ofSerialTest, DeviceListHasUsbAndAcmDevicesAndStableNames) {

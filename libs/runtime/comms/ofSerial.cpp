@@ -55,7 +55,9 @@ std::vector<std::string> entries(const std::string& folder) {
     return names;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 
@@ -78,9 +80,13 @@ std::vector<ofSerialDeviceInfo> of::priv::listSerialDevices(const std::string& d
     return devices;
 }
 
-ofSerial::~ofSerial() { close(); }
+ofSerial::~ofSerial() {
+    close();
+}
 
-std::vector<ofSerialDeviceInfo> ofSerial::getDeviceList() { return of::priv::listSerialDevices("/dev"); }
+std::vector<ofSerialDeviceInfo> ofSerial::getDeviceList() {
+    return of::priv::listSerialDevices("/dev");
+}
 
 void ofSerial::listDevices() {
     const auto devices = getDeviceList();
@@ -233,15 +239,17 @@ long ofSerial::writeBytes(const unsigned char* buffer, std::size_t length) {
         // The device's buffer is full: wait for it to take more.
         pollfd ready{fd, POLLOUT, 0};
         if (::poll(&ready, 1, 1000) <= 0) {
-            ofLogError(moduleName) << "writeBytes(): " << path << " took no bytes for a second; " << written << " of "
-                                   << length << " written";
+            ofLogError(moduleName) << "writeBytes(): " << path << " took no bytes for a second; " << written
+                                   << " of " << length << " written";
             return static_cast<long>(written);
         }
     }
     return static_cast<long>(written);
 }
 
-bool ofSerial::writeByte(unsigned char byte) { return writeBytes(&byte, 1) == 1; }
+bool ofSerial::writeByte(unsigned char byte) {
+    return writeBytes(&byte, 1) == 1;
+}
 
 void ofSerial::flush(bool flushIn, bool flushOut) {
     if (fd < 0 || (!flushIn && !flushOut)) {

@@ -123,28 +123,36 @@ bool addArgument(lo_message m, const ofOscMessage::Arg& arg, std::string& error)
     return true;
 }
 
-bool readArgument(lo_type type, lo_arg* value, ofOscMessage& message) {
+// liblo's argument pointers are only 4-byte aligned, less than its union asks for: every
+// value is copied out of the bytes.
+template <typename T> T load(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
+bool readArgument(lo_type type, const char* at, ofOscMessage& message) {
     switch (type) {
     case LO_INT32:
-        message.addIntArg(value->i);
+        message.addIntArg(load<std::int32_t>(at));
         return true;
     case LO_INT64:
-        message.addInt64Arg(value->h);
+        message.addInt64Arg(load<std::int64_t>(at));
         return true;
     case LO_FLOAT:
-        message.addFloatArg(value->f);
+        message.addFloatArg(load<float>(at));
         return true;
     case LO_DOUBLE:
-        message.addDoubleArg(value->d);
+        message.addDoubleArg(load<double>(at));
         return true;
     case LO_STRING:
-        message.addStringArg(&value->s);
+        message.addStringArg(at);
         return true;
     case LO_SYMBOL:
-        message.addSymbolArg(&value->S);
+        message.addSymbolArg(at);
         return true;
     case LO_CHAR:
-        message.addCharArg(static_cast<char>(value->c));
+        message.addCharArg(static_cast<char>(load<std::int32_t>(at)));
         return true;
     case LO_TRUE:
         message.addBoolArg(true);
@@ -158,19 +166,25 @@ bool readArgument(lo_type type, lo_arg* value, ofOscMessage& message) {
     case LO_INFINITUM:
         message.addTriggerArg();
         return true;
-    case LO_TIMETAG:
-        message.addTimetagArg((std::uint64_t(value->t.sec) << 32) | value->t.frac);
+    case LO_TIMETAG: {
+        const auto tag = load<lo_timetag>(at);
+        message.addTimetagArg((std::uint64_t(tag.sec) << 32) | tag.frac);
         return true;
-    case LO_MIDI:
-        message.addMidiMessageArg((std::uint32_t(value->m[0]) << 24) | (std::uint32_t(value->m[1]) << 16) |
-                                  (std::uint32_t(value->m[2]) << 8) | value->m[3]);
+    }
+    case LO_MIDI: {
+        const auto* m = reinterpret_cast<const unsigned char*>(at);
+        message.addMidiMessageArg((std::uint32_t(m[0]) << 24) | (std::uint32_t(m[1]) << 16) |
+                                  (std::uint32_t(m[2]) << 8) | m[3]);
         return true;
-    case LO_BLOB:
-        if (value->blob.size < 0) {
+    }
+    case LO_BLOB: {
+        const auto size = load<std::int32_t>(at);
+        if (size < 0) {
             return false;
         }
-        message.addBlobArg(&value->blob.data, static_cast<std::size_t>(value->blob.size));
+        message.addBlobArg(at + 4, static_cast<std::size_t>(size));
         return true;
+    }
     }
     return false;
 }
@@ -195,7 +209,7 @@ bool decodeMessage(const char* data, std::size_t size, std::vector<ofOscMessage>
     const char* types = lo_message_get_types(decoded.get());
     lo_arg** argv = lo_message_get_argv(decoded.get());
     for (int i = 0; i < count; ++i) {
-        if (!readArgument(static_cast<lo_type>(types[i]), argv[i], message)) {
+        if (!readArgument(static_cast<lo_type>(types[i]), reinterpret_cast<const char*>(argv[i]), message)) {
             error = std::string("an argument of type '") + types[i] + "' that cannot be read";
             return false;
         }
