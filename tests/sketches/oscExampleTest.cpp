@@ -28,7 +28,8 @@ class OscExampleTest : public example::ExampleTest {};
 TEST_P(OscExampleTest, ThePointerComesBackAndOtherProgramsCanSendDiscs) {
     const int port = freePort();
     start(EXAMPLE_PATH, 400, 240, {"--port", std::to_string(port)});
-    const e2e::Image own = grabWhen([](const e2e::Image& i) { return example::sameColor(i, 400, 240, ofApp::trailColor, 2); });
+    const e2e::Image own =
+        grabWhen([](const e2e::Image& i) { return example::sameColor(i, 400, 240, ofApp::trailColor, 2); });
     EXPECT_TRUE(example::colorAt(own, 400, 240, ofApp::trailColor, 2));
     EXPECT_FALSE(example::sameColor(own, 100, 100, ofColor(255, 0, 0), 40));
 
@@ -36,7 +37,8 @@ TEST_P(OscExampleTest, ThePointerComesBackAndOtherProgramsCanSendDiscs) {
     ofOscSender sender;
     ASSERT_TRUE(sender.setup("127.0.0.1", port));
     const e2e::Image sent = grabWhen([&](const e2e::Image& i) {
-        sender.sendMessage(ofOscMessage("/disc").addFloatArg(100).addFloatArg(100).addIntArg(255).addIntArg(0).addIntArg(0));
+        sender.sendMessage(
+            ofOscMessage("/disc").addFloatArg(100).addFloatArg(100).addIntArg(255).addIntArg(0).addIntArg(0));
         return example::sameColor(i, 100, 100, ofColor(255, 0, 0), 40);
     });
     EXPECT_TRUE(example::colorAt(sent, 100, 100, ofColor(255, 0, 0), 40));

@@ -30,7 +30,8 @@ protected:
 
     // The middle of the bar `fromRight` places left of the newest, `value` high.
     static int barX(int fromRight) {
-        return int(ofApp::plotX + ofApp::plotWidth - ofApp::barWidth * float(fromRight + 1) + ofApp::barWidth / 2);
+        return int(ofApp::plotX + ofApp::plotWidth - ofApp::barWidth * float(fromRight + 1) +
+                   ofApp::barWidth / 2);
     }
     static int heightY(float value) {
         return int(ofApp::plotY + ofApp::plotHeight - ofApp::plotHeight * value / ofApp::maxValue);
@@ -53,13 +54,15 @@ TEST_P(SerialExampleTest, EachLinesNumberBecomesABar) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(example::colorAt(img, barX(i), heightY(values[i]) + 4, ofApp::barColor, 2));
-        EXPECT_TRUE(example::colorAt(img, barX(i), int(ofApp::plotY + ofApp::plotHeight) - 2, ofApp::barColor, 2));
+        EXPECT_TRUE(
+            example::colorAt(img, barX(i), int(ofApp::plotY + ofApp::plotHeight) - 2, ofApp::barColor, 2));
         if (values[i] < 1000) {
             EXPECT_FALSE(example::sameColor(img, barX(i), heightY(values[i]) - 4, ofApp::barColor, 2));
         }
     }
     // The unfinished line draws no bar yet.
-    EXPECT_FALSE(example::sameColor(img, barX(3), int(ofApp::plotY + ofApp::plotHeight) - 2, ofApp::barColor, 2));
+    EXPECT_FALSE(
+        example::sameColor(img, barX(3), int(ofApp::plotY + ofApp::plotHeight) - 2, ofApp::barColor, 2));
     endWithEscape();
 }
 

@@ -19,10 +19,14 @@ void ofApp::update() {
         if (message.getAddress() == "/pointer" && message.getNumArgs() >= 2) {
             trail.push_back({message.getArgAsFloat(0), message.getArgAsFloat(1), trailColor});
         } else if (message.getAddress() == "/disc" && message.getNumArgs() >= 5) {
-            const auto channel = [&](std::size_t i) { return static_cast<unsigned char>(ofClamp(message.getArgAsFloat(i), 0, 255)); };
-            trail.push_back({message.getArgAsFloat(0), message.getArgAsFloat(1), ofColor(channel(2), channel(3), channel(4))});
+            const auto channel = [&](std::size_t i) {
+                return static_cast<unsigned char>(ofClamp(message.getArgAsFloat(i), 0, 255));
+            };
+            trail.push_back({message.getArgAsFloat(0), message.getArgAsFloat(1),
+                             ofColor(channel(2), channel(3), channel(4))});
         }
-        lastMessage = message.getAddress() + " " + message.getTypeString() + " from " + message.getRemoteHost();
+        lastMessage =
+            message.getAddress() + " " + message.getTypeString() + " from " + message.getRemoteHost();
     }
     while (trail.size() > trailLength) {
         trail.pop_front();

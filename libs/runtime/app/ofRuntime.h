@@ -39,6 +39,7 @@
 #include "ofOscReceiver.h"
 #include "ofOscSender.h"
 #include "ofSerial.h"
+#include "ofURLFileLoader.h"
 
 // Drawing
 #include "ofBaseTypes.h"
