@@ -70,7 +70,8 @@ protected:
     }
 
     // Delivers finished responses as the frame loop does, until `count` came (generously).
-    std::vector<ofHttpResponse> deliver(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::vector<ofHttpResponse> deliver(std::size_t count,
+                                        std::chrono::seconds limit = std::chrono::seconds(30)) {
         Recorder recorder;
         std::vector<ofHttpResponse>& got = recorder.responses;
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -137,7 +138,8 @@ TEST_F(ofURLFileLoaderTest, EveryFailureIsNamedWithItsUrl) {
         EXPECT_FALSE(response.ok());
         EXPECT_EQ(response.status, c.status);
         EXPECT_EQ(response.error, c.error);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"[ error ] ofURLFileLoader: ofLoadURL(): " + c.url + ": " + c.error});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"[ error ] ofURLFileLoader: ofLoadURL(): " + c.url +
+                                                        ": " + c.error});
     }
     ofTestLogCapture log;
     const ofHttpResponse none = ofLoadURL(refused);
@@ -166,8 +168,11 @@ TEST_F(ofURLFileLoaderTest, SaveWritesTheWholeFileOrLeavesItAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines[0], "[ error ] ofURLFileLoader: ofSaveURLTo(): " + server.url("/missing") + ": 404 Not Found");
-    EXPECT_EQ(lines[2].rfind("[ error ] ofURLFileLoader: ofSaveURLTo(): " + server.url("/text") + ": cannot write ", 0), 0u)
+    EXPECT_EQ(lines[0],
+              "[ error ] ofURLFileLoader: ofSaveURLTo(): " + server.url("/missing") + ": 404 Not Found");
+    EXPECT_EQ(lines[2].rfind(
+                  "[ error ] ofURLFileLoader: ofSaveURLTo(): " + server.url("/text") + ": cannot write ", 0),
+              0u)
         << lines[2];
 }
 
@@ -181,7 +186,8 @@ TEST_F(ofURLFileLoaderTest, AsynchronousLoadsArriveWithTheirNamesAndRemovedOnesN
 
     std::vector<ofHttpResponse> got = deliver(3);
     ASSERT_EQ(got.size(), 3u);
-    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.request.id < b.request.id; });
+    std::sort(got.begin(), got.end(),
+              [](const auto& a, const auto& b) { return a.request.id < b.request.id; });
     EXPECT_EQ(got[0].request.name, "first");
     EXPECT_EQ(got[0].data.getText(), "hello, world");
     EXPECT_EQ(got[1].request.id, second);
@@ -205,7 +211,8 @@ TEST_F(ofURLFileLoaderTest, TheFrameLoopDeliversResponsesBeforeTheUpdate) {
     std::vector<std::string>& order = recorder.order;
     ofLoadURLAsync(server.url("/text"));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::find(order.begin(), order.end(), "response") == order.end() && std::chrono::steady_clock::now() < end) {
+    while (std::find(order.begin(), order.end(), "response") == order.end() &&
+           std::chrono::steady_clock::now() < end) {
         order.clear();
         loop.loopOnce();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -25,7 +25,9 @@ bool sendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool sendText(int fd, const std::string& text) { return sendAll(fd, text.data(), text.size()); }
+bool sendText(int fd, const std::string& text) {
+    return sendAll(fd, text.data(), text.size());
+}
 
 void sendBytes(int fd, std::size_t count) {
     std::string chunk(1 << 16, '\0');
@@ -52,8 +54,8 @@ ofTestHttpServer::ofTestHttpServer() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof(address);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 64) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, 64) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         ::close(fd);
         return;
     }
@@ -124,16 +126,19 @@ void ofTestHttpServer::serve(int fd) {
         sendText(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Test: one\r\nX-Test: two\r\n"
                      "Content-Length: 12\r\nConnection: close\r\n\r\nhello, world");
     } else if (path == "/redirect") {
-        sendText(fd, "HTTP/1.1 302 Found\r\nLocation: /text\r\nX-Hop: 1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        sendText(fd, "HTTP/1.1 302 Found\r\nLocation: /text\r\nX-Hop: 1\r\nContent-Length: 0\r\nConnection: "
+                     "close\r\n\r\n");
     } else if (path == "/loop") {
-        sendText(fd, "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        sendText(fd,
+                 "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (path == "/slow") {
         std::unique_lock<std::mutex> lock(mutex);
         stopped.wait_for(lock, std::chrono::seconds(120), [&] { return stopping.load(); });
     } else if (path.rfind("/bytes/", 0) == 0 || path.rfind("/stream/", 0) == 0) {
         const bool sized = path[1] == 'b';
         const std::size_t count = std::strtoull(path.c_str() + (sized ? 7 : 8), nullptr, 10);
-        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (sized) {
             head += "Content-Length: " + std::to_string(count) + "\r\n";
         }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -30,6 +31,20 @@ constexpr std::size_t queueLimit = 1 << 16;
 // Worker notes kept for the sketch's thread to log; more are only counted.
 constexpr std::size_t noteLimit = 64;
 constexpr int batch = 16;
+// How recent a read of the sketch's thread keeps the worker aside.
+constexpr std::int64_t ownReadNanos = 2000000;
+
+// The sketch's thread waits for the worker this way: the worker holds the mutex for a few
+// microseconds at a time, and sleeping in the kernel and being woken would take longer.
+std::unique_lock<std::mutex> lockSpinning(std::mutex& mutex) {
+    for (int i = 0; i < 4096; ++i) {
+        if (mutex.try_lock()) {
+            return std::unique_lock<std::mutex>(mutex, std::adopt_lock);
+        }
+        __builtin_ia32_pause();
+    }
+    return std::unique_lock<std::mutex>(mutex);
+}
 
 std::string hostOf(const sockaddr_storage& from, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -61,17 +76,24 @@ struct OscReceiverState {
     int receiveBuffer = 0;
     std::thread worker;
 
+    // Everything below is the mutex's. Reads of the socket happen under it too, by the worker
+    // or by the sketch's thread finding the queue empty, so messages queue in arrival order.
     std::mutex mutex;
     std::deque<ofOscMessage> queue;
     std::vector<std::string> notes;
     std::size_t notesLost = 0;
     std::size_t dropped = 0;
     bool droppingReported = false;
-    std::atomic<std::size_t> waiting{0};
+    std::vector<std::vector<char>> buffers;
+    std::vector<mmsghdr> headers;
+    std::vector<iovec> vectors;
+    std::vector<sockaddr_storage> senders;
+    std::string error;
     std::atomic<bool> hasNotes{false};
+    // When the sketch's thread last read the socket itself, in steady-clock nanoseconds.
+    std::atomic<std::int64_t> lastOwnRead{0};
 
     void note(std::string text) {
-        std::lock_guard<std::mutex> lock(mutex);
         if (notes.size() < noteLimit) {
             notes.push_back(std::move(text));
         } else {
@@ -80,68 +102,85 @@ struct OscReceiverState {
         hasNotes.store(true, std::memory_order_release);
     }
 
+    // Takes every datagram waiting on the socket into the queue; with the mutex held.
+    void readWaiting() {
+        if (buffers.empty()) {
+            buffers.assign(batch, std::vector<char>(65536));
+            headers.resize(batch);
+            vectors.resize(batch);
+            senders.resize(batch);
+        }
+        for (;;) {
+            for (int i = 0; i < batch; ++i) {
+                vectors[i] = {buffers[i].data(), buffers[i].size()};
+                headers[i] = {};
+                headers[i].msg_hdr.msg_iov = &vectors[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+                headers[i].msg_hdr.msg_name = &senders[i];
+                headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
+            }
+            const int count = ::recvmmsg(socketFd, headers.data(), batch, MSG_DONTWAIT, nullptr);
+            if (count <= 0) {
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                int fromPort = 0;
+                const std::string from = hostOf(senders[i], fromPort);
+                std::vector<ofOscMessage> decoded;
+                if (!decodeOscPacket(buffers[i].data(), headers[i].msg_len, decoded, error)) {
+                    note("dropped a malformed packet of " + std::to_string(headers[i].msg_len) +
+                         " bytes from " + from + ":" + std::to_string(fromPort) + ": " + error);
+                    continue;
+                }
+                for (ofOscMessage& message : decoded) {
+                    message.setRemoteEndpoint(from, fromPort);
+                    queue.push_back(std::move(message));
+                }
+            }
+            while (queue.size() > queueLimit) {
+                queue.pop_front();
+                ++dropped;
+                if (!droppingReported) {
+                    hasNotes.store(true, std::memory_order_release);
+                }
+            }
+            if (count < batch) {
+                return;
+            }
+        }
+    }
+
+    static std::int64_t now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     void run() {
-        std::vector<std::vector<char>> buffers(batch, std::vector<char>(65536));
-        std::vector<mmsghdr> headers(batch);
-        std::vector<iovec> vectors(batch);
-        std::vector<sockaddr_storage> senders(batch);
-        std::vector<ofOscMessage> decoded;
-        std::string error;
         pollfd fds[2] = {{socketFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         for (;;) {
+            // While the sketch's thread reads the socket itself (it waits for replies), the
+            // worker stands aside instead of waking for each datagram and taking the mutex.
+            if (now() - lastOwnRead.load(std::memory_order_relaxed) < ownReadNanos) {
+                pollfd wake{wakeFd, POLLIN, 0};
+                if (::poll(&wake, 1, 2) > 0) {
+                    return;
+                }
+                continue;
+            }
             if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
+                std::lock_guard<std::mutex> lock(mutex);
                 note(std::string("poll() failed, no more messages: ") + std::strerror(errno));
                 return;
             }
             if (fds[1].revents != 0) {
                 return;
             }
-            // Drain everything the socket holds before handing it over under one lock.
-            for (;;) {
-                for (int i = 0; i < batch; ++i) {
-                    vectors[i] = {buffers[i].data(), buffers[i].size()};
-                    headers[i] = {};
-                    headers[i].msg_hdr.msg_iov = &vectors[i];
-                    headers[i].msg_hdr.msg_iovlen = 1;
-                    headers[i].msg_hdr.msg_name = &senders[i];
-                    headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
-                }
-                const int count = ::recvmmsg(socketFd, headers.data(), batch, MSG_DONTWAIT, nullptr);
-                if (count <= 0) {
-                    break;
-                }
-                for (int i = 0; i < count; ++i) {
-                    int fromPort = 0;
-                    const std::string from = hostOf(senders[i], fromPort);
-                    const std::size_t first = decoded.size();
-                    if (!decodeOscPacket(buffers[i].data(), headers[i].msg_len, decoded, error)) {
-                        note("dropped a malformed packet of " + std::to_string(headers[i].msg_len) +
-                             " bytes from " + from + ":" + std::to_string(fromPort) + ": " + error);
-                        continue;
-                    }
-                    for (std::size_t m = first; m < decoded.size(); ++m) {
-                        decoded[m].setRemoteEndpoint(from, fromPort);
-                    }
-                }
-            }
-            if (!decoded.empty()) {
-                std::lock_guard<std::mutex> lock(mutex);
-                for (ofOscMessage& message : decoded) {
-                    queue.push_back(std::move(message));
-                }
-                while (queue.size() > queueLimit) {
-                    queue.pop_front();
-                    ++dropped;
-                    if (!droppingReported) {
-                        hasNotes.store(true, std::memory_order_release);
-                    }
-                }
-                waiting.store(queue.size(), std::memory_order_release);
-                decoded.clear();
-            }
+            std::lock_guard<std::mutex> lock(mutex);
+            readWaiting();
         }
     }
 };
@@ -302,20 +341,32 @@ void ofOscReceiver::reportFromWorker() {
 
 bool ofOscReceiver::hasWaitingMessages() {
     reportFromWorker();
-    return state->waiting.load(std::memory_order_acquire) > 0;
+    if (state->socketFd < 0) {
+        return false;
+    }
+    const auto lock = lockSpinning(state->mutex);
+    if (state->queue.empty()) {
+        state->readWaiting();
+        state->lastOwnRead.store(of::priv::OscReceiverState::now(), std::memory_order_relaxed);
+    }
+    return !state->queue.empty();
 }
 
 bool ofOscReceiver::getNextMessage(ofOscMessage& message) {
     reportFromWorker();
-    if (state->waiting.load(std::memory_order_acquire) == 0) {
+    if (state->socketFd < 0) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(state->mutex);
+    const auto lock = lockSpinning(state->mutex);
+    // What the socket holds now need not wait for the worker to wake.
+    if (state->queue.empty()) {
+        state->readWaiting();
+        state->lastOwnRead.store(of::priv::OscReceiverState::now(), std::memory_order_relaxed);
+    }
     if (state->queue.empty()) {
         return false;
     }
     message = std::move(state->queue.front());
     state->queue.pop_front();
-    state->waiting.store(state->queue.size(), std::memory_order_release);
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Receives OSC on a UDP port. A worker thread reads and decodes the datagrams; the sketch
-// takes the messages on its own thread, in the order they arrived. The socket asks for a
+// Receives OSC on a UDP port. A worker thread reads and decodes the datagrams as they come,
+// so that none waits in the socket while the sketch draws; the sketch takes the messages on
+// its own thread, in the order they arrived, and one that finds the queue empty reads what the
+// socket holds itself, so a reply never waits for the worker to wake. The socket asks for a
 // receive buffer of a few megabytes, so that a burst is not lost while the worker waits
 // for a core (Linux caps it at net.core.rmem_max for users without CAP_NET_ADMIN).
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -99,6 +100,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         if (!added) {
             at->second += ", " + value;
         }
+        // A body of known length is received without copying it again as it grows.
+        if (name == "content-length" && t.file == nullptr) {
+            const unsigned long long length = std::strtoull(value.c_str(), nullptr, 10);
+            if (length > 0 && length <= t.limit) {
+                t.response.data.reserve(static_cast<std::size_t>(length));
+            }
+        }
     }
     return bytes;
 }
@@ -171,7 +179,8 @@ void perform(ofHttpResponse& response, std::FILE* file, const std::atomic<bool>*
     }
     response.data.clear();
     if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        response.error = "the response is larger than the size limit of " + std::to_string(transfer.limit) + " bytes";
+        response.error =
+            "the response is larger than the size limit of " + std::to_string(transfer.limit) + " bytes";
     } else if (transfer.writeFailed) {
         response.error = "cannot write the body to the file";
     } else if (result == CURLE_ABORTED_BY_CALLBACK) {
@@ -233,8 +242,9 @@ public:
 
     void remove(int id) {
         std::lock_guard<std::mutex> lock(mutex);
-        queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Job& j) { return j.request.id == id; }),
-                    queue.end());
+        queue.erase(
+            std::remove_if(queue.begin(), queue.end(), [&](const Job& j) { return j.request.id == id; }),
+            queue.end());
         for (Job& job : running) {
             if (job.request.id == id) {
                 job.cancelled->store(true);
@@ -375,11 +385,17 @@ int ofSaveURLAsync(const std::string& url, const std::string& path) {
     return loader().add(std::move(request));
 }
 
-void ofRemoveURLRequest(int id) { loader().remove(id); }
+void ofRemoveURLRequest(int id) {
+    loader().remove(id);
+}
 
-void ofRemoveAllURLRequests() { loader().removeAll(); }
+void ofRemoveAllURLRequests() {
+    loader().removeAll();
+}
 
-void ofStopURLLoader() { loader().stop(); }
+void ofStopURLLoader() {
+    loader().stop();
+}
 
 ofEvent<ofHttpResponse>& ofURLResponseEvent() {
     static ofEvent<ofHttpResponse>* const event = new ofEvent<ofHttpResponse>();
