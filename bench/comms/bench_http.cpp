@@ -43,13 +43,15 @@ int main() {
     double load = 1e9, curlNull = 1e9, save = 1e9, curlFile = 1e9;
     for (int r = 0; r < repetitions; ++r) {
         load = std::min(load, seconds([&] {
-            if (ofLoadURL(url).data.size() != size) std::fprintf(stderr, "bench_http: short load\n");
-        }));
+                            if (ofLoadURL(url).data.size() != size)
+                                std::fprintf(stderr, "bench_http: short load\n");
+                        }));
         curlNull = std::min(curlNull, seconds([&] { (void)std::system(curlToNull.c_str()); }));
         save = std::min(save, seconds([&] { ofSaveURLTo(url, ours); }));
         curlFile = std::min(curlFile, seconds([&] { (void)std::system(curlToFile.c_str()); }));
     }
-    std::printf("100 MB over HTTP on the loopback (MB/s, best of %d; ratio = ours / curl's rate)\n", repetitions);
+    std::printf("100 MB over HTTP on the loopback (MB/s, best of %d; ratio = ours / curl's rate)\n",
+                repetitions);
     std::printf("%-36s %10.0f %10.0f %8.2f\n", "ofLoadURL vs curl -o /dev/null", 100 / load, 100 / curlNull,
                 curlNull / load);
     std::printf("%-36s %10.0f %10.0f %8.2f\n", "ofSaveURLTo vs curl -o file", 100 / save, 100 / curlFile,

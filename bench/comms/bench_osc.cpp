@@ -66,7 +66,8 @@ private:
         while (!stop) {
             const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
             if (n > 1) {
-                ::sendto(fd, buffer, static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+                ::sendto(fd, buffer, static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&to),
+                         sizeof(to));
             }
         }
     }
@@ -161,8 +162,8 @@ int main() {
         theirs = std::max(theirs, libloRoundTrips());
     }
     std::printf("OSC round trips on the loopback (messages per second, best of %d)\n", repetitions);
-    std::printf("%-20s %12.0f\n%-20s %12.0f\n%-20s %12.2f\n", "runtime", ours, "liblo alone", theirs,
-                "ratio", ours / theirs);
+    std::printf("%-20s %12.0f\n%-20s %12.0f\n%-20s %12.2f\n", "runtime", ours, "liblo alone", theirs, "ratio",
+                ours / theirs);
 
     const int idle = burst();
     std::atomic<bool> busy{true};
