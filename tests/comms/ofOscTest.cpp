@@ -207,7 +207,8 @@ TEST(ofOscTest, SetupFailuresAreNamed) {
     EXPECT_FALSE(receiver.setup(taken));
     EXPECT_FALSE(receiver.isListening());
     ofOscSender sender;
-    EXPECT_FALSE(sender.setup("no-such-host.invalid", 9000));
+    // No name that needs the network's resolver: the tests send nothing off this machine.
+    EXPECT_FALSE(sender.setup("", 9000));
     EXPECT_FALSE(sender.setup("127.0.0.1", 0));
     EXPECT_FALSE(sender.sendMessage(ofOscMessage("/x")));
     ASSERT_TRUE(sender.setup("127.0.0.1", taken));
@@ -218,9 +219,7 @@ TEST(ofOscTest, SetupFailuresAreNamed) {
     ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "[ error ] ofOscReceiver: setup(): cannot listen on port " + std::to_string(taken) +
                             ": Address already in use");
-    EXPECT_TRUE(
-        lines[1].rfind("[ error ] ofOscSender: setup(): cannot resolve \"no-such-host.invalid\": ", 0) == 0)
-        << lines[1];
+    EXPECT_EQ(lines[1], "[ error ] ofOscSender: setup(): no host given for port 9000");
     EXPECT_EQ(lines[2], "[ error ] ofOscSender: setup(): port 0 for 127.0.0.1 is outside 1 to 65535");
     EXPECT_EQ(lines[3], "[ error ] ofOscSender: sendMessage(): not set up, call setup(host, port) first");
     EXPECT_EQ(lines[4],

@@ -123,13 +123,13 @@ TEST_F(ofURLFileLoaderTest, EveryFailureIsNamedWithItsUrl) {
         {server.url("/loop"), 0, "more than 10 redirects"},
         {server.url("/bytes/2000"), 0, "the response is larger than the size limit of 1000 bytes"},
         {server.url("/stream/2000"), 0, "the response is larger than the size limit of 1000 bytes"},
-        {"http://no-such-host.invalid/", 0, "Could not resolve host: no-such-host.invalid"},
         {"file:///etc/passwd", 0, "not an http or https URL"},
         {"ftp://127.0.0.1/x", 0, "not an http or https URL"},
         {"no scheme at all", 0, "not an http or https URL"},
         {server.url("/slow"), 0, "timed out after 0.5 s"},
     };
-    // The short time limit only where it is the point: a resolver may take a while to say no.
+    // The short time limit only where it is the point. No case needs a name resolved: the tests
+    // send nothing off this machine.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         ofSetURLTimeout(c.url == server.url("/slow") ? 0.5 : 30);

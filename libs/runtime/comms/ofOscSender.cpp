@@ -33,6 +33,10 @@ bool ofOscSender::setup(const std::string& host, int port) {
     clear();
     this->host = host;
     this->port = port;
+    if (host.empty()) {
+        ofLogError(moduleName) << "setup(): no host given for port " << port;
+        return false;
+    }
     if (port < 1 || port > 65535) {
         ofLogError(moduleName) << "setup(): port " << port << " for " << host << " is outside 1 to 65535";
         return false;

@@ -13,7 +13,8 @@ namespace {
 void logMissing(bool& logged, const char* module, const char* operation, const std::string& what) {
     if (!logged) {
         logged = true;
-        ofLogError(module) << operation << ": " << what << ": not available in the browser build, nothing done";
+        ofLogError(module) << operation << ": " << what
+                           << ": not available in the browser build, nothing done";
     }
 }
 
@@ -62,9 +63,15 @@ bool ofOscSender::setup(const std::string& host, int port) {
     logMissing(oscLogged, "ofOscSender", "setup()", host + ":" + std::to_string(port));
     return false;
 }
-bool ofOscSender::sendPacket(const char*) { return false; }
-bool ofOscSender::sendMessage(const ofOscMessage&) { return false; }
-bool ofOscSender::sendBundle(const ofOscBundle&) { return false; }
+bool ofOscSender::sendPacket(const char*) {
+    return false;
+}
+bool ofOscSender::sendMessage(const ofOscMessage&) {
+    return false;
+}
+bool ofOscSender::sendBundle(const ofOscBundle&) {
+    return false;
+}
 
 ofOscReceiver::ofOscReceiver() = default;
 ofOscReceiver::~ofOscReceiver() = default;
@@ -73,15 +80,29 @@ bool ofOscReceiver::setup(int port) {
     return false;
 }
 void ofOscReceiver::stop() {}
-bool ofOscReceiver::isListening() const { return false; }
-int ofOscReceiver::getPort() const { return 0; }
-int ofOscReceiver::getReceiveBufferSize() const { return 0; }
-bool ofOscReceiver::hasWaitingMessages() { return false; }
-bool ofOscReceiver::getNextMessage(ofOscMessage&) { return false; }
-std::size_t ofOscReceiver::getDroppedCount() const { return 0; }
+bool ofOscReceiver::isListening() const {
+    return false;
+}
+int ofOscReceiver::getPort() const {
+    return 0;
+}
+int ofOscReceiver::getReceiveBufferSize() const {
+    return 0;
+}
+bool ofOscReceiver::hasWaitingMessages() {
+    return false;
+}
+bool ofOscReceiver::getNextMessage(ofOscMessage&) {
+    return false;
+}
+std::size_t ofOscReceiver::getDroppedCount() const {
+    return 0;
+}
 void ofOscReceiver::reportFromWorker() {}
 
-ofHttpResponse ofLoadURL(const std::string& url) { return unavailable("ofLoadURL()", url); }
+ofHttpResponse ofLoadURL(const std::string& url) {
+    return unavailable("ofLoadURL()", url);
+}
 ofHttpResponse ofSaveURLTo(const std::string& url, const std::string& path) {
     return unavailable("ofSaveURLTo()", url, path);
 }
