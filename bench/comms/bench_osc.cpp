@@ -1,7 +1,8 @@
 // OSC on the loopback. Round trips: a message goes to a plain UDP echo and back, one at a time,
 // through the runtime's sender and receiver (whose worker hands the reply to this thread) and
 // through liblo alone (lo_send_message and a blocking lo_server_recv); messages per second,
-// the best of interleaved repetitions. Then bursts of 1 000 messages into an unread receiver,
+// the best of interleaved repetitions. Both sides wait for the reply in the kernel
+// (waitForMessage, lo_server_recv). Then bursts of 1 000 messages into an unread receiver,
 // on an idle machine and with every core busy: how many are lost.
 #include <arpa/inet.h>
 #include <lo/lo.h>
@@ -90,6 +91,7 @@ double runtimeRoundTrips() {
         message.addIntArg(i).addFloatArg(0.5f * static_cast<float>(i));
         sender.sendMessage(message);
         while (!receiver.getNextMessage(reply)) {
+            receiver.waitForMessage(1000);
         }
         if (reply.getArgAsInt(0) != i) {
             std::fprintf(stderr, "bench_osc: reply %d for %d\n", reply.getArgAsInt(0), i);

@@ -264,3 +264,22 @@ TEST(ofOscTest, ABurstOfAThousandIsNotLost) {
         ASSERT_EQ(got[i].getArgAsInt(0), i);
     }
 }
+
+TEST(ofOscTest, WaitForMessageWakesOnArrivalAndGivesUpAtItsTimeout) {
+    ofOscReceiver receiver;
+    ASSERT_TRUE(receiver.setup(0));
+    EXPECT_FALSE(receiver.waitForMessage(20));
+    ofOscSender sender;
+    ASSERT_TRUE(sender.setup("127.0.0.1", receiver.getPort()));
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sender.sendMessage(ofOscMessage("/late").addIntArg(5));
+    });
+    // Generous: only a message may end this wait early.
+    EXPECT_TRUE(receiver.waitForMessage(60000));
+    later.join();
+    ofOscMessage message;
+    ASSERT_TRUE(receiver.getNextMessage(message));
+    EXPECT_EQ(message.getAddress(), "/late");
+    EXPECT_FALSE(receiver.getNextMessage(message));
+}

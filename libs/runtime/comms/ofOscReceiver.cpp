@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -350,6 +351,34 @@ bool ofOscReceiver::hasWaitingMessages() {
         state->lastOwnRead.store(of::priv::OscReceiverState::now(), std::memory_order_relaxed);
     }
     return !state->queue.empty();
+}
+
+bool ofOscReceiver::waitForMessage(int timeoutMs) {
+    if (hasWaitingMessages()) {
+        return true;
+    }
+    if (state->socketFd < 0) {
+        return false;
+    }
+    using of::priv::OscReceiverState;
+    const std::int64_t deadline = OscReceiverState::now() + std::int64_t(std::max(timeoutMs, 0)) * 1000000;
+    for (;;) {
+        const std::int64_t left = deadline - OscReceiverState::now();
+        if (left <= 0) {
+            return false;
+        }
+        // The kernel wakes this thread itself; the worker stands aside while it waits.
+        state->lastOwnRead.store(deadline, std::memory_order_relaxed);
+        pollfd readable{state->socketFd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>((left + 999999) / 1000000));
+        state->lastOwnRead.store(OscReceiverState::now(), std::memory_order_relaxed);
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+        if (hasWaitingMessages()) {
+            return true;
+        }
+    }
 }
 
 bool ofOscReceiver::getNextMessage(ofOscMessage& message) {

@@ -36,6 +36,9 @@ public:
     int getReceiveBufferSize() const;
 
     bool hasWaitingMessages();
+    // Blocks until a message is waiting or `timeoutMs` passed; true when one is. For a thread
+    // of the sketch's that waits for replies: the frame loop itself should not block.
+    bool waitForMessage(int timeoutMs);
     // The oldest message not yet taken; false when there is none.
     bool getNextMessage(ofOscMessage& message);
     // How many messages have been left unread past the queue's limit and dropped.
