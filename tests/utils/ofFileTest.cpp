@@ -34,7 +34,8 @@ protected:
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     ofBuffer buffer(text);
-    for (std::string_view line : buffer.getLines()) lines.emplace_back(line);
+    for (std::string_view line : buffer.getLines())
+        lines.emplace_back(line);
     return lines;
 }
 
@@ -149,7 +150,8 @@ TEST_F(ofFileTest, CopyMoveAndRemoveRefuseWhatTheyMustNotTouch) {
     EXPECT_EQ(entries[0].message, "copyTo(): \"" + at("b.txt") + "\" exists and overwrite is off");
     EXPECT_EQ(entries[1].message, "copyTo(): \"" + at("a.txt") + "\" is the file itself");
     EXPECT_NE(entries[2].message.find("Directory not empty"), std::string::npos) << entries[2].message;
-    EXPECT_EQ(entries[3].message, "remove(): couldn't remove \"" + at("a.txt") + "\": No such file or directory");
+    EXPECT_EQ(entries[3].message,
+              "remove(): couldn't remove \"" + at("a.txt") + "\": No such file or directory");
 }
 
 TEST_F(ofFileTest, OpenFailuresNameThePathAndTheReason) {
@@ -162,7 +164,8 @@ TEST_F(ofFileTest, OpenFailuresNameThePathAndTheReason) {
     ofFile folder("folder", ofFile::WriteOnly);
     EXPECT_FALSE(folder.is_open());
     ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[0].message, "open(): couldn't open \"" + at("missing.txt") + "\": No such file or directory");
+    EXPECT_EQ(log.entries()[0].message,
+              "open(): couldn't open \"" + at("missing.txt") + "\": No such file or directory");
     EXPECT_EQ(log.entries()[1].message, "open(): couldn't open \"" + at("folder") + "\": it is a folder");
     if (geteuid() != 0) {
         ofBufferToFile("locked.txt", ofBuffer(std::string("x")));
@@ -174,7 +177,8 @@ TEST_F(ofFileTest, OpenFailuresNameThePathAndTheReason) {
 
 TEST_F(ofFileTest, DirectoryListsInNaturalOrderWithAllowedExtensions) {
     ASSERT_TRUE(ofDirectory::createDirectory("shots"));
-    for (const char* name : {"img10.png", "img2.PNG", "img1.png", "Img3.jpg", "notes.txt", ".hidden.png", "img02b.png"}) {
+    for (const char* name :
+         {"img10.png", "img2.PNG", "img1.png", "Img3.jpg", "notes.txt", ".hidden.png", "img02b.png"}) {
         ASSERT_TRUE(ofBufferToFile(std::string("shots/") + name, ofBuffer()));
     }
     ofDirectory::createDirectory("shots/inner");
@@ -199,14 +203,20 @@ TEST_F(ofFileTest, DirectoryListsInNaturalOrderWithAllowedExtensions) {
     EXPECT_EQ(images.getPath(5), "");
     EXPECT_EQ(ofDirectory("nowhere").listDir(), 0u);
     ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[1].message, "listDir(): couldn't list \"" + at("nowhere") + "\": No such file or directory");
+    EXPECT_EQ(log.entries()[1].message,
+              "listDir(): couldn't list \"" + at("nowhere") + "\": No such file or directory");
 }
 
 TEST(ofFileNaturalOrderTest, NumbersCompareByValue) {
     using of::priv::naturalLess;
     const std::pair<const char*, const char*> ordered[] = {
-        {"img2", "img10"}, {"a9b", "a10a"}, {"x", "x1"}, {"file007", "file8"},
-        {"abc", "ABD"},    {"v1.9", "v1.10"}, {"99999999999999999999", "100000000000000000000"},
+        {"img2", "img10"},
+        {"a9b", "a10a"},
+        {"x", "x1"},
+        {"file007", "file8"},
+        {"abc", "ABD"},
+        {"v1.9", "v1.10"},
+        {"99999999999999999999", "100000000000000000000"},
     };
     for (const auto& [a, b] : ordered) {
         SCOPED_TRACE(std::string(a) + " < " + b);
@@ -230,7 +240,8 @@ TEST_F(ofFileTest, DirectoryCreatesAndRemovesFolders) {
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].message,
               "createDirectory(): couldn't create \"" + at("a/b/c") + "\": No such file or directory");
-    EXPECT_EQ(log.entries()[1].message, "removeDirectory(): couldn't remove \"" + at("a") + "\": Directory not empty");
+    EXPECT_EQ(log.entries()[1].message,
+              "removeDirectory(): couldn't remove \"" + at("a") + "\": Directory not empty");
 }
 
 TEST(ofFilePathTest, NamesAndExtensionsOfPaths) {

@@ -47,7 +47,10 @@ TEST(ofStringUtilsTest, CaseChangesFollowUnicodeAndKeepBrokenBytes) {
     EXPECT_EQ(ofToUpper("école ÿ ß"), "ÉCOLE Ÿ ß");
     EXPECT_EQ(ofToUpper("abc123"), "ABC123");
     // Bytes that are no UTF-8 pass through untouched.
-    EXPECT_EQ(ofToUpper(std::string("a\xFF" "b")), std::string("A\xFF" "B"));
+    EXPECT_EQ(ofToUpper(std::string("a\xFF"
+                                    "b")),
+              std::string("A\xFF"
+                          "B"));
 }
 
 TEST(ofStringUtilsTest, ReplaceAndSearchCountWholeOccurrences) {
@@ -98,6 +101,11 @@ TEST(ofStringUtilsTest, Utf8LengthAndSubstringCountCodePoints) {
     EXPECT_EQ(ofUTF8Substring(text, 4, 10), "b");
     EXPECT_EQ(ofUTF8Substring(text, 9, 1), "");
     // A stray continuation byte is one character.
-    EXPECT_EQ(ofUTF8Length(std::string("a\x80" "b")), 3u);
-    EXPECT_EQ(ofUTF8Substring(std::string("a\x80" "b"), 1, 1), std::string("\x80"));
+    EXPECT_EQ(ofUTF8Length(std::string("a\x80"
+                                       "b")),
+              3u);
+    EXPECT_EQ(ofUTF8Substring(std::string("a\x80"
+                                          "b"),
+                              1, 1),
+              std::string("\x80"));
 }

@@ -37,7 +37,8 @@ public:
 
 protected:
     void threadedFunction() override {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
@@ -53,7 +54,8 @@ TEST(ofThreadTest, RunsUntilStoppedAndSharesStateUnderItsLock) {
     EXPECT_FALSE(counter.isThreadRunning());
     counter.startThread();
     EXPECT_TRUE(counter.isThreadRunning());
-    while (counter.loops < 100) std::this_thread::yield();
+    while (counter.loops < 100)
+        std::this_thread::yield();
     for (int i = 0; i < 100; ++i) {
         counter.lock();
         counter.shared += 1000;
@@ -67,7 +69,8 @@ TEST(ofThreadTest, RunsUntilStoppedAndSharesStateUnderItsLock) {
     // Started again after it ended.
     const int before = counter.loops;
     counter.startThread();
-    while (counter.loops < before + 10) std::this_thread::yield();
+    while (counter.loops < before + 10)
+        std::this_thread::yield();
     counter.stopThread();
     EXPECT_TRUE(counter.waitForThread(false, 10000));
 }
@@ -95,20 +98,23 @@ TEST(ofThreadTest, DestroyedWhileRunningIsStoppedAndJoinedWithAWarning) {
         struct Looper : ofThread {
             std::atomic<int>* ran = nullptr;
             void threadedFunction() override {
-                while (isThreadRunning()) ++*ran;
+                while (isThreadRunning())
+                    ++*ran;
             }
         } looper;
         looper.ran = &ran;
         looper.setThreadName("looper");
         looper.startThread();
-        while (ran == 0) std::this_thread::yield();
+        while (ran == 0)
+            std::this_thread::yield();
     }
     const int after = ran;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ran, after); // joined: nothing runs any more
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
-    EXPECT_NE(log.entries()[0].message.find("thread \"looper\" still running at destruction"), std::string::npos);
+    EXPECT_NE(log.entries()[0].message.find("thread \"looper\" still running at destruction"),
+              std::string::npos);
 }
 
 TEST(ofThreadTest, AnEscapingExceptionIsLoggedAndEndsTheThread) {
@@ -118,7 +124,8 @@ TEST(ofThreadTest, AnEscapingExceptionIsLoggedAndEndsTheThread) {
     EXPECT_TRUE(thrower.waitForThread(false, 10000));
     EXPECT_FALSE(thrower.isThreadRunning());
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].message, "threadedFunction(): thread \"\" ended by an exception: disk on fire");
+    EXPECT_EQ(log.entries()[0].message,
+              "threadedFunction(): thread \"\" ended by an exception: disk on fire");
 }
 
 TEST(ofThreadChannelTest, CarriesEveryValueInOrderBetweenThreads) {
@@ -146,13 +153,15 @@ TEST(ofThreadChannelTest, CarriesEveryValueInOrderBetweenThreads) {
     }
     EXPECT_EQ(total, expected);
     toWorker.close();
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     EXPECT_FALSE(toWorker.send({1}));
 
     // One producer: its order is kept.
     ofThreadChannel<int> ordered;
     std::thread producer([&] {
-        for (int i = 0; i < 1000; ++i) ordered.send(i);
+        for (int i = 0; i < 1000; ++i)
+            ordered.send(i);
         ordered.close();
     });
     int next = 0;

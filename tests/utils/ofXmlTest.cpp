@@ -55,14 +55,15 @@ TEST(ofXmlTest, FindSelectsElementsByXPathAndReportsBadExpressions) {
     EXPECT_EQ(all[2].getAttribute("kind").getValue(), "line");
     EXPECT_EQ(xml.findFirst("/scene/shape[@kind='rect']").getValue(), "second");
     const ofXml group = xml.findFirst("//group");
-    EXPECT_EQ(group.find("shape").size(), 1u); // relative to the element
+    EXPECT_EQ(group.find("shape").size(), 1u);      // relative to the element
     EXPECT_TRUE(xml.find("//shape/@kind").empty()); // attributes are no elements
 
     ofTestLogCapture log;
     EXPECT_TRUE(xml.find("//shape[").empty());
     EXPECT_TRUE(xml.find("count(//shape)").empty());
     ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_NE(log.entries()[0].message.find("find(): \"//shape[\" is no XPath expression"), std::string::npos);
+    EXPECT_NE(log.entries()[0].message.find("find(): \"//shape[\" is no XPath expression"),
+              std::string::npos);
     EXPECT_EQ(log.entries()[1].message, "find(): \"count(//shape)\" selects no elements but a value");
 }
 
@@ -75,7 +76,8 @@ TEST(ofXmlTest, ParseErrorNamesLineAndColumnAndKeepsTheDocument) {
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].message,
               "parse(): text is not well-formed XML: Start-end tags mismatch at line 3, column 5");
-    EXPECT_NE(log.entries()[1].message.find("line 1, column 1"), std::string::npos) << log.entries()[1].message;
+    EXPECT_NE(log.entries()[1].message.find("line 1, column 1"), std::string::npos)
+        << log.entries()[1].message;
     EXPECT_TRUE(xml.getChild("ok"));
 }
 

@@ -31,7 +31,8 @@ std::string resolve(const std::string& path, bool relativeToData) {
 // A path whose last element is empty ("a/b/") names the folder "a/b".
 fs::path withoutTrailingSlash(const std::string& path) {
     std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     return fs::path(p);
 }
 
@@ -59,12 +60,15 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 bool writeWhole(const std::string& path, const char* data, std::size_t size, std::string& error) {
     return of::priv::writeFileAtomically(
         path,
-        [data, size](std::FILE* out, std::string&) { return size == 0 || std::fwrite(data, 1, size, out) == size; },
+        [data, size](std::FILE* out, std::string&) {
+            return size == 0 || std::fwrite(data, 1, size, out) == size;
+        },
         error);
 }
 
 std::string lowerAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -89,7 +93,8 @@ std::string ofFilePath::removeExt(const std::string& filename) {
     const std::string ext = getFileExt(filename);
     if (ext.empty()) return filename;
     std::string path = filename;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path.substr(0, path.size() - ext.size() - 1);
 }
 
@@ -124,13 +129,17 @@ bool of::priv::naturalLess(const std::string& a, const std::string& b) {
         if (isDigit(a[i]) && isDigit(b[j])) {
             std::size_t ei = i;
             std::size_t ej = j;
-            while (ei < a.size() && isDigit(a[ei])) ++ei;
-            while (ej < b.size() && isDigit(b[ej])) ++ej;
+            while (ei < a.size() && isDigit(a[ei]))
+                ++ei;
+            while (ej < b.size() && isDigit(b[ej]))
+                ++ej;
             // Leading zeros say nothing of the value, so any length of number compares.
             std::size_t si = i;
             std::size_t sj = j;
-            while (si + 1 < ei && a[si] == '0') ++si;
-            while (sj + 1 < ej && b[sj] == '0') ++sj;
+            while (si + 1 < ei && a[si] == '0')
+                ++si;
+            while (sj + 1 < ej && b[sj] == '0')
+                ++sj;
             if (ei - si != ej - sj) return ei - si < ej - sj;
             const int c = a.compare(si, ei - si, b, sj, ej - sj);
             if (c != 0) return c < 0;
@@ -191,7 +200,8 @@ void ofBuffer::Lines::Iterator::findLine() {
         return;
     }
     const char* stop = at;
-    while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
+    while (stop != end && *stop != '\n' && *stop != '\r')
+        ++stop;
     line = std::string_view(at, static_cast<std::size_t>(stop - at));
     next = stop;
     if (next != end) {
@@ -313,7 +323,8 @@ std::uint64_t ofFile::getSize() const {
     boost::system::error_code ec;
     const auto size = fs::file_size(filePath, ec);
     if (ec) {
-        ofLogError(moduleName) << "getSize(): couldn't read the size of \"" << filePath << "\": " << ec.message();
+        ofLogError(moduleName) << "getSize(): couldn't read the size of \"" << filePath
+                               << "\": " << ec.message();
         return 0;
     }
     return size;
@@ -421,7 +432,8 @@ bool ofFile::moveTo(const std::string& destination, bool relativeToData, bool ov
 bool ofFile::remove(bool recursive) {
     boost::system::error_code ec;
     if (!fs::exists(fs::symlink_status(filePath, ec))) {
-        ofLogError(moduleName) << "remove(): couldn't remove \"" << filePath << "\": No such file or directory";
+        ofLogError(moduleName) << "remove(): couldn't remove \"" << filePath
+                               << "\": No such file or directory";
         return false;
     }
     close();
@@ -442,8 +454,8 @@ ofBuffer ofFile::readToBuffer() {
     std::string bytes;
     std::string error;
     if (filePath.empty() || !readWhole(filePath, bytes, error)) {
-        ofLogError(moduleName) << "readToBuffer(): couldn't read \"" << filePath << "\": "
-                               << (filePath.empty() ? "no path" : error);
+        ofLogError(moduleName) << "readToBuffer(): couldn't read \"" << filePath
+                               << "\": " << (filePath.empty() ? "no path" : error);
         return ofBuffer();
     }
     return ofBuffer(bytes);
@@ -514,8 +526,9 @@ std::size_t ofDirectory::listDir() {
     boost::system::error_code ec;
     const fs::path folder = withoutTrailingSlash(directoryPath);
     if (!fs::is_directory(folder, ec)) {
-        ofLogError(directoryModuleName) << "listDir(): couldn't list \"" << directoryPath << "\": "
-                                        << (fs::exists(folder, ec) ? "Not a directory" : "No such file or directory");
+        ofLogError(directoryModuleName)
+            << "listDir(): couldn't list \"" << directoryPath
+            << "\": " << (fs::exists(folder, ec) ? "Not a directory" : "No such file or directory");
         return 0;
     }
     fs::directory_iterator it(folder, ec);
@@ -529,7 +542,8 @@ std::size_t ofDirectory::listDir() {
         entries.push_back(name);
     }
     if (ec) {
-        ofLogError(directoryModuleName) << "listDir(): couldn't list \"" << directoryPath << "\": " << ec.message();
+        ofLogError(directoryModuleName)
+            << "listDir(): couldn't list \"" << directoryPath << "\": " << ec.message();
         entries.clear();
         return 0;
     }
@@ -570,7 +584,8 @@ ofFile ofDirectory::getFile(std::size_t i, ofFile::Mode mode, bool binary) const
 std::vector<ofFile> ofDirectory::getFiles() const {
     std::vector<ofFile> files;
     files.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) files.push_back(getFile(i));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        files.push_back(getFile(i));
     return files;
 }
 
@@ -602,8 +617,8 @@ bool ofDirectory::createDirectory(const std::string& path, bool relativeToData, 
         fs::create_directory(folder, ec);
     }
     if (ec) {
-        ofLogError(directoryModuleName) << "createDirectory(): couldn't create \"" << folder.string()
-                                        << "\": " << ec.message();
+        ofLogError(directoryModuleName)
+            << "createDirectory(): couldn't create \"" << folder.string() << "\": " << ec.message();
         return false;
     }
     return true;
@@ -618,8 +633,9 @@ bool ofDirectory::removeDirectory(const std::string& path, bool recursive, bool 
     const fs::path folder = withoutTrailingSlash(resolve(path, relativeToData));
     boost::system::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        ofLogError(directoryModuleName) << "removeDirectory(): couldn't remove \"" << folder.string() << "\": "
-                                        << (fs::exists(folder, ec) ? "Not a directory" : "No such file or directory");
+        ofLogError(directoryModuleName)
+            << "removeDirectory(): couldn't remove \"" << folder.string()
+            << "\": " << (fs::exists(folder, ec) ? "Not a directory" : "No such file or directory");
         return false;
     }
     if (recursive) {
@@ -628,8 +644,8 @@ bool ofDirectory::removeDirectory(const std::string& path, bool recursive, bool 
         fs::remove(folder, ec);
     }
     if (ec) {
-        ofLogError(directoryModuleName) << "removeDirectory(): couldn't remove \"" << folder.string()
-                                        << "\": " << ec.message();
+        ofLogError(directoryModuleName)
+            << "removeDirectory(): couldn't remove \"" << folder.string() << "\": " << ec.message();
         return false;
     }
     return true;

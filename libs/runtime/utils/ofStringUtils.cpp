@@ -89,8 +89,8 @@ const char* const hexDigits = "0123456789ABCDEF";
 
 } // namespace
 
-std::vector<std::string> ofSplitString(const std::string& text, const std::string& delimiter, bool ignoreEmpty,
-                                       bool trim) {
+std::vector<std::string> ofSplitString(const std::string& text, const std::string& delimiter,
+                                       bool ignoreEmpty, bool trim) {
     std::vector<std::string> pieces;
     auto add = [&](std::string piece) {
         if (trim) piece = ofTrim(piece);
@@ -133,13 +133,15 @@ std::string ofJoinString(const std::vector<std::string>& pieces, const std::stri
 
 std::string ofTrimFront(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
     return text.substr(i);
 }
 
 std::string ofTrimBack(const std::string& text) {
     std::size_t end = text.size();
-    while (end > 0 && isBlank(text[end - 1])) --end;
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
     return text.substr(0, end);
 }
 
@@ -148,11 +150,13 @@ std::string ofTrim(const std::string& text) {
 }
 
 std::string ofToLower(const std::string& text) {
-    return mapCase(text, [](wint_t c, locale_t l) { return towlower_l(c, l); }, false);
+    return mapCase(
+        text, [](wint_t c, locale_t l) { return towlower_l(c, l); }, false);
 }
 
 std::string ofToUpper(const std::string& text) {
-    return mapCase(text, [](wint_t c, locale_t l) { return towupper_l(c, l); }, true);
+    return mapCase(
+        text, [](wint_t c, locale_t l) { return towupper_l(c, l); }, true);
 }
 
 void ofStringReplace(std::string& text, const std::string& search, const std::string& replacement) {
@@ -199,7 +203,8 @@ std::string of::priv::binaryOfBytes(const unsigned char* bytes, std::size_t coun
     std::string out;
     out.reserve(count * 8);
     for (std::size_t i = 0; i < count; ++i) {
-        for (int bit = 7; bit >= 0; --bit) out += (bytes[i] >> bit) & 1 ? '1' : '0';
+        for (int bit = 7; bit >= 0; --bit)
+            out += (bytes[i] >> bit) & 1 ? '1' : '0';
     }
     return out;
 }
@@ -238,10 +243,14 @@ bool parseHex(const std::string& hex, unsigned long long& value, bool& negative,
     for (; i < text.size(); ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         if (value > (ULLONG_MAX >> 4)) overflow = true;
         value = (value << 4) | static_cast<unsigned>(digit);
     }

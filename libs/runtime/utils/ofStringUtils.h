@@ -48,7 +48,8 @@ template <class T> std::string ofToHex(const T& value) {
     using U = typename std::make_unsigned<T>::type;
     const U bits = static_cast<U>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        bytes[i] = static_cast<unsigned char>((static_cast<std::uint64_t>(bits) >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
+        bytes[i] = static_cast<unsigned char>(
+            (static_cast<std::uint64_t>(bits) >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
     }
     return of::priv::hexOfBytes(bytes, sizeof(T));
 }
@@ -68,7 +69,8 @@ template <class T> std::string ofToBinary(const T& value) {
     using U = typename std::make_unsigned<T>::type;
     const U bits = static_cast<U>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        bytes[i] = static_cast<unsigned char>((static_cast<std::uint64_t>(bits) >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
+        bytes[i] = static_cast<unsigned char>(
+            (static_cast<std::uint64_t>(bits) >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
     }
     return of::priv::binaryOfBytes(bytes, sizeof(T));
 }

@@ -42,8 +42,8 @@ void ofThread::run() {
     try {
         threadedFunction();
     } catch (const std::exception& e) {
-        ofLogError(moduleName) << "threadedFunction(): thread \"" << threadName << "\" ended by an exception: "
-                               << e.what();
+        ofLogError(moduleName) << "threadedFunction(): thread \"" << threadName
+                               << "\" ended by an exception: " << e.what();
     } catch (...) {
         ofLogError(moduleName) << "threadedFunction(): thread \"" << threadName << "\" ended by an exception";
     }
@@ -67,7 +67,8 @@ bool ofThread::waitForThread(bool stop, long timeoutMs) {
     if (stop) running.store(false, std::memory_order_release);
     if (timeoutMs < 0) {
         finishedChanged.wait(guard, [this] { return finished; });
-    } else if (!finishedChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return finished; })) {
+    } else if (!finishedChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                         [this] { return finished; })) {
         ofLogWarning(moduleName) << "waitForThread(): thread \"" << threadName << "\" did not end within "
                                  << timeoutMs << " ms";
         return false;

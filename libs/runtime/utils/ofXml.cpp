@@ -137,7 +137,10 @@ bool ofXml::save(const std::string& path) const {
     const std::string resolved = ofToDataPath(path, true);
     std::string error;
     const bool written = of::priv::writeFileAtomically(
-        resolved, [&text](std::FILE* file, std::string&) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); },
+        resolved,
+        [&text](std::FILE* file, std::string&) {
+            return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        },
         error);
     if (!written) {
         ofLogError(moduleName) << "save(): couldn't write \"" << resolved << "\": " << error;
@@ -394,7 +397,8 @@ std::vector<ofXml> ofXml::find(const std::string& xpath) const {
             if (n && n.type() == pugi::node_element) found.push_back(handle(n.internal_object()));
         }
     } catch (const pugi::xpath_exception& e) {
-        ofLogError(moduleName) << "find(): \"" << xpath << "\" is no XPath expression: " << e.result().description()
+        ofLogError(moduleName) << "find(): \"" << xpath
+                               << "\" is no XPath expression: " << e.result().description()
                                << " at character " << (e.result().offset + 1);
     } catch (const std::exception& e) {
         ofLogError(moduleName) << "find(): \"" << xpath << "\" failed: " << e.what();

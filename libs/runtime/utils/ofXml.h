@@ -88,7 +88,9 @@ public:
     template <class T> Attribute setAttribute(const std::string& name, const T& value) {
         return setAttributeText(name, ofToString(value));
     }
-    Attribute setAttribute(const std::string& name, const std::string& value) { return setAttributeText(name, value); }
+    Attribute setAttribute(const std::string& name, const std::string& value) {
+        return setAttributeText(name, value);
+    }
     Attribute setAttribute(const std::string& name, const char* value) {
         return setAttributeText(name, value ? value : "");
     }
