@@ -50,7 +50,8 @@ template <typename T> std::vector<float> bruteBox(const ofPixels_<T>& p, int r) 
             for (int c = 0; c < n; ++c) {
                 double s = 0;
                 for (int dy = -r; dy <= r; ++dy)
-                    for (int dx = -r; dx <= r; ++dx) s += at(p, x + dx, y + dy, c);
+                    for (int dx = -r; dx <= r; ++dx)
+                        s += at(p, x + dx, y + dy, c);
                 out[p.getPixelIndex(x, y) + c] = static_cast<float>(s / ((2 * r + 1) * (2 * r + 1)));
             }
     return out;
@@ -59,7 +60,8 @@ template <typename T> std::vector<float> bruteBox(const ofPixels_<T>& p, int r) 
 template <typename T> void checkBoxBlurAgainstBruteForce() {
     for (int channels = 1; channels <= 4; ++channels) {
         for (int r : {1, 2, 5, 40}) {
-            SCOPED_TRACE(::testing::Message() << sizeof(T) << "-byte channels, " << channels << " channels, radius " << r);
+            SCOPED_TRACE(::testing::Message()
+                         << sizeof(T) << "-byte channels, " << channels << " channels, radius " << r);
             const ofPixels_<T> source = noise<T>(23, 17, channels, 7 + r);
             const ofPixels_<T> blurred = ofGetBoxBlurred(source, r);
             ASSERT_EQ(blurred.getWidth(), 23);
@@ -102,7 +104,8 @@ TEST(ofPixelFiltersTest, GaussianBlurApproximatesASampledGaussian) {
         const int size = 81;
         ofFloatPixels spot;
         spot.allocate(size, size, channels);
-        for (int c = 0; c < channels; ++c) spot[spot.getPixelIndex(40, 40) + c] = 1.f;
+        for (int c = 0; c < channels; ++c)
+            spot[spot.getPixelIndex(40, 40) + c] = 1.f;
         const int radius = 15;
         ofGaussianBlur(spot, radius);
         const double sigma = radius / 3.0;
@@ -126,7 +129,8 @@ TEST(ofPixelFiltersTest, GaussianBlurApproximatesASampledGaussian) {
     const ofPixels blurred = ofGetGaussianBlurred(bytes, 6);
     const ofFloatPixels blurredFloat = ofGetGaussianBlurred(asFloat, 6);
     std::vector<float> expected(blurredFloat.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = blurredFloat[i] * 255.f;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expected[i] = blurredFloat[i] * 255.f;
     EXPECT_LE(maxDifference(blurred, expected), 0.5f / 255 + 1e-5f);
 }
 

@@ -66,7 +66,8 @@ template <typename T, typename F> void mapColourChannels(ofPixels_<T>& pixels, F
     T* p = pixels.getData();
     const std::size_t count = static_cast<std::size_t>(pixels.getWidth()) * pixels.getHeight();
     for (std::size_t i = 0; i < count; ++i, p += channels) {
-        for (int c = 0; c < colours; ++c) p[c] = f(p[c]);
+        for (int c = 0; c < colours; ++c)
+            p[c] = f(p[c]);
     }
 }
 
@@ -79,53 +80,102 @@ template <typename T> float luminanceAt(const T* p, int channels) {
 
 // ---------------------------------------------------------------------------------- box passes
 
-// Values are processed as floats: running sums along each row, and down the columns of a strip
-// of values kept in cache, so that each value is read from and written to memory once per
-// direction whatever the number of boxes. Indices beyond an edge are clamped to it, so a box
-// may be wider than the picture.
-constexpr int stripValues = 64;
+// Values are processed as floats, in blocks of `lanes` lines side by side: a strip of columns
+// for the vertical passes, and rows gathered so that each pixel's values from lanes / channels
+// rows lie together for the horizontal ones. Both then run the same running sums, vectorised
+// across the lanes, in a block small enough for the cache: each value is read from and written
+// to memory once per direction, whatever the number of boxes. Indices beyond an edge are clamped
+// to it, so a box may be wider than the picture.
+constexpr int lanes = 128;
 
-// Sum of the box of `radius` round index 0 of a line of `count` values `stride` apart.
-inline double firstBoxSum(const float* line, int count, std::ptrdiff_t stride, int radius) {
-    double s = static_cast<double>(line[0]) * (static_cast<double>(radius) + 1.0);
-    const int inside = std::min(radius, count - 1);
-    for (int k = 1; k <= inside; ++k) s += line[k * stride];
-    s += static_cast<double>(line[(count - 1) * stride]) * static_cast<double>(radius - inside);
-    return s;
+// Lines added before and after a block, copies of its first and last: with them the boxes in a
+// row blur the picture's edges as one kernel over clamped indices does (each pass clamping again
+// would weigh an edge pixel less). Bounded for radii far beyond the picture, whose edges then
+// only come out near that.
+int blockMargin(const std::vector<int>& radii, int count) {
+    std::int64_t total = 0;
+    for (int r : radii)
+        total += r;
+    return static_cast<int>(std::min<std::int64_t>(total, 2 * static_cast<std::int64_t>(count) + 64));
 }
 
-// One box pass along a row of `count` pixels of C channels.
-template <int C> void boxRowPass(const float* in, float* out, int count, int radius) {
-    const double scale = 1.0 / (2.0 * radius + 1.0);
-    double sums[C];
-    for (int c = 0; c < C; ++c) sums[c] = firstBoxSum(in + c, count, C, radius);
-    const int last = count - 1;
-    for (int x = 0; x < count; ++x) {
-        const std::int64_t ahead = static_cast<std::int64_t>(x) + radius + 1;
-        const float* add = in + static_cast<std::ptrdiff_t>(ahead > last ? last : ahead) * C;
-        const float* remove = in + static_cast<std::ptrdiff_t>(x - radius < 0 ? 0 : x - radius) * C;
-        float* o = out + static_cast<std::ptrdiff_t>(x) * C;
-        for (int c = 0; c < C; ++c) {
-            o[c] = static_cast<float>(sums[c] * scale);
-            sums[c] += static_cast<double>(add[c]) - static_cast<double>(remove[c]);
-        }
+// Fills the margin lines of a block whose `count` lines start at line `margin`.
+void fillMargins(float* block, int count, int margin) {
+    const float* first = block + static_cast<std::size_t>(margin) * lanes;
+    const float* last = block + static_cast<std::size_t>(margin + count - 1) * lanes;
+    for (int k = 0; k < margin; ++k) {
+        std::copy(first, first + lanes, block + static_cast<std::size_t>(k) * lanes);
+        std::copy(last, last + lanes, block + static_cast<std::size_t>(margin + count + k) * lanes);
     }
 }
 
-void boxRowPassAny(int channels, const float* in, float* out, int count, int radius) {
-    switch (channels) {
-    case 1:
-        boxRowPass<1>(in, out, count, radius);
-        break;
-    case 2:
-        boxRowPass<2>(in, out, count, radius);
-        break;
-    case 3:
-        boxRowPass<3>(in, out, count, radius);
-        break;
-    default:
-        boxRowPass<4>(in, out, count, radius);
-        break;
+// Box passes of the given radii along `count` steps of `lanes` values each, from `a` (using `b`
+// as the other buffer); returns the buffer that holds the result.
+// Built for AVX2 too, chosen at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) float* boxBlock(float* a, float* b, int count,
+                                                                  const std::vector<int>& radii) {
+    alignas(64) float sums[lanes];
+    const int last = count - 1;
+    float* in = a;
+    float* out = b;
+    for (int radius : radii) {
+        const float scale = static_cast<float>(1.0 / (2.0 * radius + 1.0));
+        const int inside = std::min(radius, last);
+        const float before = static_cast<float>(radius) + 1.f;
+        const float after = static_cast<float>(radius - inside);
+        for (int i = 0; i < lanes; ++i)
+            sums[i] = in[i] * before + in[static_cast<std::size_t>(last) * lanes + i] * after;
+        for (int k = 1; k <= inside; ++k) {
+            const float* line = in + static_cast<std::size_t>(k) * lanes;
+            for (int i = 0; i < lanes; ++i)
+                sums[i] += line[i];
+        }
+        for (int y = 0; y < count; ++y) {
+            const std::int64_t ahead = static_cast<std::int64_t>(y) + radius + 1;
+            float* __restrict o = out + static_cast<std::size_t>(y) * lanes;
+            const float* __restrict add = in + static_cast<std::size_t>(ahead > last ? last : ahead) * lanes;
+            const float* __restrict remove =
+                in + static_cast<std::size_t>(y - radius < 0 ? 0 : y - radius) * lanes;
+            for (int i = 0; i < lanes; ++i) {
+                o[i] = sums[i] * scale;
+                sums[i] += add[i] - remove[i];
+            }
+        }
+        std::swap(in, out);
+    }
+    return in;
+}
+
+template <typename T> T* target(ofPixels_<T>& pixels) {
+    return pixels.getData();
+}
+
+// The horizontal passes of boxPasses, for C channels.
+template <typename T, int C>
+void boxRows(const float* between, T* target, int width, int height, int margin, float* blockA, float* blockB,
+             const std::vector<int>& radii) {
+    constexpr int group = lanes / C;
+    const std::size_t rowValues = static_cast<std::size_t>(width) * C;
+    for (int y0 = 0; y0 < height; y0 += group) {
+        const int rows = std::min(group, height - y0);
+        for (int k = 0; k < rows; ++k) {
+            const float* __restrict src = between + static_cast<std::size_t>(y0 + k) * rowValues;
+            float* __restrict dst = blockA + static_cast<std::size_t>(margin) * lanes + k * C;
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < C; ++c)
+                    dst[static_cast<std::size_t>(x) * lanes + c] = src[x * C + c];
+            }
+        }
+        fillMargins(blockA, width, margin);
+        const float* result = boxBlock(blockA, blockB, width + 2 * margin, radii);
+        for (int k = 0; k < rows; ++k) {
+            T* __restrict dst = target + static_cast<std::size_t>(y0 + k) * rowValues;
+            const float* __restrict src = result + static_cast<std::size_t>(margin) * lanes + k * C;
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < C; ++c)
+                    dst[x * C + c] = blurResult<T>(src[static_cast<std::size_t>(x) * lanes + c]);
+            }
+        }
     }
 }
 
@@ -136,63 +186,56 @@ template <typename T> void boxPasses(ofPixels_<T>& pixels, const std::vector<int
     const int channels = pixels.getNumChannels();
     const std::size_t rowValues = static_cast<std::size_t>(width) * channels;
 
-    std::vector<float> between(rowValues * static_cast<std::size_t>(height));
+    // The picture between the two directions, kept for the next blur on this thread: a blur of
+    // every frame would otherwise map, fault in and unmap it every time.
+    thread_local std::vector<float, of::priv::DefaultInitAllocator<float>> betweenStore;
+    const std::size_t betweenSize = rowValues * static_cast<std::size_t>(height);
+    if (betweenStore.size() < betweenSize) {
+        betweenStore = {};
+        betweenStore.resize(betweenSize);
+    }
+    float* const between = betweenStore.data();
+    const int marginY = blockMargin(radii, height);
+    const int marginX = blockMargin(radii, width);
+    const std::size_t blockLines =
+        static_cast<std::size_t>(std::max(height + 2 * marginY, width + 2 * marginX));
+    std::vector<float> blockA(blockLines * lanes);
+    std::vector<float> blockB(blockA.size());
 
-    // Columns, a strip of values at a time.
-    std::vector<float> stripA(static_cast<std::size_t>(height) * stripValues);
-    std::vector<float> stripB(stripA.size());
-    std::vector<float> sums(stripValues);
+    // Columns, a strip of lanes values at a time.
     const T* source = pixels.getData();
-    const int lastRow = height - 1;
-    for (std::size_t x0 = 0; x0 < rowValues; x0 += stripValues) {
-        const int n = static_cast<int>(std::min<std::size_t>(stripValues, rowValues - x0));
+    for (std::size_t x0 = 0; x0 < rowValues; x0 += lanes) {
+        const int n = static_cast<int>(std::min<std::size_t>(lanes, rowValues - x0));
         for (int y = 0; y < height; ++y) {
             const T* row = source + static_cast<std::size_t>(y) * rowValues + x0;
-            float* dst = &stripA[static_cast<std::size_t>(y) * stripValues];
-            for (int i = 0; i < n; ++i) dst[i] = static_cast<float>(row[i]);
+            float* dst = &blockA[static_cast<std::size_t>(y + marginY) * lanes];
+            for (int i = 0; i < n; ++i)
+                dst[i] = static_cast<float>(row[i]);
         }
-        float* in = stripA.data();
-        float* out = stripB.data();
-        for (int radius : radii) {
-            const float scale = static_cast<float>(1.0 / (2.0 * radius + 1.0));
-            for (int i = 0; i < stripValues; ++i) {
-                sums[i] = static_cast<float>(firstBoxSum(in + i, height, stripValues, radius));
-            }
-            float* s = sums.data();
-            for (int y = 0; y < height; ++y) {
-                float* o = out + static_cast<std::size_t>(y) * stripValues;
-                const std::int64_t ahead = static_cast<std::int64_t>(y) + radius + 1;
-                const float* add = in + static_cast<std::size_t>(ahead > lastRow ? lastRow : ahead) * stripValues;
-                const float* remove = in + static_cast<std::size_t>(y - radius < 0 ? 0 : y - radius) * stripValues;
-                for (int i = 0; i < stripValues; ++i) {
-                    o[i] = s[i] * scale;
-                    s[i] += add[i] - remove[i];
-                }
-            }
-            std::swap(in, out);
-        }
+        fillMargins(blockA.data(), height, marginY);
+        const float* result = boxBlock(blockA.data(), blockB.data(), height + 2 * marginY, radii);
         for (int y = 0; y < height; ++y) {
-            const float* src = in + static_cast<std::size_t>(y) * stripValues;
-            std::copy(src, src + n, &between[static_cast<std::size_t>(y) * rowValues + x0]);
+            const float* src = result + static_cast<std::size_t>(y + marginY) * lanes;
+            float* __restrict dst = between + static_cast<std::size_t>(y) * rowValues + x0;
+            for (int i = 0; i < n; ++i)
+                dst[i] = src[i];
         }
     }
 
-    // Rows, one at a time in cache.
-    std::vector<float> rowA(rowValues);
-    std::vector<float> rowB(rowValues);
-    T* target = pixels.getData();
-    for (int y = 0; y < height; ++y) {
-        const float* src = &between[static_cast<std::size_t>(y) * rowValues];
-        const float* in = src;
-        float* out = rowA.data();
-        float* spare = rowB.data();
-        for (int radius : radii) {
-            boxRowPassAny(channels, in, out, width, radius);
-            in = out;
-            std::swap(out, spare);
-        }
-        T* dst = target + static_cast<std::size_t>(y) * rowValues;
-        for (std::size_t i = 0; i < rowValues; ++i) dst[i] = blurResult<T>(in[i]);
+    // Rows, lanes / channels of them at a time: pixel x of row k of the group at lanes x, k * channels.
+    switch (channels) {
+    case 1:
+        boxRows<T, 1>(between, target(pixels), width, height, marginX, blockA.data(), blockB.data(), radii);
+        break;
+    case 2:
+        boxRows<T, 2>(between, target(pixels), width, height, marginX, blockA.data(), blockB.data(), radii);
+        break;
+    case 3:
+        boxRows<T, 3>(between, target(pixels), width, height, marginX, blockA.data(), blockB.data(), radii);
+        break;
+    default:
+        boxRows<T, 4>(between, target(pixels), width, height, marginX, blockA.data(), blockB.data(), radii);
+        break;
     }
 }
 
@@ -241,7 +284,8 @@ template <typename T, typename Better> void rankFilter(ofPixels_<T>& pixels, int
         // Alpha from the row pass, which kept it.
         if (colours != channels) {
             const T* own = temp.data() + static_cast<std::size_t>(y) * rowValues;
-            for (std::size_t i = static_cast<std::size_t>(colours); i < rowValues; i += channels) out[i] = own[i];
+            for (std::size_t i = static_cast<std::size_t>(colours); i < rowValues; i += channels)
+                out[i] = own[i];
         }
     }
 }
@@ -260,9 +304,11 @@ void of::priv::gaussianBoxWidths(double sigma, int widths[3]) {
     if (lower < 1) lower = 1;
     const int upper = lower + 2;
     // How many of the boxes take the lower width so that the variances add up to sigma^2.
-    const double m = (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
+    const double m =
+        (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
     const int lowerCount = std::clamp(static_cast<int>(std::lround(m)), 0, n);
-    for (int i = 0; i < n; ++i) widths[i] = i < lowerCount ? lower : upper;
+    for (int i = 0; i < n; ++i)
+        widths[i] = i < lowerCount ? lower : upper;
 }
 
 template <typename T> void ofGrayscale(ofPixels_<T>& pixels) {
@@ -309,7 +355,8 @@ template <typename T> void ofThreshold(ofPixels_<T>& pixels, float level) {
     const std::size_t count = static_cast<std::size_t>(pixels.getWidth()) * pixels.getHeight();
     for (std::size_t i = 0; i < count; ++i, p += channels) {
         const T v = luminanceAt(p, channels) >= cut ? static_cast<T>(full) : T(0);
-        for (int c = 0; c < colours; ++c) p[c] = v;
+        for (int c = 0; c < colours; ++c)
+            p[c] = v;
     }
 }
 
@@ -322,16 +369,15 @@ template <typename T> ofPixels_<T> ofGetThresholded(const ofPixels_<T>& pixels, 
 template <typename T> void ofBrightnessContrast(ofPixels_<T>& pixels, float brightness, float contrast) {
     if (!usable(pixels, "ofBrightnessContrast()")) return;
     if (!(brightness >= -1.f && brightness <= 1.f) || !(contrast >= 0.f) || std::isinf(contrast)) {
-        ofLogError(moduleName) << "ofBrightnessContrast(): brightness " << brightness << " (-1..1) or contrast "
-                               << contrast << " (0 or more) out of range";
+        ofLogError(moduleName) << "ofBrightnessContrast(): brightness " << brightness
+                               << " (-1..1) or contrast " << contrast << " (0 or more) out of range";
         return;
     }
     constexpr float full = fullValue<T>();
     const float half = full / 2.f;
     const float offset = brightness * full;
-    mapColourChannels(pixels, [=](T v) {
-        return fromFloat<T>((static_cast<float>(v) - half) * contrast + half + offset);
-    });
+    mapColourChannels(
+        pixels, [=](T v) { return fromFloat<T>((static_cast<float>(v) - half) * contrast + half + offset); });
 }
 
 template <typename T>
@@ -367,7 +413,8 @@ template <typename T> ofPixels_<T> ofGetBoxBlurred(const ofPixels_<T>& pixels, i
 }
 
 template <typename T> void ofGaussianBlur(ofPixels_<T>& pixels, int radius) {
-    if (!usable(pixels, "ofGaussianBlur()") || !blurRadiusOk("ofGaussianBlur()", radius) || radius == 0) return;
+    if (!usable(pixels, "ofGaussianBlur()") || !blurRadiusOk("ofGaussianBlur()", radius) || radius == 0)
+        return;
     radius = std::min(radius, largestBlurRadius);
     int widths[3];
     of::priv::gaussianBoxWidths(radius / 3.0, widths);
@@ -387,8 +434,8 @@ template <typename T> ofPixels_<T> ofGetGaussianBlurred(const ofPixels_<T>& pixe
 template <typename T> void ofConvolve(ofPixels_<T>& pixels, const std::vector<float>& kernel, int size) {
     if (!usable(pixels, "ofConvolve()")) return;
     if (size < 1 || size % 2 == 0 || size > 1023 || kernel.size() != static_cast<std::size_t>(size) * size) {
-        ofLogError(moduleName) << "ofConvolve(): a kernel of " << kernel.size() << " weights is no " << size << " x "
-                               << size << " kernel of odd size";
+        ofLogError(moduleName) << "ofConvolve(): a kernel of " << kernel.size() << " weights is no " << size
+                               << " x " << size << " kernel of odd size";
         return;
     }
     for (float w : kernel) {
@@ -415,7 +462,8 @@ template <typename T> void ofConvolve(ofPixels_<T>& pixels, const std::vector<fl
     std::vector<const T*> rows(size);
     for (int y = 0; y < height; ++y) {
         for (int k = 0; k < size; ++k) {
-            rows[k] = in + static_cast<std::size_t>(std::clamp(y + k - half, 0, height - 1)) * width * channels;
+            rows[k] =
+                in + static_cast<std::size_t>(std::clamp(y + k - half, 0, height - 1)) * width * channels;
         }
         T* o = out + static_cast<std::size_t>(y) * width * channels;
         for (int x = 0; x < width; ++x) {
@@ -425,7 +473,8 @@ template <typename T> void ofConvolve(ofPixels_<T>& pixels, const std::vector<fl
                 const float* w = kernel.data();
                 for (int ky = 0; ky < size; ++ky) {
                     const T* row = rows[ky] + c;
-                    for (int kx = 0; kx < size; ++kx) sum += *w++ * static_cast<float>(row[offsets[kx]]);
+                    for (int kx = 0; kx < size; ++kx)
+                        sum += *w++ * static_cast<float>(row[offsets[kx]]);
                 }
                 o[static_cast<std::size_t>(x) * channels + c] = fromFloat<T>(sum);
             }
@@ -499,26 +548,26 @@ template <typename T> std::vector<std::size_t> ofGetLuminanceHistogram(const ofP
     return histogram;
 }
 
-#define OF_PIXEL_FILTERS_INSTANTIATE(T)                                                                  \
-    template void ofGrayscale(ofPixels_<T>&);                                                            \
-    template ofPixels_<T> ofGetGrayscale(const ofPixels_<T>&);                                           \
-    template void ofInvert(ofPixels_<T>&);                                                               \
-    template ofPixels_<T> ofGetInverted(const ofPixels_<T>&);                                            \
-    template void ofThreshold(ofPixels_<T>&, float);                                                     \
-    template ofPixels_<T> ofGetThresholded(const ofPixels_<T>&, float);                                  \
-    template void ofBrightnessContrast(ofPixels_<T>&, float, float);                                     \
-    template ofPixels_<T> ofGetBrightnessContrast(const ofPixels_<T>&, float, float);                    \
-    template void ofBoxBlur(ofPixels_<T>&, int);                                                         \
-    template ofPixels_<T> ofGetBoxBlurred(const ofPixels_<T>&, int);                                     \
-    template void ofGaussianBlur(ofPixels_<T>&, int);                                                    \
-    template ofPixels_<T> ofGetGaussianBlurred(const ofPixels_<T>&, int);                                \
-    template void ofConvolve(ofPixels_<T>&, const std::vector<float>&, int);                             \
-    template ofPixels_<T> ofGetConvolved(const ofPixels_<T>&, const std::vector<float>&, int);           \
-    template void ofConvolve3x3(ofPixels_<T>&, const float (&)[9]);                                      \
-    template void ofDilate(ofPixels_<T>&, int);                                                          \
-    template ofPixels_<T> ofGetDilated(const ofPixels_<T>&, int);                                        \
-    template void ofErode(ofPixels_<T>&, int);                                                           \
-    template ofPixels_<T> ofGetEroded(const ofPixels_<T>&, int);                                         \
+#define OF_PIXEL_FILTERS_INSTANTIATE(T)                                                                      \
+    template void ofGrayscale(ofPixels_<T>&);                                                                \
+    template ofPixels_<T> ofGetGrayscale(const ofPixels_<T>&);                                               \
+    template void ofInvert(ofPixels_<T>&);                                                                   \
+    template ofPixels_<T> ofGetInverted(const ofPixels_<T>&);                                                \
+    template void ofThreshold(ofPixels_<T>&, float);                                                         \
+    template ofPixels_<T> ofGetThresholded(const ofPixels_<T>&, float);                                      \
+    template void ofBrightnessContrast(ofPixels_<T>&, float, float);                                         \
+    template ofPixels_<T> ofGetBrightnessContrast(const ofPixels_<T>&, float, float);                        \
+    template void ofBoxBlur(ofPixels_<T>&, int);                                                             \
+    template ofPixels_<T> ofGetBoxBlurred(const ofPixels_<T>&, int);                                         \
+    template void ofGaussianBlur(ofPixels_<T>&, int);                                                        \
+    template ofPixels_<T> ofGetGaussianBlurred(const ofPixels_<T>&, int);                                    \
+    template void ofConvolve(ofPixels_<T>&, const std::vector<float>&, int);                                 \
+    template ofPixels_<T> ofGetConvolved(const ofPixels_<T>&, const std::vector<float>&, int);               \
+    template void ofConvolve3x3(ofPixels_<T>&, const float(&)[9]);                                           \
+    template void ofDilate(ofPixels_<T>&, int);                                                              \
+    template ofPixels_<T> ofGetDilated(const ofPixels_<T>&, int);                                            \
+    template void ofErode(ofPixels_<T>&, int);                                                               \
+    template ofPixels_<T> ofGetEroded(const ofPixels_<T>&, int);                                             \
     template std::vector<std::size_t> ofGetLuminanceHistogram(const ofPixels_<T>&, int);
 OF_PIXEL_FILTERS_INSTANTIATE(unsigned char)
 OF_PIXEL_FILTERS_INSTANTIATE(unsigned short)

@@ -65,28 +65,29 @@ template <typename T> ofPixels_<T> ofGetEroded(const ofPixels_<T>& pixels, int r
 
 // How many pixels have each luminance (Rec. 601; a grey picture's grey), in `bins` equal steps
 // from 0 to full (the last bin holds full). Empty, with an error, for empty pixels or bins < 1.
-template <typename T> std::vector<std::size_t> ofGetLuminanceHistogram(const ofPixels_<T>& pixels, int bins = 256);
+template <typename T>
+std::vector<std::size_t> ofGetLuminanceHistogram(const ofPixels_<T>& pixels, int bins = 256);
 
-#define OF_PIXEL_FILTERS_EXTERN(T)                                                                       \
-    extern template void ofGrayscale(ofPixels_<T>&);                                                     \
-    extern template ofPixels_<T> ofGetGrayscale(const ofPixels_<T>&);                                    \
-    extern template void ofInvert(ofPixels_<T>&);                                                        \
-    extern template ofPixels_<T> ofGetInverted(const ofPixels_<T>&);                                     \
-    extern template void ofThreshold(ofPixels_<T>&, float);                                              \
-    extern template ofPixels_<T> ofGetThresholded(const ofPixels_<T>&, float);                           \
-    extern template void ofBrightnessContrast(ofPixels_<T>&, float, float);                              \
-    extern template ofPixels_<T> ofGetBrightnessContrast(const ofPixels_<T>&, float, float);             \
-    extern template void ofBoxBlur(ofPixels_<T>&, int);                                                  \
-    extern template ofPixels_<T> ofGetBoxBlurred(const ofPixels_<T>&, int);                              \
-    extern template void ofGaussianBlur(ofPixels_<T>&, int);                                             \
-    extern template ofPixels_<T> ofGetGaussianBlurred(const ofPixels_<T>&, int);                         \
-    extern template void ofConvolve(ofPixels_<T>&, const std::vector<float>&, int);                      \
-    extern template ofPixels_<T> ofGetConvolved(const ofPixels_<T>&, const std::vector<float>&, int);    \
-    extern template void ofConvolve3x3(ofPixels_<T>&, const float (&)[9]);                               \
-    extern template void ofDilate(ofPixels_<T>&, int);                                                   \
-    extern template ofPixels_<T> ofGetDilated(const ofPixels_<T>&, int);                                 \
-    extern template void ofErode(ofPixels_<T>&, int);                                                    \
-    extern template ofPixels_<T> ofGetEroded(const ofPixels_<T>&, int);                                  \
+#define OF_PIXEL_FILTERS_EXTERN(T)                                                                           \
+    extern template void ofGrayscale(ofPixels_<T>&);                                                         \
+    extern template ofPixels_<T> ofGetGrayscale(const ofPixels_<T>&);                                        \
+    extern template void ofInvert(ofPixels_<T>&);                                                            \
+    extern template ofPixels_<T> ofGetInverted(const ofPixels_<T>&);                                         \
+    extern template void ofThreshold(ofPixels_<T>&, float);                                                  \
+    extern template ofPixels_<T> ofGetThresholded(const ofPixels_<T>&, float);                               \
+    extern template void ofBrightnessContrast(ofPixels_<T>&, float, float);                                  \
+    extern template ofPixels_<T> ofGetBrightnessContrast(const ofPixels_<T>&, float, float);                 \
+    extern template void ofBoxBlur(ofPixels_<T>&, int);                                                      \
+    extern template ofPixels_<T> ofGetBoxBlurred(const ofPixels_<T>&, int);                                  \
+    extern template void ofGaussianBlur(ofPixels_<T>&, int);                                                 \
+    extern template ofPixels_<T> ofGetGaussianBlurred(const ofPixels_<T>&, int);                             \
+    extern template void ofConvolve(ofPixels_<T>&, const std::vector<float>&, int);                          \
+    extern template ofPixels_<T> ofGetConvolved(const ofPixels_<T>&, const std::vector<float>&, int);        \
+    extern template void ofConvolve3x3(ofPixels_<T>&, const float(&)[9]);                                    \
+    extern template void ofDilate(ofPixels_<T>&, int);                                                       \
+    extern template ofPixels_<T> ofGetDilated(const ofPixels_<T>&, int);                                     \
+    extern template void ofErode(ofPixels_<T>&, int);                                                        \
+    extern template ofPixels_<T> ofGetEroded(const ofPixels_<T>&, int);                                      \
     extern template std::vector<std::size_t> ofGetLuminanceHistogram(const ofPixels_<T>&, int);
 OF_PIXEL_FILTERS_EXTERN(unsigned char)
 OF_PIXEL_FILTERS_EXTERN(unsigned short)
