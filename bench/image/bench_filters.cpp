@@ -33,7 +33,8 @@ const ofPixels& picture() {
                 const double ring = std::sin(std::hypot(x - 2000.0, y - 1500.0) / 9.0);
                 p[i] = static_cast<unsigned char>(x * 255 / width);
                 p[i + 1] = static_cast<unsigned char>(127.5 + 127 * ring);
-                p[i + 2] = ((x / 64 + y / 64) % 2 ? 230 : 20) + static_cast<unsigned char>((state >> 24) % 16);
+                p[i + 2] =
+                    ((x / 64 + y / 64) % 2 ? 230 : 20) + static_cast<unsigned char>((state >> 24) % 16);
             }
         }
         return p;
@@ -58,7 +59,8 @@ void BM_OpenCVGaussian(benchmark::State& state) {
     cv::Mat dst(height, width, CV_8UC3);
     const double sigma = radius / 3.0;
     for (auto _ : state) {
-        cv::GaussianBlur(src, dst, cv::Size(2 * radius + 1, 2 * radius + 1), sigma, sigma, cv::BORDER_REPLICATE);
+        cv::GaussianBlur(src, dst, cv::Size(2 * radius + 1, 2 * radius + 1), sigma, sigma,
+                         cv::BORDER_REPLICATE);
         benchmark::DoNotOptimize(dst.data);
     }
 }
@@ -88,23 +90,27 @@ void printDifference() {
         total += d;
     }
     const std::size_t pixel = where / 3;
-    std::printf("three boxes against a sampled Gaussian: largest difference %d levels (at %zu, %zu), mean %.3f "
-                "levels\n",
-                largest, pixel % width, pixel / width, total / static_cast<double>(ours.size()));
+    std::printf(
+        "three boxes against a sampled Gaussian: largest difference %d levels (at %zu, %zu), mean %.3f "
+        "levels\n",
+        largest, pixel % width, pixel / width, total / static_cast<double>(ours.size()));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::printf("Gaussian blur of a %d x %d RGB picture (%.1f megapixels), radius %d (deviation %.2f), one thread\n",
-                width, height, width * height / 1e6, radius, radius / 3.0);
+    std::printf(
+        "Gaussian blur of a %d x %d RGB picture (%.1f megapixels), radius %d (deviation %.2f), one thread\n",
+        width, height, width * height / 1e6, radius, radius / 3.0);
     printDifference();
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("blur time, runtime / OpenCV (goal <= 1.2)", "runtime ms", "OpenCV ms",
-                         {{"radius 20", "BM_RuntimeGaussian/20/min_time:2.000", "BM_OpenCVGaussian/min_time:2.000"},
-                          {"radius 5 (runtime)", "BM_RuntimeGaussian/5/min_time:2.000", "BM_OpenCVGaussian/min_time:2.000"},
-                          {"radius 80 (runtime)", "BM_RuntimeGaussian/80/min_time:2.000", "BM_OpenCVGaussian/min_time:2.000"}});
+    reporter.printRatios(
+        "blur time, runtime / OpenCV (goal <= 1.2)", "runtime ms", "OpenCV ms",
+        {{"radius 20", "BM_RuntimeGaussian/20/min_time:2.000", "BM_OpenCVGaussian/min_time:2.000"},
+         {"radius 5 (runtime)", "BM_RuntimeGaussian/5/min_time:2.000", "BM_OpenCVGaussian/min_time:2.000"},
+         {"radius 80 (runtime)", "BM_RuntimeGaussian/80/min_time:2.000",
+          "BM_OpenCVGaussian/min_time:2.000"}});
     return 0;
 }
