@@ -1,5 +1,6 @@
-// ofXml::parse on arbitrary bytes: whatever it accepts must walk, answer XPath and print, and
-// what it prints must parse again to the same text.
+// ofXml::parse on arbitrary bytes: whatever it accepts must walk, answer XPath and print, what
+// it prints must parse again, and printing must be stable from then on (the first round may
+// change the text: a carriage return in a value reads back as a line feed, XML's line-end rule).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,11 @@ namespace {
 // Children to a bounded depth, reading every attribute and value.
 std::size_t walk(const ofXml& element, int depth) {
     std::size_t seen = element.getValue().size() + element.getName().size();
-    for (const ofXml::Attribute& a : element.getAttributes()) seen += a.getValue().size() + a.getIntValue();
+    for (const ofXml::Attribute& a : element.getAttributes())
+        seen += a.getValue().size() + a.getIntValue();
     if (depth > 0) {
-        for (const ofXml& child : element.getChildren()) seen += walk(child, depth - 1);
+        for (const ofXml& child : element.getChildren())
+            seen += walk(child, depth - 1);
     }
     return seen;
 }
@@ -33,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         copy.appendChild(first);
         seen += copy.toString().size();
     }
-    const std::string text = xml.toString();
+    ofXml once;
+    if (!once.parse(xml.toString())) __builtin_trap();
+    const std::string text = once.toString();
     ofXml again;
     if (!again.parse(text) || again.toString() != text) __builtin_trap();
     return seen == static_cast<std::size_t>(-1) ? 1 : 0;

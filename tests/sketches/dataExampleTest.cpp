@@ -46,7 +46,8 @@ TEST_P(DataExampleTest, BarsFollowTheTableAndTheSummaryIsWritten) {
     const ofXml root = summary.getChild("summary");
     EXPECT_EQ(root.getAttribute("rows").getIntValue(), 12);
     float total = 0;
-    for (const auto& r : rows) total += r.value;
+    for (const auto& r : rows)
+        total += r.value;
     EXPECT_FLOAT_EQ(root.getChild("total").getFloatValue(), total);
     EXPECT_EQ(root.getChild("highest").getAttribute("label").getValue(), rows[peak].label);
     EXPECT_FLOAT_EQ(root.getChild("highest").getFloatValue(), rows[peak].value);

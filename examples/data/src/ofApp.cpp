@@ -23,7 +23,8 @@ std::vector<ofApp::Row> ofApp::parse(const ofBuffer& csv) {
 
 float ofApp::barHeight(const std::vector<Row>& rows, std::size_t i) {
     float largest = 0;
-    for (const Row& r : rows) largest = std::max(largest, r.value);
+    for (const Row& r : rows)
+        largest = std::max(largest, r.value);
     return largest > 0 ? rows[i].value / largest * chartHeight : 0;
 }
 
@@ -37,7 +38,8 @@ ofXml ofApp::summary(const std::vector<Row>& rows) {
     const auto low = std::min_element(rows.begin(), rows.end(), less);
     const auto high = std::max_element(rows.begin(), rows.end(), less);
     float total = 0;
-    for (const Row& r : rows) total += r.value;
+    for (const Row& r : rows)
+        total += r.value;
     root.appendChild("total").set(total);
     root.appendChild("mean").set(total / rows.size());
     ofXml lowest = root.appendChild("lowest");

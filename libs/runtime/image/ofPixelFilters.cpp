@@ -111,9 +111,13 @@ void fillMargins(float* block, int count, int margin) {
 
 // Box passes of the given radii along `count` steps of `lanes` values each, from `a` (using `b`
 // as the other buffer); returns the buffer that holds the result.
-// Built for AVX2 too, chosen at load time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) float* boxBlock(float* a, float* b, int count,
-                                                                  const std::vector<int>& radii) {
+// Built for AVX2 too on x86-64, chosen at load time where the processor has it.
+#if defined(__x86_64__) && defined(__ELF__)
+#define OF_FILTER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define OF_FILTER_CLONES
+#endif
+OF_FILTER_CLONES float* boxBlock(float* a, float* b, int count, const std::vector<int>& radii) {
     alignas(64) float sums[lanes];
     const int last = count - 1;
     float* in = a;
