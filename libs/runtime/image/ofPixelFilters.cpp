@@ -112,7 +112,17 @@ void fillMargins(float* block, int count, int margin) {
 // Box passes of the given radii along `count` steps of `lanes` values each, from `a` (using `b`
 // as the other buffer); returns the buffer that holds the result.
 // Built for AVX2 too on x86-64, chosen at load time where the processor has it.
-#if defined(__x86_64__) && defined(__ELF__)
+// NOTE: not under the sanitizers, whose start-up the clones' resolver runs before (a crash
+// under ThreadSanitizer).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define OF_FILTER_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OF_FILTER_SANITIZED 1
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && !defined(OF_FILTER_SANITIZED)
 #define OF_FILTER_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define OF_FILTER_CLONES
@@ -308,8 +318,8 @@ void of::priv::gaussianBoxWidths(double sigma, int widths[3]) {
     if (lower < 1) lower = 1;
     const int upper = lower + 2;
     // How many of the boxes take the lower width so that the variances add up to sigma^2.
-    const double m =
-        (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
+    const double l = lower;
+    const double m = (12.0 * sigma * sigma - n * l * l - 4.0 * n * l - 3.0 * n) / (-4.0 * l - 4.0);
     const int lowerCount = std::clamp(static_cast<int>(std::lround(m)), 0, n);
     for (int i = 0; i < n; ++i)
         widths[i] = i < lowerCount ? lower : upper;
