@@ -92,25 +92,34 @@ TEST(ofThreadTest, WaitTimesOutOnAThreadThatWillNotEndAndJoinsItLater) {
 }
 
 TEST(ofThreadTest, DestroyedWhileRunningIsStoppedAndJoinedWithAWarning) {
+    // The worker touches nothing of its object: by the time the base destructor waits, the
+    // subclass is gone. It ends when released from another thread while the destructor joins.
+    static std::atomic<bool> started{false};
+    static std::atomic<bool> release{false};
+    static std::atomic<bool> ended{false};
+    struct Looper : ofThread {
+        void threadedFunction() override {
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ended = true;
+        }
+    };
     ofTestLogCapture log;
-    std::atomic<int> ran{0};
+    std::thread releaser;
     {
-        struct Looper : ofThread {
-            std::atomic<int>* ran = nullptr;
-            void threadedFunction() override {
-                while (isThreadRunning())
-                    ++*ran;
-            }
-        } looper;
-        looper.ran = &ran;
+        Looper looper;
         looper.setThreadName("looper");
         looper.startThread();
-        while (ran == 0)
+        while (!started)
             std::this_thread::yield();
+        releaser = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            release = true;
+        });
     }
-    const int after = ran;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(ran, after); // joined: nothing runs any more
+    EXPECT_TRUE(ended); // joined before the destructor returned
+    releaser.join();
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
     EXPECT_NE(log.entries()[0].message.find("thread \"looper\" still running at destruction"),

@@ -4,7 +4,7 @@
 #include "ofFileWriter.h"
 #include "ofLog.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,8 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace fs = boost::filesystem;
+// The standard library's, which the browser build has too.
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,7 +38,7 @@ fs::path withoutTrailingSlash(const std::string& path) {
 }
 
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
-    boost::system::error_code ec;
+    std::error_code ec;
     if (fs::is_directory(path, ec)) {
         error = "it is a folder";
         return false;
@@ -115,8 +116,8 @@ std::string ofFilePath::getUserHomeDir() {
 
 std::string ofFilePath::getAbsolutePath(const std::string& path, bool relativeToData) {
     if (relativeToData) return ofToDataPath(path, true);
-    boost::system::error_code ec;
-    const fs::path absolute = fs::absolute(path);
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
     const fs::path canonical = fs::canonical(absolute, ec);
     return ec ? absolute.string() : canonical.string();
 }
@@ -292,7 +293,7 @@ bool ofFile::openStream(bool binary) {
     case Reference:
         break;
     }
-    boost::system::error_code ec;
+    std::error_code ec;
     if (fs::is_directory(filePath, ec)) {
         ofLogError(moduleName) << "open(): couldn't open \"" << filePath << "\": it is a folder";
         mode = Reference;
@@ -315,12 +316,12 @@ void ofFile::close() {
 }
 
 bool ofFile::exists() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     return !filePath.empty() && fs::exists(filePath, ec);
 }
 
 std::uint64_t ofFile::getSize() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     const auto size = fs::file_size(filePath, ec);
     if (ec) {
         ofLogError(moduleName) << "getSize(): couldn't read the size of \"" << filePath
@@ -331,12 +332,12 @@ std::uint64_t ofFile::getSize() const {
 }
 
 bool ofFile::isFile() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     return fs::is_regular_file(filePath, ec);
 }
 
 bool ofFile::isDirectory() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     return fs::is_directory(filePath, ec);
 }
 
@@ -351,7 +352,7 @@ bool ofFile::canWrite() const {
 namespace {
 // Where a copy or move to `destination` lands: inside it when it is a folder.
 std::string landingPath(const std::string& source, const std::string& destination) {
-    boost::system::error_code ec;
+    std::error_code ec;
     if (fs::is_directory(destination, ec)) {
         return (withoutTrailingSlash(destination) / withoutTrailingSlash(source).filename()).string();
     }
@@ -359,7 +360,7 @@ std::string landingPath(const std::string& source, const std::string& destinatio
 }
 
 bool samePath(const std::string& a, const std::string& b) {
-    boost::system::error_code ec;
+    std::error_code ec;
     return fs::equivalent(a, b, ec);
 }
 } // namespace
@@ -375,7 +376,7 @@ bool ofFile::copyTo(const std::string& destination, bool relativeToData, bool ov
         ofLogError(moduleName) << "copyTo(): \"" << target << "\" is the file itself";
         return false;
     }
-    boost::system::error_code ec;
+    std::error_code ec;
     if (!overwrite && fs::exists(target, ec)) {
         ofLogError(moduleName) << "copyTo(): \"" << target << "\" exists and overwrite is off";
         return false;
@@ -400,7 +401,7 @@ bool ofFile::moveTo(const std::string& destination, bool relativeToData, bool ov
         return false;
     }
     if (samePath(filePath, target)) return true;
-    boost::system::error_code ec;
+    std::error_code ec;
     if (fs::exists(target, ec)) {
         if (!overwrite) {
             ofLogError(moduleName) << "moveTo(): \"" << target << "\" exists and overwrite is off";
@@ -411,7 +412,7 @@ bool ofFile::moveTo(const std::string& destination, bool relativeToData, bool ov
     const Mode oldMode = mode;
     std::fstream::close();
     fs::rename(filePath, target, ec);
-    if (ec == boost::system::errc::cross_device_link && isFile()) {
+    if (ec == std::errc::cross_device_link && isFile()) {
         // Another file system: copy whole, then remove the original.
         if (!copyTo(target, false, true)) return false;
         fs::remove(filePath, ec);
@@ -430,7 +431,7 @@ bool ofFile::moveTo(const std::string& destination, bool relativeToData, bool ov
 }
 
 bool ofFile::remove(bool recursive) {
-    boost::system::error_code ec;
+    std::error_code ec;
     if (!fs::exists(fs::symlink_status(filePath, ec))) {
         ofLogError(moduleName) << "remove(): couldn't remove \"" << filePath
                                << "\": No such file or directory";
@@ -482,7 +483,7 @@ bool ofFile::writeFromBuffer(const ofBuffer& buffer) {
 }
 
 bool ofFile::doesFileExist(const std::string& path, bool relativeToData) {
-    boost::system::error_code ec;
+    std::error_code ec;
     return !path.empty() && fs::exists(resolve(path, relativeToData), ec);
 }
 
@@ -523,7 +524,7 @@ void ofDirectory::allowExt(const std::string& extension) {
 
 std::size_t ofDirectory::listDir() {
     entries.clear();
-    boost::system::error_code ec;
+    std::error_code ec;
     const fs::path folder = withoutTrailingSlash(directoryPath);
     if (!fs::is_directory(folder, ec)) {
         ofLogError(directoryModuleName)
@@ -590,12 +591,12 @@ std::vector<ofFile> ofDirectory::getFiles() const {
 }
 
 bool ofDirectory::exists() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     return !directoryPath.empty() && fs::exists(withoutTrailingSlash(directoryPath), ec);
 }
 
 bool ofDirectory::isDirectory() const {
-    boost::system::error_code ec;
+    std::error_code ec;
     return fs::is_directory(withoutTrailingSlash(directoryPath), ec);
 }
 
@@ -609,7 +610,7 @@ bool ofDirectory::remove(bool recursive) {
 
 bool ofDirectory::createDirectory(const std::string& path, bool relativeToData, bool recursive) {
     const fs::path folder = withoutTrailingSlash(resolve(path, relativeToData));
-    boost::system::error_code ec;
+    std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     if (recursive) {
         fs::create_directories(folder, ec);
@@ -625,13 +626,13 @@ bool ofDirectory::createDirectory(const std::string& path, bool relativeToData, 
 }
 
 bool ofDirectory::doesDirectoryExist(const std::string& path, bool relativeToData) {
-    boost::system::error_code ec;
+    std::error_code ec;
     return !path.empty() && fs::is_directory(withoutTrailingSlash(resolve(path, relativeToData)), ec);
 }
 
 bool ofDirectory::removeDirectory(const std::string& path, bool recursive, bool relativeToData) {
     const fs::path folder = withoutTrailingSlash(resolve(path, relativeToData));
-    boost::system::error_code ec;
+    std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         ofLogError(directoryModuleName)
             << "removeDirectory(): couldn't remove \"" << folder.string()

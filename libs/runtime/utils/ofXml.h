@@ -5,7 +5,8 @@
 // document, and a change through it is seen through every other. A handle that found nothing
 // is empty (false in a condition); every call on it is harmless and gives empty values.
 // Failures (a file that cannot be read, a parse error with its line and column, a bad XPath)
-// are log entries.
+// are log entries. Line ends read as "\n" (XML's rule), so a carriage return set in a value comes
+// back from save and load as a line feed.
 
 #include "ofUtils.h"
 
