@@ -135,7 +135,7 @@ std::string defaultVertexSource(const std::string& fragmentSource) {
     std::string header = versionLine(fragmentSource, version, es);
     if (header.empty()) {
         ofBaseRenderer* renderer = of::priv::currentRenderer();
-        ofBaseGLRenderer* gl = renderer ? dynamic_cast<ofBaseGLRenderer*>(renderer) : nullptr;
+        ofBaseGLRenderer* gl = renderer ? renderer->glRenderer() : nullptr;
         if (gl && gl->getGLVersionMajor() >= 3) {
             header = of::priv::shaderPreamble();
             version = 330;
@@ -290,9 +290,9 @@ void ofShader::release(const char* caller) {
         ofLogWarning(moduleName) << caller << ": program " << program
                                  << " is still bound (begin() without end()), ended it first";
         ofBaseRenderer* current = of::priv::currentRenderer();
-        ofBaseGLRenderer* gl = current ? dynamic_cast<ofBaseGLRenderer*>(current) : nullptr;
+        ofBaseGLRenderer* gl = current ? current->glRenderer() : nullptr;
         // Another window's renderer may be gone; only the current one is told.
-        if (gl && current == boundIn) {
+        if (gl && gl == boundIn) {
             gl->unbind(*this);
         }
         boundIn = nullptr;
