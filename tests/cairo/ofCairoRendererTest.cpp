@@ -267,6 +267,28 @@ TEST(ofCairoRendererTest, MultipagePdfHasOnePagePerFrame) {
     EXPECT_LE(differing(lastFrame, 4, raster, channels, threshold), 200);
 }
 
+// A sketch that ends while recording gets its file with the frames recorded, whole.
+TEST(ofCairoRendererTest, ARecordingRunningAtExitIsWritten) {
+    Sketch sketch;
+    TempFolder folder;
+    const std::string file = folder.file("unfinished.pdf");
+    for (int f = 0; f < 2; ++f) {
+        sketch.frame([&] {
+            if (f == 0) ofBeginSaveScreenAsPDF(file, true);
+            ofDrawRectangle(10.f + 50.f * f, 10, 40, 40);
+        });
+    }
+    ofTestLogCapture log;
+    of::priv::finishVectorRecordingAtExit();
+    EXPECT_FALSE(ofIsSavingScreenAsVector());
+    EXPECT_EQ(sketch.window->renderer(), sketch.gl);
+    EXPECT_EQ(pdfPages(file), 2);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, OF_LOG_NOTICE);
+    EXPECT_NE(entries[0].message.find("still running at exit"), std::string::npos) << entries[0].message;
+}
+
 // What cannot be recorded says so and leaves nothing behind.
 TEST(ofCairoRendererTest, BadRecordingsAreReportedAndWriteNothing) {
     Sketch sketch;

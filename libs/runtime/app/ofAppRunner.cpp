@@ -14,6 +14,7 @@
 #include "ofAppPlatform.h"
 #include "ofOrbitCamera.h"
 #include "ofScreenCapture.h"
+#include "ofVectorCapture.h"
 #include "ofSignalHandler.h"
 #include "ofTrueTypeFont.h"
 #include "ofURLFileLoader.h"
@@ -177,6 +178,8 @@ void ofExitCallback() {
     if (!initialized()) {
         return;
     }
+    // A vector file still recording is written while its window is there to be given back its renderer.
+    of::priv::finishVectorRecordingAtExit();
     mainLoop().exit();
     // Every frame asked for reaches the disk before the process ends.
     of::priv::finishSavingFrames();

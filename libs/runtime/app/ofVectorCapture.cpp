@@ -129,6 +129,16 @@ bool ofIsSavingScreenAsVector() {
     return recording().cairo != nullptr;
 }
 
+void of::priv::finishVectorRecordingAtExit() {
+    Recording& r = recording();
+    if (!r.cairo) {
+        return;
+    }
+    ofLogNotice(moduleName) << "the " << nameOf(r.target) << " recording of \"" << r.path
+                            << "\" was still running at exit; it is ended with the frames recorded";
+    end(r.target, "finishVectorRecordingAtExit()");
+}
+
 void of::priv::abandonVectorRecording() {
     Recording& r = recording();
     if (!r.cairo) {

@@ -8,7 +8,7 @@
 // with what that frame draws next (after its background); an end called from draw closes
 // it with what the frame drew so far. A relative path is taken in the data folder; its
 // folder must exist (none is made), or the begin gives an error entry and records nothing.
-// The end writes the file whole or not at all.
+// The end writes the file whole or not at all; a recording still running at exit is ended then.
 
 #include <string>
 
@@ -23,7 +23,10 @@ bool ofIsSavingScreenAsVector();
 
 namespace of {
 namespace priv {
-// Ends a recording left running without writing it (at shutdown, and for tests).
+// At shutdown: a recording still running is ended and its file written with the frames
+// recorded, with a notice.
+void finishVectorRecordingAtExit();
+// Ends a recording left running without writing it (for tests).
 void abandonVectorRecording();
 } // namespace priv
 } // namespace of

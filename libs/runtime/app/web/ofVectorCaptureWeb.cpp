@@ -33,4 +33,6 @@ bool ofIsSavingScreenAsVector() {
     return false;
 }
 
+void of::priv::finishVectorRecordingAtExit() {}
+
 void of::priv::abandonVectorRecording() {}
