@@ -50,7 +50,8 @@ const char* const styleModuleName = "ofGraphics";
 
 ofGLRenderer::ofGLRenderer(const ofAppBaseWindow* window)
     : ofGLRendererBase(window), defaultFramebufferId(0), currentFramebufferId(0) {
-    directDraw.styleColor = &currentStyle.color;
+    // Batching, the shortcut goes into the batch as the programmable back end's does.
+    directDrawIntoBatch();
     directDraw.applyColor = glColor4f;
     directDraw.fillTriangle = fillTriangle;
 }
@@ -532,9 +533,11 @@ void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
 
 void ofGLRenderer::styleStateChanged() {
     // A subclass may draw otherwise: it gets every call through its own functions.
-    const bool plain = typeid(*this) == typeid(ofGLRenderer) && !batching;
+    const bool own = typeid(*this) == typeid(ofGLRenderer);
+    const bool plain = own && !batching;
     directDraw.colors = plain && !lightingEnabled;
     directDraw.triangles = plain && currentStyle.filled && !clientStateLeft();
+    refreshBatchedDirectDraw(own && batching && !lightingEnabled);
 }
 
 void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimitiveMode primitive,
