@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "ofMesh.h"
 #include "ofPath.h"
 #include "ofTestLogChannel.h"
 
@@ -205,4 +208,34 @@ TEST(ofPathTest, BadInputIsReportedAndLeavesNoNaN) {
         EXPECT_EQ(e.module, "ofPath");
         EXPECT_EQ(e.level, OF_LOG_ERROR);
     }
+}
+
+TEST(ofPathTest, ContainersGiveValuesOnATemporary) {
+    // Looping over an array of a temporary read a destroyed object; such a call now returns a value.
+    EXPECT_TRUE((std::is_same<decltype(ofPath().getOutline()), std::vector<ofPolyline>>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofPath().getTessellation()), std::vector<ofVec3f>>::value));
+    EXPECT_TRUE((std::is_same<decltype(std::declval<const ofPath&>().getOutline()),
+                              const std::vector<ofPolyline>&>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofMesh().getVertices()), std::vector<ofVec3f>>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofMesh().getIndices()), std::vector<ofIndexType>>::value));
+    EXPECT_TRUE(
+        (std::is_same<decltype(std::declval<ofMesh&>().getColors()), std::vector<ofFloatColor>&>::value));
+    auto square = [] {
+        ofPath p;
+        p.rectangle(0, 0, 10, 10);
+        return p;
+    };
+    std::size_t corners = 0;
+    for (const ofVec3f& v : square().getTessellation())
+        corners += (v.x == 0 || v.x == 10) && (v.y == 0 || v.y == 10);
+    EXPECT_EQ(corners, 6u);
+    auto mesh = [] {
+        ofMesh m;
+        m.addVertices({{1, 2, 3}, {4, 5, 6}});
+        return m;
+    };
+    float sum = 0;
+    for (const ofVec3f& v : mesh().getVertices())
+        sum += v.x + v.y + v.z;
+    EXPECT_EQ(sum, 21.f);
 }

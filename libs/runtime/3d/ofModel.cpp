@@ -1,7 +1,9 @@
 #include "ofModel.h"
 
 #include <assimp/Exporter.hpp>
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -10,9 +12,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include "of3dGraphicsFunctions.h"
 #include "ofCurrentRenderer.h"
@@ -138,39 +142,114 @@ ofMesh meshOf(const aiMesh* in) {
     return mesh;
 }
 
-// The importer loops for minutes on PLY headers that promise more elements
-// than the file holds or never end, so those are refused before it sees them.
-// `head` is the start of the file, `total` its whole size.
-bool plausiblePly(const char* head, std::size_t headSize, std::size_t total, std::string& why) {
-    const std::string text(head, headSize);
-    const std::size_t end = text.find("end_header");
-    if (end == std::string::npos) {
-        why = "its PLY header has no end_header in the first " + std::to_string(headSize) + " bytes";
-        return false;
+// Every file the importer opens goes through here: the model given in memory
+// under a name of its own, the rest read whole from disk. Material libraries
+// are checked on the way: the importer crashes on a texture map that comes
+// before the first material (a null material), and in a model read from
+// memory it took the model's own bytes for a missing library.
+class ModelFiles : public Assimp::IOSystem {
+public:
+    ModelFiles(std::string memoryName = "", const void* data = nullptr, std::size_t size = 0)
+        : memoryName(std::move(memoryName)), memory(static_cast<const std::uint8_t*>(data)),
+          memorySize(size) {}
+
+    bool Exists(const char* file) const override {
+        return (!memoryName.empty() && memoryName == file) || fileExists(file);
     }
-    const std::size_t bodyStart = text.find('\n', end);
-    const std::size_t body = bodyStart == std::string::npos ? 0 : total - std::min(total, bodyStart + 1);
-    std::size_t at = 0;
-    while (at < end) {
-        std::size_t eol = text.find('\n', at);
-        if (eol == std::string::npos || eol > end) eol = end;
-        const std::string line = text.substr(at, eol - at);
-        at = eol + 1;
-        if (line.compare(0, 8, "element ") != 0) continue;
-        const std::size_t space = line.find_last_of(' ');
-        const std::string count = line.substr(space + 1);
-        char* stop = nullptr;
-        const unsigned long long n = std::strtoull(count.c_str(), &stop, 10);
-        if (count.empty() || (stop && *stop != '\0' && *stop != '\r') || n > body) {
-            why = "its PLY header declares \"" + line + "\", more than the " + std::to_string(body) +
-                  " bytes after the header can hold";
-            return false;
+    char getOsSeparator() const override { return '/'; }
+    Assimp::IOStream* Open(const char* file, const char* mode) override {
+        if (std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
+        const bool inMemory = !memoryName.empty() && memoryName == file;
+        std::string bytes;
+        if (inMemory) {
+            if (lowerExtension(file) != "mtl") return new Assimp::MemoryIOStream(memory, memorySize);
+            bytes.assign(reinterpret_cast<const char*>(memory), memorySize);
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (lowerExtension(file) == "mtl") bytes = checkedMaterials(file, bytes);
+        auto* copy = new std::uint8_t[bytes.size() + 1];
+        std::memcpy(copy, bytes.data(), bytes.size());
+        return new Assimp::MemoryIOStream(copy, bytes.size(), true);
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+    // What the checks left out, for the log once the import is over.
+    std::vector<std::string> notes;
+
+private:
+    // Statements before the first newmtl belong to no material and are left out.
+    std::string checkedMaterials(const char* file, const std::string& text) {
+        std::size_t at = 0, dropped = 0;
+        while (at < text.size()) {
+            std::size_t start = text.find_first_not_of(" \t\r\n", at);
+            if (start == std::string::npos) {
+                at = text.size();
+                break;
+            }
+            if (text.compare(start, 6, "newmtl") == 0) {
+                at = start;
+                break;
+            }
+            const std::size_t eol = text.find('\n', start);
+            at = eol == std::string::npos ? text.size() : eol + 1;
+            if (text[start] != '#') ++dropped;
+        }
+        if (dropped > 0) {
+            notes.push_back("material library \"" + std::string(file) + "\": " + std::to_string(dropped) +
+                            " statement" + (dropped == 1 ? "" : "s") +
+                            " before the first newmtl belong to no material and are ignored");
+        }
+        return text.substr(at);
+    }
+
+    std::string memoryName;
+    const std::uint8_t* memory;
+    std::size_t memorySize;
+};
+
+// A point at NaN or infinity has no place in the scene: it would spread into
+// the bounds, the normals and every camera fitted to them. Such a file is refused.
+bool finitePoints(const aiScene* scene, std::string& why) {
+    for (unsigned i = 0; i < scene->mNumMeshes && scene->mMeshes; ++i) {
+        const aiMesh* m = scene->mMeshes[i];
+        if (!m || !m->mVertices) continue;
+        for (unsigned v = 0; v < m->mNumVertices; ++v) {
+            const aiVector3D& p = m->mVertices[v];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                std::ostringstream out;
+                out << "vertex " << v << " of mesh " << i << " is not a finite point (" << p.x << ", " << p.y
+                    << ", " << p.z << ")";
+                why = out.str();
+                return false;
+            }
         }
     }
     return true;
 }
 
-constexpr std::size_t plyHeaderLimit = 1 << 16;
+// PLY goes through the mesh's own reader, never the importer: the importer
+// crashes and loops forever on malformed PLY, and the reader checks every
+// count and index against the bytes the file holds. The model keeps what the
+// importer would have made: normals made smooth where the file has none, v
+// pointing down, points where the file has no faces.
+bool plyMesh(std::istream& in, const std::string& name, ofMesh& mesh, std::string& why) {
+    if (!of::priv::readPly(in, name, mesh, why)) return false;
+    if (!mesh.hasVertices()) {
+        why = "it holds no vertex";
+        return false;
+    }
+    if (!mesh.hasIndices()) {
+        mesh.setMode(OF_PRIMITIVE_POINTS);
+    } else if (!mesh.hasNormals()) {
+        mesh.smoothNormals();
+    }
+    for (ofVec2f& t : mesh.getTexCoords())
+        t.y = 1.f - t.y;
+    return true;
+}
 
 } // namespace
 
@@ -228,22 +307,30 @@ bool ofModel::load(const std::string& path) {
         return false;
     }
     if (ext == "ply") {
-        file.seekg(0, std::ios::end);
-        const auto total = static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg()));
-        file.seekg(0);
-        std::string head(std::min(total, plyHeaderLimit), '\0');
-        file.read(&head[0], static_cast<std::streamsize>(head.size()));
+        ofMesh mesh;
         std::string why;
-        if (!plausiblePly(head.data(), head.size(), total, why)) {
+        if (!plyMesh(file, full, mesh, why)) {
             ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << why;
             return false;
         }
+        addMesh(mesh);
+        return true;
     }
     Assimp::Importer importer;
+    auto* files = new ModelFiles();
+    importer.SetIOHandler(files);
     const aiScene* scene = importer.ReadFile(full, of::priv::modelImportFlags());
+    for (const std::string& note : files->notes)
+        ofLogWarning(moduleName) << "load(): \"" << full << "\": " << note;
     if (!scene) {
         ofLogError(moduleName) << "load(): \"" << full
                                << "\" could not be read: " << importer.GetErrorString();
+        return false;
+    }
+    std::string why;
+    if (!finitePoints(scene, why)) {
+        ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << why
+                               << ", nothing loaded";
         return false;
     }
     const std::string source = "\"" + full + "\"";
@@ -284,17 +371,36 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
         ofLogError(moduleName) << "loadFromMemory(): no data, nothing loaded";
         return false;
     }
-    std::string why;
-    if (ext == "ply" &&
-        !plausiblePly(static_cast<const char*>(data), std::min(size, plyHeaderLimit), size, why)) {
-        ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of ply could not be read: " << why;
-        return false;
+    if (ext == "ply") {
+        std::istringstream in(std::string(static_cast<const char*>(data), size), std::ios::binary);
+        ofMesh mesh;
+        std::string why;
+        if (!plyMesh(in, std::to_string(size) + " bytes of ply", mesh, why)) {
+            ofLogError(moduleName) << "loadFromMemory(): " << size
+                                   << " bytes of ply could not be read: " << why;
+            return false;
+        }
+        addMesh(mesh);
+        return true;
     }
+    // Read as a file of its own name in `directory`, so that what it refers to is found there.
+    const std::string folder = directory.empty() ? "." : directory;
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFileFromMemory(data, size, of::priv::modelImportFlags(), ext.c_str());
+    auto* files = new ModelFiles(folder + "/(model in memory)." + ext, data, size);
+    importer.SetIOHandler(files);
+    const aiScene* scene =
+        importer.ReadFile(folder + "/(model in memory)." + ext, of::priv::modelImportFlags());
+    for (const std::string& note : files->notes)
+        ofLogWarning(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext << ": " << note;
     if (!scene) {
         ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext
                                << " could not be read: " << importer.GetErrorString();
+        return false;
+    }
+    std::string why;
+    if (!finitePoints(scene, why)) {
+        ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext
+                               << " could not be read: " << why << ", nothing loaded";
         return false;
     }
     const std::string source = std::to_string(size) + " bytes of " + ext;
@@ -310,7 +416,7 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
                                   ? scene->mMaterials[in->mMaterialIndex]
                                   : nullptr;
         meshes.push_back(std::move(mesh));
-        materials.push_back(materialOf(m, directory.empty() ? "." : directory, source, missingTextures));
+        materials.push_back(materialOf(m, folder, source, missingTextures));
     }
     computeBounds();
     loadTextures();

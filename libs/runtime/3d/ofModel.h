@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "ofBaseTypes.h"
 #include "ofImage.h"
@@ -38,14 +39,18 @@ public:
     void clear();
 
     std::size_t getNumMeshes() const { return meshes.size(); }
-    const ofMesh& getMesh(std::size_t i) const { return meshes.at(i); }
-    ofMesh& getMesh(std::size_t i) { return meshes.at(i); }
-    const ofMaterial& getMaterialForMesh(std::size_t i) const { return materials.at(i); }
+    // On a temporary model, meshes, materials and lists come by value (they would die with it).
+    const ofMesh& getMesh(std::size_t i) const& { return meshes.at(i); }
+    ofMesh getMesh(std::size_t i) && { return std::move(meshes.at(i)); }
+    ofMesh& getMesh(std::size_t i) & { return meshes.at(i); }
+    const ofMaterial& getMaterialForMesh(std::size_t i) const& { return materials.at(i); }
+    ofMaterial getMaterialForMesh(std::size_t i) && { return materials.at(i); }
     // The mesh's diffuse texture, null when it has none.
     std::shared_ptr<ofImage> getTextureForMesh(std::size_t i) const { return textures.at(i); }
-    ofMaterial& getMaterialForMesh(std::size_t i) { return materials.at(i); }
+    ofMaterial& getMaterialForMesh(std::size_t i) & { return materials.at(i); }
     void addMesh(const ofMesh& mesh, const ofMaterial& material = ofMaterial());
-    const std::vector<std::string>& getMissingTextures() const { return missingTextures; }
+    const std::vector<std::string>& getMissingTextures() const& { return missingTextures; }
+    std::vector<std::string> getMissingTextures() && { return std::move(missingTextures); }
     std::size_t getNumTriangles() const;
 
     // Corners of the box holding every vertex, in the model's space.
