@@ -25,8 +25,7 @@ namespace {
 // Bounds the time per input: larger pictures only repeat the same rows.
 constexpr int kMaxSide = 160;
 
-template <typename T>
-void fill(ofPixels_<T>& pixels, const std::uint8_t* data, std::size_t size) {
+template <typename T> void fill(ofPixels_<T>& pixels, const std::uint8_t* data, std::size_t size) {
     unsigned char* bytes = reinterpret_cast<unsigned char*>(pixels.getData());
     const std::size_t total = pixels.size() * sizeof(T);
     for (std::size_t i = 0; i < total; ++i)
@@ -59,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (ofSetLogLevel(OF_LOG_SILENT), true);
     (void)quiet;
     static const std::string folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("fuzz_encoders-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("fuzz_encoders-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir.string();
     }();
@@ -72,9 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* rest = data + 6;
     const std::size_t restSize = size - 6;
     switch (data[0] % 3) {
-    case 0: encode<unsigned char>(width, height, channels, format, quality, rest, restSize); break;
-    case 1: encode<unsigned short>(width, height, channels, format, quality, rest, restSize); break;
-    default: encode<float>(width, height, channels, format, quality, rest, restSize); break;
+    case 0:
+        encode<unsigned char>(width, height, channels, format, quality, rest, restSize);
+        break;
+    case 1:
+        encode<unsigned short>(width, height, channels, format, quality, rest, restSize);
+        break;
+    default:
+        encode<float>(width, height, channels, format, quality, rest, restSize);
+        break;
     }
     // The capture's encoder takes any buffer length; a short one must be refused.
     of::priv::PngImage image;

@@ -60,7 +60,8 @@ std::vector<unsigned char> soundTexture() {
 }
 
 void put(const fs::path& file, const void* data, std::size_t size) {
-    std::ofstream(file, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 } // namespace
