@@ -36,10 +36,13 @@ fuzz_run() {
   (cd "$dir" && exec timeout -k "${FUZZ_KILL_AFTER:-10}" $((seconds + grace)) nice -n 10 "$@" \
     -max_total_time="$seconds" -timeout="${FUZZ_INPUT_TIMEOUT:-20}" -rss_limit_mb="${FUZZ_RSS_MB:-4096}" \
     -print_final_stats=1) >"$log" 2>&1 || status=$?
-  local runs
+  # A forked run counts its workers' executions on its progress lines only (its final stats say 0).
+  local runs progress
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
-  # A forked run prints its count on its progress lines.
-  [[ -n $runs ]] || runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
+  progress=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
+  if [[ -n $progress && ${progress:-0} -gt ${runs:-0} ]]; then
+    runs=$progress
+  fi
   local found
   found=$(find "$dir" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
     -o -name 'oom-*' -o -name 'slow-unit-*' \) | wc -l)
