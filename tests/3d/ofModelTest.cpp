@@ -326,3 +326,22 @@ TEST_F(ofModelTest, PlyIsReadByTheMeshReader) {
     EXPECT_EQ(log.entries()[0].message,
               "load(): \"" + path("points.ply") + "\": vertex property u without v is ignored");
 }
+
+TEST_F(ofModelTest, AFileIsReadOnlyAsTheFormatItsExtensionNames) {
+    // The importer chose its reader by content too: PLY bytes in a .gltf or .glb went to its PLY
+    // reader, which looped forever on these (found by fuzz/models).
+    const std::string plyText = "ply\nformat ascii 1.0\ncomment Created by Opefloat t\nelement fa#ce 22\n"
+                                "property list uchar int vertex_ind 0 0\n1 1m";
+    for (const char* name : {"model.gltf", "model.glb", "model.stl"}) {
+        SCOPED_TRACE(name);
+        write(name, plyText);
+        ofModel model;
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path(name)));
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message.rfind("load(): \"" + path(name) + "\" could not be read: ", 0),
+                  0u);
+        const std::string ext = fs::path(name).extension().string().substr(1);
+        EXPECT_FALSE(model.loadFromMemory(plyText.data(), plyText.size(), ext));
+    }
+}

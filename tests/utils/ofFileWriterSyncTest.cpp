@@ -45,7 +45,8 @@ extern "C" int rename(const char* from, const char* to) {
 
 TEST(ofFileWriterSyncTest, FileIsSyncedBeforeTheRenameAndItsFolderAfter) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::canonical(fs::temp_directory_path()) / ("ofFileWriterSyncTest-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::canonical(fs::temp_directory_path()) / ("ofFileWriterSyncTest-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string target = (folder / "out.bin").string();
     // Both ways in: on the calling thread and on the writer's threads.

@@ -1,11 +1,13 @@
 #include "ofModel.h"
 
+#include <assimp/BaseImporter.h>
 #include <assimp/Exporter.hpp>
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
+#include <assimp/importerdesc.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "of3dGraphicsFunctions.h"
@@ -153,6 +156,12 @@ public:
         : memoryName(std::move(memoryName)), memory(static_cast<const std::uint8_t*>(data)),
           memorySize(size) {}
 
+    // NOTE: the importer leaves some streams open (a glTF's buffers on some faults) and deletes
+    // others itself instead of closing them; what is left goes with the importer.
+    ~ModelFiles() override {
+        while (!streams.empty())
+            delete *streams.begin();
+    }
     bool Exists(const char* file) const override {
         return (!memoryName.empty() && memoryName == file) || fileExists(file);
     }
@@ -162,7 +171,7 @@ public:
         const bool inMemory = !memoryName.empty() && memoryName == file;
         std::string bytes;
         if (inMemory) {
-            if (lowerExtension(file) != "mtl") return new Assimp::MemoryIOStream(memory, memorySize);
+            if (lowerExtension(file) != "mtl") return new Stream(*this, memory, memorySize, false);
             bytes.assign(reinterpret_cast<const char*>(memory), memorySize);
         } else {
             std::ifstream in(file, std::ios::binary);
@@ -172,7 +181,7 @@ public:
         if (lowerExtension(file) == "mtl") bytes = checkedMaterials(file, bytes);
         auto* copy = new std::uint8_t[bytes.size() + 1];
         std::memcpy(copy, bytes.data(), bytes.size());
-        return new Assimp::MemoryIOStream(copy, bytes.size(), true);
+        return new Stream(*this, copy, bytes.size(), true);
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
@@ -205,10 +214,42 @@ private:
         return text.substr(at);
     }
 
+    // A stream that leaves the list of open ones however it is deleted.
+    struct Stream : Assimp::MemoryIOStream {
+        Stream(ModelFiles& owner, const std::uint8_t* data, std::size_t size, bool own)
+            : Assimp::MemoryIOStream(data, size, own), owner(owner) {
+            owner.streams.insert(this);
+        }
+        ~Stream() override { owner.streams.erase(this); }
+        ModelFiles& owner;
+    };
+
+    std::set<Stream*> streams;
     std::string memoryName;
     const std::uint8_t* memory;
     std::size_t memorySize;
 };
+
+// Leaves the importer only the readers of the file's extension. It picks a reader by the content as
+// well, and so reached its PLY reader (which hangs and crashes on malformed files) and dozens of
+// formats nobody asked for through a .gltf or .obj. The readers taken out are the caller's to free.
+std::vector<std::unique_ptr<Assimp::BaseImporter>> keepReadersOf(Assimp::Importer& importer,
+                                                                 const std::string& ext) {
+    std::vector<Assimp::BaseImporter*> others;
+    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+        const aiImporterDesc* info = importer.GetImporterInfo(i);
+        std::istringstream extensions(info && info->mFileExtensions ? info->mFileExtensions : "");
+        bool reads = false;
+        for (std::string e; extensions >> e;)
+            reads = reads || e == ext;
+        if (!reads) others.push_back(importer.GetImporter(i));
+    }
+    std::vector<std::unique_ptr<Assimp::BaseImporter>> removed;
+    for (Assimp::BaseImporter* reader : others) {
+        if (reader && importer.UnregisterLoader(reader) == AI_SUCCESS) removed.emplace_back(reader);
+    }
+    return removed;
+}
 
 // A point at NaN or infinity has no place in the scene: it would spread into
 // the bounds, the normals and every camera fitted to them. Such a file is refused.
@@ -317,6 +358,7 @@ bool ofModel::load(const std::string& path) {
         return true;
     }
     Assimp::Importer importer;
+    const auto removed = keepReadersOf(importer, ext);
     auto* files = new ModelFiles();
     importer.SetIOHandler(files);
     const aiScene* scene = importer.ReadFile(full, of::priv::modelImportFlags());
@@ -386,6 +428,7 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
     // Read as a file of its own name in `directory`, so that what it refers to is found there.
     const std::string folder = directory.empty() ? "." : directory;
     Assimp::Importer importer;
+    const auto removed = keepReadersOf(importer, ext);
     auto* files = new ModelFiles(folder + "/(model in memory)." + ext, data, size);
     importer.SetIOHandler(files);
     const aiScene* scene =
