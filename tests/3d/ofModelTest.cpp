@@ -327,6 +327,39 @@ TEST_F(ofModelTest, PlyIsReadByTheMeshReader) {
               "load(): \"" + path("points.ply") + "\": vertex property u without v is ignored");
 }
 
+TEST_F(ofModelTest, BinaryGltfLengthsAreCheckedBeforeTheImporterAllocatesThem) {
+    // A chunk claiming 4 GB made the importer allocate 4 GB (found by fuzz/models).
+    auto glb = [](std::uint32_t total, std::uint32_t chunk) {
+        std::string bytes = "glTF";
+        for (std::uint32_t word : {2u, total, chunk, 0x4E4F534Au})
+            for (int k = 0; k < 4; ++k)
+                bytes.push_back(static_cast<char>(word >> (8 * k)));
+        return bytes + "{\"asset\":{\"version\":\"2.0\"}}";
+    };
+    const std::string hugeChunk = glb(47, 0xFFFF04D9u), hugeFile = glb(0x7FFFFFFFu, 27);
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        std::string reason;
+    } rows[] = {
+        {"huge chunk", hugeChunk, "its chunk at byte 12 claims 4294903001 bytes, more than the 27 left"},
+        {"huge file", hugeFile, "its header claims 2147483647 bytes, more than the 47 it holds"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        write("bad.glb", row.bytes);
+        ofModel model;
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path("bad.glb")));
+        EXPECT_FALSE(model.loadFromMemory(row.bytes.data(), row.bytes.size(), "glb"));
+        ASSERT_EQ(log.entries().size(), 2u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message,
+                  "load(): \"" + path("bad.glb") + "\" could not be read: " + row.reason);
+        EXPECT_EQ(log.entries()[1].message,
+                  "loadFromMemory(): 47 bytes of glb could not be read: " + row.reason);
+    }
+}
+
 TEST_F(ofModelTest, AFileIsReadOnlyAsTheFormatItsExtensionNames) {
     // The importer chose its reader by content too: PLY bytes in a .gltf or .glb went to its PLY
     // reader, which looped forever on these (found by fuzz/models).

@@ -251,6 +251,39 @@ std::vector<std::unique_ptr<Assimp::BaseImporter>> keepReadersOf(Assimp::Importe
     return removed;
 }
 
+// The importer allocates what a binary glTF's header and chunks claim before it reads them (4 GB
+// for a corrupt length), so the lengths are checked against the bytes the file holds first.
+// `read(offset, bytes, into)` gives the file's bytes; false past its end.
+template <typename Read> bool plausibleGlb(std::size_t size, Read read, std::string& why) {
+    unsigned char head[12];
+    if (size < 12 || !read(0, 12, head) || std::memcmp(head, "glTF", 4) != 0) {
+        why = "it is not a binary glTF file (no glTF header)";
+        return false;
+    }
+    auto word = [](const unsigned char* b) {
+        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+               std::uint32_t(b[3]) << 24;
+    };
+    const std::uint64_t length = word(head + 8);
+    if (length > size) {
+        why = "its header claims " + std::to_string(length) + " bytes, more than the " +
+              std::to_string(size) + " it holds";
+        return false;
+    }
+    for (std::uint64_t at = 12; at + 8 <= length;) {
+        unsigned char chunk[8];
+        if (!read(at, 8, chunk)) break;
+        const std::uint64_t bytes = word(chunk);
+        if (bytes > length - at - 8) {
+            why = "its chunk at byte " + std::to_string(at) + " claims " + std::to_string(bytes) +
+                  " bytes, more than the " + std::to_string(length - at - 8) + " left";
+            return false;
+        }
+        at += 8 + bytes;
+    }
+    return true;
+}
+
 // A point at NaN or infinity has no place in the scene: it would spread into
 // the bounds, the normals and every camera fitted to them. Such a file is refused.
 bool finitePoints(const aiScene* scene, std::string& why) {
@@ -347,6 +380,21 @@ bool ofModel::load(const std::string& path) {
         ofLogError(moduleName) << "load(): cannot open \"" << full << "\", nothing loaded";
         return false;
     }
+    if (ext == "glb") {
+        file.seekg(0, std::ios::end);
+        const auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg()));
+        auto read = [&file](std::uint64_t at, std::size_t bytes, unsigned char* into) {
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(at));
+            return static_cast<bool>(
+                file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(bytes)));
+        };
+        std::string why;
+        if (!plausibleGlb(size, read, why)) {
+            ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << why;
+            return false;
+        }
+    }
     if (ext == "ply") {
         ofMesh mesh;
         std::string why;
@@ -412,6 +460,20 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
     if (!data || size == 0) {
         ofLogError(moduleName) << "loadFromMemory(): no data, nothing loaded";
         return false;
+    }
+    if (ext == "glb") {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        auto read = [&](std::uint64_t at, std::size_t count, unsigned char* into) {
+            if (at + count > size) return false;
+            std::memcpy(into, bytes + at, count);
+            return true;
+        };
+        std::string why;
+        if (!plausibleGlb(size, read, why)) {
+            ofLogError(moduleName) << "loadFromMemory(): " << size
+                                   << " bytes of glb could not be read: " << why;
+            return false;
+        }
     }
     if (ext == "ply") {
         std::istringstream in(std::string(static_cast<const char*>(data), size), std::ios::binary);
