@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,4 +378,42 @@ TEST_F(ofModelTest, AFileIsReadOnlyAsTheFormatItsExtensionNames) {
         const std::string ext = fs::path(name).extension().string().substr(1);
         EXPECT_FALSE(model.loadFromMemory(plyText.data(), plyText.size(), ext));
     }
+}
+
+TEST_F(ofModelTest, AnImporterCrashOrHangIsAnErrorEntry) {
+    // The importer follows a null pointer on this binary glTF (found by fuzz/models); it runs in a
+    // child process, so that is an entry, not the end of the program.
+    std::ifstream in(std::string(MODEL_FOUND_DIR) + "/null-pointer.glb", std::ios::binary);
+    const std::string crashing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(crashing.size(), 3461u);
+    ofModel model;
+    model.addMesh(ofMeshBox(1, 1, 1));
+    {
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.loadFromMemory(crashing.data(), crashing.size(), "glb"));
+        EXPECT_EQ(model.getNumMeshes(), 0u);
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+        EXPECT_EQ(log.entries()[0].message.rfind("loadFromMemory(): 3461 bytes of glb could not be read: the "
+                                                 "importer crashed on it (signal 11",
+                                                 0),
+                  0u)
+            << log.entries()[0].message;
+    }
+    // A file the importer takes too long on is ended at the bound; the model is sound after both.
+    write("big.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\n") + std::string(1 << 20, '#') + "\nf 1 2 3\n");
+    const auto kept = of::priv::importTimeout();
+    of::priv::importTimeout() = std::chrono::milliseconds(1);
+    {
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path("big.obj")));
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message,
+                  "load(): \"" + path("big.obj") +
+                      "\" could not be read: the importer did not finish within 1 ms, "
+                      "nothing loaded");
+    }
+    of::priv::importTimeout() = kept;
+    EXPECT_TRUE(model.load(path("big.obj")));
+    EXPECT_EQ(model.getNumTriangles(), 1u);
 }

@@ -10,7 +10,15 @@
 #include <assimp/importerdesc.h>
 #include <assimp/scene.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -62,8 +70,11 @@ ofFloatColor colorOf(const aiMaterial* m, const char* key, unsigned int type, un
     return {clamp(c.r), clamp(c.g), clamp(c.b), clamp(c.a)};
 }
 
+// What an import has to say, said by the process that asked for it.
+using Entry = of::priv::ModelImported::Entry;
+
 ofMaterial materialOf(const aiMaterial* m, const std::string& directory, const std::string& source,
-                      std::vector<std::string>& missing) {
+                      std::vector<std::string>& missing, std::vector<Entry>& entries) {
     ofMaterial material;
     if (!m) return material;
     material.setAmbientColor(colorOf(m, AI_MATKEY_COLOR_AMBIENT, material.getAmbientColor()));
@@ -79,8 +90,8 @@ ofMaterial materialOf(const aiMaterial* m, const std::string& directory, const s
         m->GetTexture(aiTextureType_DIFFUSE, 0, &file) == AI_SUCCESS) {
         std::string name = file.C_Str();
         if (!name.empty() && name[0] == '*') {
-            ofLogWarning(moduleName) << "load(): " << source << ": embedded texture " << name
-                                     << " is not read, the mesh is drawn without it";
+            entries.push_back({OF_LOG_WARNING, "load(): " + source + ": embedded texture " + name +
+                                                   " is not read, the mesh is drawn without it"});
             return material;
         }
         std::replace(name.begin(), name.end(), '\\', '/');
@@ -88,8 +99,9 @@ ofMaterial materialOf(const aiMaterial* m, const std::string& directory, const s
         if (fileExists(resolved)) {
             material.setDiffuseTexturePath(resolved);
         } else {
-            ofLogError(moduleName) << "load(): " << source << ": texture \"" << name << "\" not found at \""
-                                   << resolved << "\", the mesh is drawn without it";
+            entries.push_back({OF_LOG_ERROR, "load(): " + source + ": texture \"" + name +
+                                                 "\" not found at \"" + resolved +
+                                                 "\", the mesh is drawn without it"});
             missing.push_back(resolved);
         }
     }
@@ -327,6 +339,159 @@ bool plyMesh(std::istream& in, const std::string& name, ofMesh& mesh, std::strin
 
 } // namespace
 
+// The importer's work, in whichever process runs it.
+of::priv::ModelImported importHere(const of::priv::ModelImport& r) {
+    of::priv::ModelImported out;
+    Assimp::Importer importer;
+    const auto removed = keepReadersOf(importer, r.ext);
+    auto* files = r.data ? new ModelFiles(r.file, r.data, r.size) : new ModelFiles();
+    importer.SetIOHandler(files);
+    const aiScene* scene = importer.ReadFile(r.file, of::priv::modelImportFlags());
+    for (const std::string& note : files->notes)
+        out.entries.push_back({OF_LOG_WARNING, r.who + ": " + note});
+    if (!scene) {
+        out.entries.push_back({OF_LOG_ERROR, r.who + " could not be read: " + importer.GetErrorString()});
+        return out;
+    }
+    std::string why;
+    if (!finitePoints(scene, why)) {
+        out.entries.push_back({OF_LOG_ERROR, r.who + " could not be read: " + why + ", nothing loaded"});
+        return out;
+    }
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
+        out.entries.push_back({OF_LOG_WARNING, r.who + (r.plural ? " are" : " is") +
+                                                   " incomplete, keeping the parts that loaded"});
+    }
+    for (unsigned i = 0; i < scene->mNumMeshes && scene->mMeshes; ++i) {
+        const aiMesh* in = scene->mMeshes[i];
+        ofMesh mesh = meshOf(in);
+        if (!mesh.hasVertices()) continue;
+        const aiMaterial* m = in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials
+                                  ? scene->mMaterials[in->mMaterialIndex]
+                                  : nullptr;
+        out.meshes.push_back(std::move(mesh));
+        out.materials.push_back(materialOf(m, r.directory, r.source, out.missing, out.entries));
+    }
+    out.read = true;
+    return out;
+}
+
+// The import as bytes through a pipe, from the child that ran it.
+class Packer {
+public:
+    std::string bytes;
+    void word(std::uint64_t v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void text(const std::string& t) {
+        word(t.size());
+        bytes += t;
+    }
+    template <typename T> void array(const std::vector<T>& v) {
+        word(v.size());
+        bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+    }
+    void color(const ofFloatColor& c) { array(std::vector<float>{c.r, c.g, c.b, c.a}); }
+};
+
+class Unpacker {
+public:
+    explicit Unpacker(const std::string& bytes) : bytes(bytes) {}
+    bool ok = true;
+    std::uint64_t word() {
+        std::uint64_t v = 0;
+        take(&v, sizeof v);
+        return v;
+    }
+    std::string text() {
+        const std::uint64_t n = word();
+        if (!ok || n > bytes.size() - at) return fail(), std::string();
+        std::string t = bytes.substr(at, n);
+        at += n;
+        return t;
+    }
+    template <typename T> std::vector<T> array() {
+        const std::uint64_t n = word();
+        if (!ok || n > (bytes.size() - at) / sizeof(T)) return fail(), std::vector<T>();
+        std::vector<T> v(n);
+        take(v.data(), n * sizeof(T));
+        return v;
+    }
+    ofFloatColor color() {
+        const std::vector<float> c = array<float>();
+        return c.size() == 4 ? ofFloatColor(c[0], c[1], c[2], c[3]) : (fail(), ofFloatColor());
+    }
+
+private:
+    void fail() { ok = false; }
+    void take(void* into, std::size_t n) {
+        if (!ok || n > bytes.size() - at) return fail();
+        std::memcpy(into, bytes.data() + at, n);
+        at += n;
+    }
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+std::string pack(const of::priv::ModelImported& m) {
+    Packer p;
+    p.word(m.read);
+    p.word(m.entries.size());
+    for (const Entry& e : m.entries) {
+        p.word(static_cast<std::uint64_t>(e.level));
+        p.text(e.message);
+    }
+    p.word(m.missing.size());
+    for (const std::string& file : m.missing)
+        p.text(file);
+    p.word(m.meshes.size());
+    for (std::size_t i = 0; i < m.meshes.size(); ++i) {
+        const ofMesh& mesh = m.meshes[i];
+        p.word(static_cast<std::uint64_t>(mesh.getMode()));
+        p.array(mesh.getVertices());
+        p.array(mesh.getNormals());
+        p.array(mesh.getTexCoords());
+        p.array(mesh.getColors());
+        p.array(mesh.getIndices());
+        const ofMaterial& mat = m.materials[i];
+        p.color(mat.getAmbientColor());
+        p.color(mat.getDiffuseColor());
+        p.color(mat.getSpecularColor());
+        p.color(mat.getEmissiveColor());
+        p.array(std::vector<float>{mat.getShininess()});
+        p.text(mat.getDiffuseTexturePath());
+    }
+    return p.bytes;
+}
+
+bool unpack(const std::string& bytes, of::priv::ModelImported& m) {
+    Unpacker u(bytes);
+    m.read = u.word() != 0;
+    for (std::uint64_t n = u.word(); u.ok && n > 0; --n) {
+        const auto level = static_cast<ofLogLevel>(u.word());
+        m.entries.push_back({level, u.text()});
+    }
+    for (std::uint64_t n = u.word(); u.ok && n > 0; --n)
+        m.missing.push_back(u.text());
+    for (std::uint64_t n = u.word(); u.ok && n > 0; --n) {
+        ofMesh mesh(static_cast<ofPrimitiveMode>(u.word()));
+        mesh.getVertices() = u.array<ofVec3f>();
+        mesh.getNormals() = u.array<ofVec3f>();
+        mesh.getTexCoords() = u.array<ofVec2f>();
+        mesh.getColors() = u.array<ofFloatColor>();
+        mesh.getIndices() = u.array<ofIndexType>();
+        ofMaterial mat;
+        mat.setAmbientColor(u.color());
+        mat.setDiffuseColor(u.color());
+        mat.setSpecularColor(u.color());
+        mat.setEmissiveColor(u.color());
+        const std::vector<float> shininess = u.array<float>();
+        if (shininess.size() == 1) mat.setShininess(shininess[0]);
+        mat.setDiffuseTexturePath(u.text());
+        m.meshes.push_back(std::move(mesh));
+        m.materials.push_back(std::move(mat));
+    }
+    return u.ok;
+}
+
 namespace of {
 namespace priv {
 
@@ -334,6 +499,86 @@ unsigned int modelImportFlags() {
     return aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
            aiProcess_PreTransformVertices | aiProcess_SortByPType | aiProcess_FlipUVs |
            aiProcess_ValidateDataStructure;
+}
+
+// NOTE: the importer crashes and hangs on malformed files in ways no check beforehand can foresee
+// (its glTF reader follows null pointers of a damaged file), so it runs in a child process of its
+// own: a crash or a hang there is an error entry here, and a hang ends after importTimeout.
+ModelImported importModel(const ModelImport& request) {
+    ModelImported out;
+    const std::string who = request.who;
+    auto failed = [&](const std::string& why) {
+        out = ModelImported();
+        out.entries.push_back({OF_LOG_ERROR, who + " could not be read: " + why + ", nothing loaded"});
+        return out;
+    };
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return failed(std::string("no pipe to the importer: ") + std::strerror(errno));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return failed(std::string("the importer could not be started: ") + std::strerror(errno));
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const std::string bytes = pack(importHere(request));
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = write(fds[1], bytes.data() + sent, bytes.size() - sent);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) _exit(1);
+            sent += static_cast<std::size_t>(n);
+        }
+        // No destructors, no exit handlers: they are the parent's.
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + importTimeout();
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[65536];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (timedOut) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) {
+        const long long ms = importTimeout().count();
+        return failed("the importer did not finish within " +
+                      (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms"));
+    }
+    if (WIFSIGNALED(status)) {
+        return failed("the importer crashed on it (signal " + std::to_string(WTERMSIG(status)) + ", " +
+                      strsignal(WTERMSIG(status)) + ")");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !unpack(bytes, out)) {
+        return failed("the importer ended without a result (status " + std::to_string(status) + ")");
+    }
+    return out;
+}
+
+std::chrono::milliseconds& importTimeout() {
+    static std::chrono::milliseconds timeout{60000};
+    return timeout;
 }
 
 } // namespace priv
@@ -405,46 +650,13 @@ bool ofModel::load(const std::string& path) {
         addMesh(mesh);
         return true;
     }
-    Assimp::Importer importer;
-    const auto removed = keepReadersOf(importer, ext);
-    auto* files = new ModelFiles();
-    importer.SetIOHandler(files);
-    const aiScene* scene = importer.ReadFile(full, of::priv::modelImportFlags());
-    for (const std::string& note : files->notes)
-        ofLogWarning(moduleName) << "load(): \"" << full << "\": " << note;
-    if (!scene) {
-        ofLogError(moduleName) << "load(): \"" << full
-                               << "\" could not be read: " << importer.GetErrorString();
-        return false;
-    }
-    std::string why;
-    if (!finitePoints(scene, why)) {
-        ofLogError(moduleName) << "load(): \"" << full << "\" could not be read: " << why
-                               << ", nothing loaded";
-        return false;
-    }
-    const std::string source = "\"" + full + "\"";
-    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
-        ofLogWarning(moduleName) << "load(): " << source << " is incomplete, keeping the parts that loaded";
-    }
-    const std::string directory = directoryOf(full);
-    for (unsigned i = 0; i < scene->mNumMeshes && scene->mMeshes; ++i) {
-        const aiMesh* in = scene->mMeshes[i];
-        ofMesh mesh = meshOf(in);
-        if (!mesh.hasVertices()) continue;
-        const aiMaterial* m = in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials
-                                  ? scene->mMaterials[in->mMaterialIndex]
-                                  : nullptr;
-        meshes.push_back(std::move(mesh));
-        materials.push_back(materialOf(m, directory, source, missingTextures));
-    }
-    computeBounds();
-    loadTextures();
-    if (meshes.empty()) {
-        ofLogError(moduleName) << "load(): " << source << " holds no mesh, nothing loaded";
-        return false;
-    }
-    return true;
+    of::priv::ModelImport request;
+    request.file = full;
+    request.ext = ext;
+    request.directory = directoryOf(full);
+    request.who = "load(): \"" + full + "\"";
+    request.source = "\"" + full + "\"";
+    return adopt(of::priv::importModel(request), "load(): \"" + full + "\" holds no mesh, nothing loaded");
 }
 
 bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::string& extension,
@@ -488,45 +700,35 @@ bool ofModel::loadFromMemory(const void* data, std::size_t size, const std::stri
         return true;
     }
     // Read as a file of its own name in `directory`, so that what it refers to is found there.
-    const std::string folder = directory.empty() ? "." : directory;
-    Assimp::Importer importer;
-    const auto removed = keepReadersOf(importer, ext);
-    auto* files = new ModelFiles(folder + "/(model in memory)." + ext, data, size);
-    importer.SetIOHandler(files);
-    const aiScene* scene =
-        importer.ReadFile(folder + "/(model in memory)." + ext, of::priv::modelImportFlags());
-    for (const std::string& note : files->notes)
-        ofLogWarning(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext << ": " << note;
-    if (!scene) {
-        ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext
-                               << " could not be read: " << importer.GetErrorString();
-        return false;
+    of::priv::ModelImport request;
+    request.directory = directory.empty() ? "." : directory;
+    request.file = request.directory + "/(model in memory)." + ext;
+    request.data = data;
+    request.size = size;
+    request.ext = ext;
+    request.who = "loadFromMemory(): " + std::to_string(size) + " bytes of " + ext;
+    request.source = std::to_string(size) + " bytes of " + ext;
+    request.plural = true;
+    return adopt(of::priv::importModel(request),
+                 "loadFromMemory(): " + request.source + " hold no mesh, nothing loaded");
+}
+
+bool ofModel::adopt(of::priv::ModelImported imported, const std::string& noMesh) {
+    for (const of::priv::ModelImported::Entry& e : imported.entries) {
+        if (e.level == OF_LOG_ERROR) {
+            ofLogError(moduleName) << e.message;
+        } else {
+            ofLogWarning(moduleName) << e.message;
+        }
     }
-    std::string why;
-    if (!finitePoints(scene, why)) {
-        ofLogError(moduleName) << "loadFromMemory(): " << size << " bytes of " << ext
-                               << " could not be read: " << why << ", nothing loaded";
-        return false;
-    }
-    const std::string source = std::to_string(size) + " bytes of " + ext;
-    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
-        ofLogWarning(moduleName) << "loadFromMemory(): " << source
-                                 << " are incomplete, keeping the parts that loaded";
-    }
-    for (unsigned i = 0; i < scene->mNumMeshes && scene->mMeshes; ++i) {
-        const aiMesh* in = scene->mMeshes[i];
-        ofMesh mesh = meshOf(in);
-        if (!mesh.hasVertices()) continue;
-        const aiMaterial* m = in && scene->mMaterials && in->mMaterialIndex < scene->mNumMaterials
-                                  ? scene->mMaterials[in->mMaterialIndex]
-                                  : nullptr;
-        meshes.push_back(std::move(mesh));
-        materials.push_back(materialOf(m, folder, source, missingTextures));
-    }
+    if (!imported.read) return false;
+    meshes = std::move(imported.meshes);
+    materials = std::move(imported.materials);
+    missingTextures = std::move(imported.missing);
     computeBounds();
     loadTextures();
     if (meshes.empty()) {
-        ofLogError(moduleName) << "loadFromMemory(): " << source << " hold no mesh, nothing loaded";
+        ofLogError(moduleName) << noMesh;
         return false;
     }
     return true;

@@ -11,8 +11,11 @@
 // model empty; a file that loads only in part logs a warning and keeps what
 // loaded; a texture that cannot be found or decoded logs an error naming it
 // and the mesh keeps its other material values (getMissingTextures lists
-// them). Found textures are drawn multiplied by the lit colour.
+// them). Found textures are drawn multiplied by the lit colour. The importer
+// runs in a child process, so a file it crashes or hangs on is an error entry
+// (a hang ends after a minute).
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,9 +24,43 @@
 
 #include "ofBaseTypes.h"
 #include "ofImage.h"
+#include "ofLog.h"
 #include "ofMaterial.h"
 #include "ofMesh.h"
 #include "ofNode.h"
+
+namespace of {
+namespace priv {
+
+// A file for the importer: on disk at `file`, or `size` bytes at `data` read under that name. `who`
+// starts every entry ("load(): \"file\""), `source` names it inside a material's entries.
+struct ModelImport {
+    std::string file, ext, directory, who, source;
+    const void* data = nullptr;
+    std::size_t size = 0;
+    bool plural = false; // "bytes ... are", a file "is"
+};
+
+// What came of it: the entries to log, in order, and the meshes when it could be read.
+struct ModelImported {
+    struct Entry {
+        ofLogLevel level;
+        std::string message;
+    };
+    bool read = false;
+    std::vector<Entry> entries;
+    std::vector<ofMesh> meshes;
+    std::vector<ofMaterial> materials;
+    std::vector<std::string> missing;
+};
+
+// Runs the importer in a child process; a crash or hang there is an error entry.
+ModelImported importModel(const ModelImport& request);
+// How long the importer may take before it is ended (a minute).
+std::chrono::milliseconds& importTimeout();
+
+} // namespace priv
+} // namespace of
 
 class ofModel : public ofNode {
 public:
@@ -65,6 +102,8 @@ public:
     void customDraw(const ofBaseRenderer& renderer) const override;
 
 private:
+    // Takes an import's meshes, logs its entries; `noMesh` when it read but held none.
+    bool adopt(of::priv::ModelImported imported, const std::string& noMesh);
     void computeBounds();
     // The images of the materials' texture files.
     void loadTextures();
