@@ -395,7 +395,7 @@ TEST_F(ofModelTest, AnImporterCrashOrHangIsAnErrorEntry) {
         ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
         EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
         EXPECT_EQ(log.entries()[0].message.rfind("loadFromMemory(): 3461 bytes of glb could not be read: the "
-                                                 "importer crashed on it (signal 11",
+                                                 "importer crashed on it (",
                                                  0),
                   0u)
             << log.entries()[0].message;

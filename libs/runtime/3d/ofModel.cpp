@@ -387,7 +387,7 @@ public:
     }
     template <typename T> void array(const std::vector<T>& v) {
         word(v.size());
-        bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+        if (!v.empty()) bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
     }
     void color(const ofFloatColor& c) { array(std::vector<float>{c.r, c.g, c.b, c.a}); }
 };
@@ -424,6 +424,7 @@ private:
     void fail() { ok = false; }
     void take(void* into, std::size_t n) {
         if (!ok || n > bytes.size() - at) return fail();
+        if (n == 0) return;
         std::memcpy(into, bytes.data() + at, n);
         at += n;
     }
@@ -570,8 +571,13 @@ ModelImported importModel(const ModelImport& request) {
         return failed("the importer crashed on it (signal " + std::to_string(WTERMSIG(status)) + ", " +
                       strsignal(WTERMSIG(status)) + ")");
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !unpack(bytes, out)) {
-        return failed("the importer ended without a result (status " + std::to_string(status) + ")");
+    // A sanitizer catches the crash itself and ends the child with a status instead.
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        return failed("the importer crashed on it (it ended with status " +
+                      std::to_string(WEXITSTATUS(status)) + ")");
+    }
+    if (!unpack(bytes, out)) {
+        return failed("the importer ended without a whole result");
     }
     return out;
 }
