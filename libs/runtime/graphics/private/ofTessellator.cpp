@@ -193,7 +193,20 @@ bool fillInParts(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindin
         }
     }
     const int axis = high.x - low.x >= high.y - low.y ? 0 : 1;
-    const float at = low[axis] + (high[axis] - low[axis]) / 2;
+    // At the points' median, so each half holds about half the points: the middle of the box may
+    // leave a dense arc whole on one side.
+    std::vector<float> along;
+    along.reserve(total);
+    for (const auto& c : contours) {
+        for (const ofVec3f& p : c) {
+            along.push_back(p[axis]);
+        }
+    }
+    std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+    float at = along[along.size() / 2];
+    if (!(at > low[axis] && at < high[axis])) {
+        at = low[axis] + (high[axis] - low[axis]) / 2;
+    }
     if (!(at > low[axis] && at < high[axis])) {
         return gluFill(contours, rule, triangles);
     }
