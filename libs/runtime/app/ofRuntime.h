@@ -34,6 +34,13 @@
 #include "ofEvent.h"
 #include "ofEvents.h"
 
+// OSC, serial devices and HTTP
+#include "ofOscMessage.h"
+#include "ofOscReceiver.h"
+#include "ofOscSender.h"
+#include "ofSerial.h"
+#include "ofURLFileLoader.h"
+
 // Drawing
 #include "ofBaseTypes.h"
 #include "ofColor.h"
@@ -51,6 +58,7 @@
 // Pictures: pixels, image files, textures and images
 #include "ofImage.h"
 #include "ofImageFiles.h"
+#include "ofPixelFilters.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
 
@@ -91,9 +99,12 @@
 #include "ofVec3f.h"
 #include "ofVec4f.h"
 
-// Logging, time and files
+// Logging, time, files, text, XML and threads
 #include "ofFileUtils.h"
 #include "ofFpsCounter.h"
 #include "ofLog.h"
+#include "ofStringUtils.h"
+#include "ofThread.h"
 #include "ofTimer.h"
 #include "ofUtils.h"
+#include "ofXml.h"
