@@ -7,8 +7,9 @@
 #                           runs FUZZER for SECONDS in DIR (findings land there), log in DIR.log,
 #                           then prints its executions and findings. Under `timeout`, which signals the
 #                           fuzzer's whole process group (forked workers with it) when SECONDS plus a
-#                           grace have passed, and kills it FUZZ_KILL_AFTER seconds later: a worker stuck
-#                           in the sanitizer's allocator cannot hold the run. Non-zero when it found
+#                           grace have passed, and kills it FUZZ_KILL_AFTER seconds later; what is left
+#                           of the group after that is killed too: a worker stuck in the sanitizer's
+#                           allocator cannot hold the run, nor outlive it. Non-zero when it found
 #                           something or had to be killed.
 
 fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -35,7 +36,12 @@ fuzz_run() {
   mkdir -p "$dir"
   (cd "$dir" && exec timeout -k "${FUZZ_KILL_AFTER:-10}" $((seconds + grace)) nice -n 10 "$@" \
     -max_total_time="$seconds" -timeout="${FUZZ_INPUT_TIMEOUT:-20}" -rss_limit_mb="${FUZZ_RSS_MB:-4096}" \
-    -print_final_stats=1) >"$log" 2>&1 || status=$?
+    -print_final_stats=1) >"$log" 2>&1 &
+  local runner=$!
+  wait "$runner" || status=$?
+  # timeout leads a process group of its own, and stops once the fuzzer is gone: a worker that
+  # ignored the signal would be left running. Whatever is left of the group goes now.
+  kill -KILL -- "-$runner" 2>/dev/null || true
   # A forked run counts its workers' executions on its progress lines only (its final stats say 0).
   local runs progress
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
