@@ -42,6 +42,13 @@ EDGE_REACH = 2
 MAX_EDGE_SHARE = 0.08
 MEAN_TOLERANCE = 0.6
 PAGE_TIMEOUT = 240
+# A sketch paced by ofSetFrameRate, below any display's rate: the page must keep drawing,
+# never faster than asked (a slow machine only draws slower), and skip the animation
+# frames between its ticks rather than sleep through them.
+PACED_RATE = 10
+PACED_FRAMES = 30
+PACED_OVERSHOOT = 1.15
+POLYGON_WARNING = "glPolygonMode(): WebGL has no polygon modes"
 
 
 def say(*words):
@@ -61,12 +68,27 @@ def chromium_binary():
 
 
 def build_web(source, build, env):
-    if not (build / "CMakeCache.txt").exists():
-        subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON"],
+    launcher = source / "tests" / "web" / "keepWarnings.py"
+    cache = build / "CMakeCache.txt"
+    if not cache.exists() or str(launcher) not in cache.read_text(errors="replace"):
+        subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON",
+                        f"-DCMAKE_CXX_COMPILER_LAUNCHER={launcher}", f"-DCMAKE_C_COMPILER_LAUNCHER={launcher}"],
                        cwd=source, env=env, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build), "--target", "web_probe", "-j", "4"], cwd=source, env=env,
                    check=True, stdout=subprocess.DEVNULL)
     return build / "tests" / "web"
+
+
+def count_warnings(build):
+    """The compiler warnings of every unit in the browser build (the runtime, the sketch and
+    the probe), as kept beside their objects; shown, not yet an error (the desktop's are)."""
+    units = {}
+    for kept in build.rglob("*.o.warnings"):
+        lines = kept.read_text(errors="replace").splitlines()
+        count = sum(1 for line in lines if "warning:" in line)
+        if count:
+            units[kept.name[:-len(".o.warnings")]] = count
+    return sum(units.values()), units
 
 
 class Reports:
@@ -166,6 +188,29 @@ def frame_difference(a, b, width, height):
     return worst, beyond, off_edge, total / len(a)
 
 
+def check_paced(chromium, base, profile, reports):
+    """The paced page's rate, and that the polygon-mode warning comes with the first mesh
+    drawn in GL's line mode, not with the outlines before it."""
+    failures = []
+    console = run_page(chromium, f"{base}?paced+-+{PACED_RATE}+{PACED_FRAMES}", profile, reports)
+    frames, seconds, animation_frames = reports.files.get("paced", b"0 0 0").decode().split()
+    frames, seconds, animation_frames = int(frames), float(seconds), int(animation_frames)
+    rate = frames / seconds if seconds > 0 else float("inf")
+    say(f"paced at {PACED_RATE} frames per second: {frames} frames in {seconds:.2f} s ({rate:.2f} per second), "
+        f"over {animation_frames} animation frames of the page")
+    if frames != PACED_FRAMES or rate > PACED_RATE * PACED_OVERSHOOT:
+        failures.append(f"the paced page drew {frames} frames at {rate:.2f} per second, asked for {PACED_RATE}")
+    if animation_frames <= frames:
+        failures.append(f"the paced page took {animation_frames} animation frames for {frames} frames: "
+                        "it waited inside them instead of skipping them")
+    lines = [line for line in console if POLYGON_WARNING in line or "wireframe next" in line]
+    order = ["mesh" if "wireframe next" in line else "warning" for line in lines]
+    if order != ["mesh", "warning"]:
+        failures.append(f"the polygon-mode warning came as {order}: it belongs once, after the outlines, "
+                        "with the mesh drawn in line mode")
+    return failures
+
+
 def png_size(data):
     """Width and height of a PNG whose pixels decode in full, else None."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -226,6 +271,8 @@ def main():
     started = time.monotonic()
     pages = build_web(args.source, args.build, env)
     say(f"browser build ready in {time.monotonic() - started:.0f} s")
+    warnings, units = count_warnings(args.build)
+    say(f"browser build: {warnings} compiler warnings" + (f" ({', '.join(f'{n} {c}' for n, c in sorted(units.items()))})" if units else ""))
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="browserTest."))
     failures = []
@@ -267,6 +314,12 @@ def main():
             if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > MEAN_TOLERANCE:
                 failures.append(f"{name} differs from the desktop's beyond the tolerance")
                 (work / ("web_" + name)).write_bytes(b)
+
+        reports = Reports()
+        server.shutdown()
+        server = serve(args.build, reports)
+        base = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_probe.html"
+        failures += check_paced(chromium, base, work / "profile-paced", reports)
 
         reports = Reports()
         server.shutdown()
