@@ -291,6 +291,12 @@ def main():
         query = "+".join(["frames", "-", str(SEED), str(POINTER[0]), str(POINTER[1])] + [str(n) for n in FRAMES])
         console = run_page(chromium, f"{base}?{query}", work / "profile-frames", reports)
         say("page log:", *[line.split('"')[1] for line in console if "webProbe" in line and '"' in line])
+        # The sketch logs nothing but the probe's notes: no warning of the runtime's own nor of
+        # Emscripten's libraries. (Lines at the page's line 0 are chromium's, on WebGL.)
+        foreign = [line for line in console if "web_probe.html" in line and not line.endswith("(0)")
+                   and "webProbe:" not in line]
+        if foreign:
+            failures.append(f"the triangle sketch's page logged {foreign}")
 
         for n in FRAMES:
             names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
