@@ -49,6 +49,17 @@ PACED_RATE = 10
 PACED_FRAMES = 30
 PACED_OVERSHOOT = 1.15
 POLYGON_WARNING = "glPolygonMode(): WebGL has no polygon modes"
+# Examples compared as the triangle sketch is, each with the gallery's pointer, at frames 1
+# and 30 of time stepped by 1/60 s. Masked: what the browser does not draw yet, with why.
+EXAMPLE_FRAMES = (1, 30)
+EXAMPLE_POINTERS = {"shapes": (630, 10), "transforms": (630, 10), "styles": (630, 10), "curves": (320, 420)}
+# The star's hexagonal hole (radius 22 at 470, 110, plus its edge): the browser cuts no holes.
+EXAMPLE_MASKS = {"curves": [(470 - 24, 110 - 24, 470 + 24, 110 + 24)]}
+# The mean, measured per example where the triangle sketch's does not fit: opaque shapes on a
+# dark background, so an edge pixel the two sample patterns cover differently is a whole colour
+# apart (up to 224) instead of one translucent layer's 20 to 50. Measured 0.74 (shapes) and
+# 0.62 (curves), every pixel beyond 3 on an edge; the edge rules above hold unchanged.
+EXAMPLE_MEAN_TOLERANCE = {"shapes": 1.0, "curves": 0.8}
 
 
 def say(*words):
@@ -74,7 +85,8 @@ def build_web(source, build, env):
         subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON",
                         f"-DCMAKE_CXX_COMPILER_LAUNCHER={launcher}", f"-DCMAKE_C_COMPILER_LAUNCHER={launcher}"],
                        cwd=source, env=env, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build), "--target", "web_probe", "-j", "4"], cwd=source, env=env,
+    subprocess.run(["cmake", "--build", str(build), "--target", "web_probe"]
+                   + [f"web_example_{name}" for name in EXAMPLE_POINTERS] + ["-j", "4"], cwd=source, env=env,
                    check=True, stdout=subprocess.DEVNULL)
     return build / "tests" / "web"
 
@@ -211,6 +223,46 @@ def check_paced(chromium, base, profile, reports):
     return failures
 
 
+def masked(data, width, height, rectangles):
+    """The frame (rows from the top) with the rectangles (left, top, right, bottom) blacked out."""
+    data = bytearray(data)
+    for left, top, right, bottom in rectangles:
+        for y in range(max(0, top), min(height, bottom)):
+            data[(y * width + left) * 3:(y * width + right) * 3] = bytes(3 * (right - left))
+    return bytes(data)
+
+
+def compare_frames(desktop, sent, frames, label, work, masks=(), mean_tolerance=MEAN_TOLERANCE):
+    """Each frame the desktop wrote against the page's, within the triangle sketch's tolerance."""
+    failures = []
+    for n in frames:
+        names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
+        if not names:
+            failures.append(f"{label}: the desktop wrote no frame {n}")
+            continue
+        name = names[0]
+        if name not in sent:
+            failures.append(f"{label}: the page sent no {name} (sent: {sorted(sent)})")
+            continue
+        a = (desktop / name).read_bytes()
+        b = sent[name]
+        if len(a) != len(b):
+            failures.append(f"{label} {name}: {len(b)} bytes from the page, {len(a)} from the desktop")
+            continue
+        width, height = (int(v) for v in name.split("_")[2].split(".")[0].split("x"))
+        if masks:
+            a, b = masked(a, width, height, masks), masked(b, width, height, masks)
+        worst, beyond, off_edge, mean = frame_difference(a, b, width, height)
+        share = beyond / (width * height)
+        say(f"{label} {name}: largest channel difference {worst}; {beyond} pixels ({100 * share:.2f} %) more than "
+            f"{CHANNEL_TOLERANCE} apart, {off_edge} of them off the edges by more than {ONE_SAMPLE}; mean difference {mean:.3f}")
+        if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > mean_tolerance:
+            failures.append(f"{label} {name} differs from the desktop's beyond the tolerance")
+            (work / f"web_{label}_{name}").write_bytes(b)
+            (work / f"desktop_{label}_{name}").write_bytes(a)
+    return failures
+
+
 def png_size(data):
     """Width and height of a PNG whose pixels decode in full, else None."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -255,6 +307,7 @@ def main():
     parser.add_argument("--source", required=True, type=pathlib.Path)
     parser.add_argument("--build", required=True, type=pathlib.Path)
     parser.add_argument("--desktop-probe", required=True)
+    parser.add_argument("--example", action="append", default=[], help="NAME=desktop probe of that example")
     args = parser.parse_args()
 
     for tool in ("emcmake", "emcc"):
@@ -298,34 +351,30 @@ def main():
         if foreign:
             failures.append(f"the triangle sketch's page logged {foreign}")
 
-        for n in FRAMES:
-            names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
-            if not names:
-                failures.append(f"the desktop wrote no frame {n}")
-                continue
-            name = names[0]
-            if name not in reports.files:
-                failures.append(f"the page sent no {name} (sent: {sorted(reports.files)})")
-                continue
-            a = (desktop / name).read_bytes()
-            b = reports.files[name]
-            if len(a) != len(b):
-                failures.append(f"{name}: {len(b)} bytes from the page, {len(a)} from the desktop")
-                continue
-            width, height = (int(v) for v in name.split("_")[2].split(".")[0].split("x"))
-            worst, beyond, off_edge, mean = frame_difference(a, b, width, height)
-            share = beyond / (width * height)
-            say(f"{name}: largest channel difference {worst}; {beyond} pixels ({100 * share:.2f} %) more than "
-                f"{CHANNEL_TOLERANCE} apart, {off_edge} of them off the edges by more than {ONE_SAMPLE}; mean difference {mean:.3f}")
-            if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > MEAN_TOLERANCE:
-                failures.append(f"{name} differs from the desktop's beyond the tolerance")
-                (work / ("web_" + name)).write_bytes(b)
+        failures += compare_frames(desktop, reports.files, FRAMES, "triangles", work)
 
         reports = Reports()
         server.shutdown()
         server = serve(args.build, reports)
         base = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_probe.html"
         failures += check_paced(chromium, base, work / "profile-paced", reports)
+
+        for name, probe in (entry.split("=", 1) for entry in args.example):
+            x, y = EXAMPLE_POINTERS[name]
+            folder = work / f"desktop_{name}"
+            folder.mkdir()
+            command = [probe, str(folder), str(x), str(y)] + [str(n) for n in EXAMPLE_FRAMES]
+            if not os.environ.get("DISPLAY"):
+                command = [str(args.source / "scripts" / "with-xvfb")] + command
+            subprocess.run(command, check=True, timeout=300, stdout=subprocess.DEVNULL)
+            reports = Reports()
+            server.shutdown()
+            server = serve(args.build, reports)
+            page = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_example_{name}.html"
+            query = "+".join(["-", str(x), str(y)] + [str(n) for n in EXAMPLE_FRAMES])
+            run_page(chromium, f"{page}?{query}", work / f"profile-{name}", reports)
+            failures += compare_frames(folder, reports.files, EXAMPLE_FRAMES, name, work, EXAMPLE_MASKS.get(name, ()),
+                                       EXAMPLE_MEAN_TOLERANCE.get(name, MEAN_TOLERANCE))
 
         reports = Reports()
         server.shutdown()
