@@ -34,6 +34,10 @@
 #include "ofEvent.h"
 #include "ofEvents.h"
 
+// Parameters
+#include "ofParameter.h"
+#include "ofParameterGroup.h"
+
 // Drawing
 #include "ofBaseTypes.h"
 #include "ofColor.h"
