@@ -187,13 +187,16 @@ TEST(ofParameterTest, BadLookupsAndAddsLogOneErrorAndKeepTheGroup) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"missing name", [&] { group.getFloat("nope") = 5.f; }, "get(): group \"g\" has no float named \"nope\""},
+        {"missing name", [&] { group.getFloat("nope") = 5.f; },
+         "get(): group \"g\" has no float named \"nope\""},
         {"wrong type", [&] { group.getInt("a"); }, "get(): group \"g\" has no int named \"a\""},
         {"not a group", [&] { group.getGroup("a"); }, "get(): group \"g\" has no group named \"a\""},
-        {"index", [&] { group.get(std::size_t{3}); }, "get(): index 3 out of range, group \"g\" has 1 children"},
+        {"index", [&] { group.get(std::size_t{3}); },
+         "get(): index 3 out of range, group \"g\" has 1 children"},
         {"duplicate", [&] { group.add(ofParameter<int>("a", 2)); },
          "add(): group \"g\" already has a parameter named \"a\""},
-        {"itself", [&] { group.add(group); }, "add(): group \"g\" holds group \"g\", adding it would make a cycle"},
+        {"itself", [&] { group.add(group); },
+         "add(): group \"g\" holds group \"g\", adding it would make a cycle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,6 +37,7 @@
 // Parameters
 #include "ofParameter.h"
 #include "ofParameterGroup.h"
+#include "ofParameterJson.h"
 
 // Drawing
 #include "ofBaseTypes.h"

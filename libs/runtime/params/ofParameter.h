@@ -48,7 +48,9 @@ public:
 
     // The parameter as its own type; the caller checks is<T>() first.
     template <typename T> ofParameter<T>& cast() { return dynamic_cast<ofParameter<T>&>(*this); }
-    template <typename T> const ofParameter<T>& cast() const { return dynamic_cast<const ofParameter<T>&>(*this); }
+    template <typename T> const ofParameter<T>& cast() const {
+        return dynamic_cast<const ofParameter<T>&>(*this);
+    }
     ofParameterGroup& castGroup();
     const ofParameterGroup& castGroup() const;
 
@@ -220,7 +222,8 @@ public:
     std::string getName() const override { return obj->name; }
     void setName(const std::string& name) override { obj->name = name; }
 
-    [[nodiscard]] ofEventListener newListener(std::function<void()> f, int priority = OF_EVENT_PRIORITY_AFTER_APP) {
+    [[nodiscard]] ofEventListener newListener(std::function<void()> f,
+                                              int priority = OF_EVENT_PRIORITY_AFTER_APP) {
         return obj->changed.newListener(std::move(f), priority);
     }
     template <typename C, typename M>

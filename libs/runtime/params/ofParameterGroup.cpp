@@ -23,8 +23,8 @@ const ofParameterGroup& ofAbstractParameter::castGroup() const {
 void ofParameterGroup::add(const ofAbstractParameter& parameter) {
     const std::string name = parameter.getName();
     if (find(name) != nullptr) {
-        ofLogError(moduleName) << "add(): group \"" << obj->name << "\" already has a parameter named \"" << name
-                               << "\"";
+        ofLogError(moduleName) << "add(): group \"" << obj->name << "\" already has a parameter named \""
+                               << name << "\"";
         return;
     }
     if (const auto* group = dynamic_cast<const ofParameterGroup*>(&parameter)) {
@@ -39,7 +39,8 @@ void ofParameterGroup::add(const ofAbstractParameter& parameter) {
 
 bool ofParameterGroup::remove(const std::string& name) {
     auto& children = obj->children;
-    auto it = std::find_if(children.begin(), children.end(), [&](const auto& p) { return p->getName() == name; });
+    auto it =
+        std::find_if(children.begin(), children.end(), [&](const auto& p) { return p->getName() == name; });
     if (it == children.end()) {
         return false;
     }
