@@ -49,16 +49,17 @@ TEST(ofParameterJsonTest, SerializesEveryTypeAndNestedGroups) {
     EXPECT_FALSE(ofSerialize(notAnObject, s.radius));
     EXPECT_EQ(notAnObject, 3);
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].message, "ofSerialize(): cannot write \"radius\" into a JSON number, only into an object");
+    EXPECT_EQ(log.entries()[0].message,
+              "ofSerialize(): cannot write \"radius\" into a JSON number, only into an object");
 }
 
 TEST(ofParameterJsonTest, DeserializesIntoTheSameParametersAndTellsTheirListeners) {
     Sketch s;
     ofJson json = sketchJson;
     json["sketch"]["radius"] = 42.5;
-    json["sketch"]["count"] = 7.0; // an integral number written as a float
+    json["sketch"]["count"] = 7.0;                 // an integral number written as a float
     json["sketch"]["style"]["colour"] = {1, 2, 3}; // alpha may be left out
-    json["sketch"]["style"].erase("tint");          // absent: kept
+    json["sketch"]["style"].erase("tint");         // absent: kept
     json["sketch"]["unknown"] = "ignored";
     int heard = 0;
     auto l = s.radius.newListener([&](float& v) {
@@ -101,7 +102,8 @@ TEST(ofParameterJsonTest, AWrongValueLogsItsKeyPathAndChangesNothing) {
         {"/sketch/style", true, "at /sketch/style: expected an object, found boolean"},
         {"/sketch/style/fill", 1, "at /sketch/style/fill: expected true or false, found number"},
         {"/sketch/style/colour", {1, 2, 300}, "at /sketch/style/colour/2: number 300 out of range"},
-        {"/sketch/style/tint", "red", "at /sketch/style/tint: expected an array of 3 or 4 numbers, found string"},
+        {"/sketch/style/tint", "red",
+         "at /sketch/style/tint: expected an array of 3 or 4 numbers, found string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -139,9 +141,11 @@ TEST(ofParameterJsonTest, PresetFilesRoundTripAndReportTheFile) {
     std::ofstream(dir + "array.json") << "[1, 2]";
     std::ofstream(dir + "broken.json") << R"({"sketch": )";
     const std::pair<const char*, std::string> cases[] = {
-        {"wrong.json", "ofLoadPreset(): \"" + dir + "wrong.json\" at /sketch/count: expected an integer, found string; "
-                                                    "no parameter changed"},
-        {"array.json", "ofLoadPreset(): \"" + dir + "array.json\" holds a JSON array, expected an object with \"sketch\""},
+        {"wrong.json", "ofLoadPreset(): \"" + dir +
+                           "wrong.json\" at /sketch/count: expected an integer, found string; "
+                           "no parameter changed"},
+        {"array.json",
+         "ofLoadPreset(): \"" + dir + "array.json\" holds a JSON array, expected an object with \"sketch\""},
         {"broken.json", "ofLoadJson(): \"" + dir + "broken.json\" is not JSON (byte 12)"},
         {"missing.json", "ofLoadJson(): couldn't open \"" + dir + "missing.json\""},
     };

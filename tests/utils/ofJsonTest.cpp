@@ -58,7 +58,8 @@ TEST_F(ofJsonTest, MissingOrBadFilesLogOneErrorNamingTheFileAndWhere) {
         std::string expected;
     };
     const Case cases[] = {
-        {"missing.json", "ofLoadJson(): couldn't open \"" + dir + "missing.json\": No such file or directory"},
+        {"missing.json",
+         "ofLoadJson(): couldn't open \"" + dir + "missing.json\": No such file or directory"},
         {"bad.json", "ofLoadJson(): \"" + dir + "bad.json\" is not JSON (byte 16): "},
         {"empty.json", "ofLoadJson(): \"" + dir + "empty.json\" is not JSON (byte 1): "},
     };
@@ -76,7 +77,8 @@ TEST_F(ofJsonTest, MissingOrBadFilesLogOneErrorNamingTheFileAndWhere) {
     }
     ofTestLogCapture log;
     ofLoadJson(dir + "bad.json");
-    EXPECT_NE(log.entries().at(0).message.find("line 2, column 7"), std::string::npos) << log.entries()[0].message;
+    EXPECT_NE(log.entries().at(0).message.find("line 2, column 7"), std::string::npos)
+        << log.entries()[0].message;
 }
 
 TEST_F(ofJsonTest, FailedSaveLeavesTheOldFileWhole) {
@@ -86,7 +88,8 @@ TEST_F(ofJsonTest, FailedSaveLeavesTheOldFileWhole) {
         ofTestLogCapture log;
         EXPECT_FALSE(ofSaveJson(dir + "keep.json", ofJson{{"v", std::string("\xff\xfe")}}));
         ASSERT_EQ(log.entries().size(), 1u);
-        EXPECT_EQ(log.entries()[0].message.rfind("ofSaveJson(): couldn't save \"" + dir + "keep.json\": ", 0), 0u);
+        EXPECT_EQ(log.entries()[0].message.rfind("ofSaveJson(): couldn't save \"" + dir + "keep.json\": ", 0),
+                  0u);
     }
     if (getuid() != 0) {
         // A folder that cannot be written (root writes anyway).

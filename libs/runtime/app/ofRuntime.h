@@ -39,6 +39,9 @@
 #include "ofParameterGroup.h"
 #include "ofParameterJson.h"
 
+// The panel
+#include "ofGui.h"
+
 // Drawing
 #include "ofBaseTypes.h"
 #include "ofColor.h"

@@ -33,7 +33,7 @@ class ofAbstractParameter {
 public:
     virtual ~ofAbstractParameter() = default;
 
-    virtual std::string getName() const = 0;
+    virtual const std::string& getName() const = 0;
     virtual void setName(const std::string& name) = 0;
 
     // A new handle sharing this parameter's value (or this group's children).
@@ -159,7 +159,7 @@ public:
     void setMin(const T& min) { obj->min = min; }
     void setMax(const T& max) { obj->max = max; }
 
-    std::string getName() const override { return obj->name; }
+    const std::string& getName() const override { return obj->name; }
     void setName(const std::string& name) override { obj->name = name; }
 
     // Runs the listeners with the current value, changed or not.
@@ -219,7 +219,7 @@ public:
         keep->changed.notify(this);
     }
 
-    std::string getName() const override { return obj->name; }
+    const std::string& getName() const override { return obj->name; }
     void setName(const std::string& name) override { obj->name = name; }
 
     [[nodiscard]] ofEventListener newListener(std::function<void()> f,

@@ -28,7 +28,7 @@ public:
     ofParameterGroup(const ofParameterGroup&) = default;
     ofParameterGroup& operator=(const ofParameterGroup&) = default;
 
-    std::string getName() const override { return obj->name; }
+    const std::string& getName() const override { return obj->name; }
     void setName(const std::string& name) override { obj->name = name; }
 
     // Refused with an error: a child whose name is taken, and a group that

@@ -61,7 +61,8 @@ bool serialize(ofJson& json, const ofAbstractParameter& p) {
     }
     ofJson value;
     if (!valueJson(p, value)) {
-        ofLogWarning(moduleName) << "ofSerialize(): parameter \"" << p.getName() << "\" has a type without a JSON form";
+        ofLogWarning(moduleName) << "ofSerialize(): parameter \"" << p.getName()
+                                 << "\" has a type without a JSON form";
         return true;
     }
     json[p.getName()] = std::move(value);
@@ -113,8 +114,9 @@ public:
             if (v.is_number_float() && d != std::floor(d)) {
                 return fail(here, "expected an integer, found " + v.dump());
             }
-            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::numeric_limits<int>::max()
-                                       : (d < std::numeric_limits<int>::lowest() || d > std::numeric_limits<int>::max())) {
+            if (v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                    : (d < std::numeric_limits<int>::lowest() || d > std::numeric_limits<int>::max())) {
                 return fail(here, "integer " + v.dump() + " out of range");
             }
             return keep(p.cast<int>(), v.is_number_float() ? static_cast<int>(d) : v.get<int>());
@@ -136,26 +138,29 @@ public:
             if (!numbers(v, here, c, 3, 4, 0.f, 255.f)) {
                 return false;
             }
-            return keep(p.cast<ofColor>(), ofColor(std::round(c[0]), std::round(c[1]), std::round(c[2]),
-                                                   std::round(c[3])));
+            return keep(p.cast<ofColor>(),
+                        ofColor(std::round(c[0]), std::round(c[1]), std::round(c[2]), std::round(c[3])));
         }
         if (p.is<ofFloatColor>()) {
             float c[4] = {0, 0, 0, 1};
-            if (!numbers(v, here, c, 3, 4, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())) {
+            if (!numbers(v, here, c, 3, 4, std::numeric_limits<float>::lowest(),
+                         std::numeric_limits<float>::max())) {
                 return false;
             }
             return keep(p.cast<ofFloatColor>(), ofFloatColor(c[0], c[1], c[2], c[3]));
         }
         if (p.is<ofVec2f>()) {
             float c[2];
-            if (!numbers(v, here, c, 2, 2, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())) {
+            if (!numbers(v, here, c, 2, 2, std::numeric_limits<float>::lowest(),
+                         std::numeric_limits<float>::max())) {
                 return false;
             }
             return keep(p.cast<ofVec2f>(), ofVec2f(c[0], c[1]));
         }
         if (p.is<ofVec3f>()) {
             float c[3];
-            if (!numbers(v, here, c, 3, 3, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())) {
+            if (!numbers(v, here, c, 3, 3, std::numeric_limits<float>::lowest(),
+                         std::numeric_limits<float>::max())) {
                 return false;
             }
             return keep(p.cast<ofVec3f>(), ofVec3f(c[0], c[1], c[2]));
@@ -183,8 +188,8 @@ private:
         return true;
     }
 
-    bool numbers(const ofJson& v, const ofJson::json_pointer& at, float* out, std::size_t least, std::size_t most,
-                 float lo, float hi) {
+    bool numbers(const ofJson& v, const ofJson::json_pointer& at, float* out, std::size_t least,
+                 std::size_t most, float lo, float hi) {
         if (!v.is_array() || v.size() < least || v.size() > most) {
             std::ostringstream what;
             what << "expected an array of " << least;

@@ -40,7 +40,8 @@ bool ofLoadJson(const std::string& path, ofJson& out) {
     const std::string resolved = ofToDataPath(path);
     std::ifstream in(resolved, std::ios::binary);
     if (!in) {
-        ofLogError(moduleName) << "ofLoadJson(): couldn't open \"" << resolved << "\": " << std::strerror(errno);
+        ofLogError(moduleName) << "ofLoadJson(): couldn't open \"" << resolved
+                               << "\": " << std::strerror(errno);
         return false;
     }
     std::ostringstream text;
