@@ -26,14 +26,14 @@ TEST_P(ofGLScissorTest, ClipsWhatIsDrawnAfterItUntilDisabled) {
         int x, y;
         ofTestPixel expected;
     } cases[] = {
-        {10, 10, {0, 0, 255, 255}},    // before the scissor
-        {100, 60, {255, 0, 0, 255}},   // its top left pixel, from the top left of the window
-        {299, 159, {255, 0, 0, 255}},  // its bottom right
-        {99, 100, {0, 0, 0, 255}},     // left of it
-        {300, 100, {0, 0, 0, 255}},    // right of it
-        {150, 59, {0, 0, 0, 255}},     // above
-        {150, 160, {0, 0, 0, 255}},    // below
-        {505, 505, {0, 255, 0, 255}},  // after it was disabled
+        {10, 10, {0, 0, 255, 255}},   // before the scissor
+        {100, 60, {255, 0, 0, 255}},  // its top left pixel, from the top left of the window
+        {299, 159, {255, 0, 0, 255}}, // its bottom right
+        {99, 100, {0, 0, 0, 255}},    // left of it
+        {300, 100, {0, 0, 0, 255}},   // right of it
+        {150, 59, {0, 0, 0, 255}},    // above
+        {150, 160, {0, 0, 0, 255}},   // below
+        {505, 505, {0, 255, 0, 255}}, // after it was disabled
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);

@@ -257,9 +257,15 @@ void ofGui::setup(const std::shared_ptr<ofAppBaseWindow>& target) {
         },
         priority));
     listeners.push_back(events.mouseScrolled.newListener(
-        [this](ofMouseEventArgs& a) { queue(Input{Input::Wheel, false, 0, a.scrollX, a.scrollY}); }, priority));
+        [this](ofMouseEventArgs& a) {
+            queue(Input{Input::Wheel, false, 0, a.scrollX, a.scrollY});
+        },
+        priority));
     listeners.push_back(events.mouseExited.newListener(
-        [this](ofMouseEventArgs&) { queue(Input{Input::Leave, false, 0, 0.f, 0.f}); }, priority));
+        [this](ofMouseEventArgs&) {
+            queue(Input{Input::Leave, false, 0, 0.f, 0.f});
+        },
+        priority));
     listeners.push_back(events.keyPressed.newListener(
         [this](ofKeyEventArgs& a) {
             const int index = keyIndexOf(a.key);
@@ -334,8 +340,8 @@ void ofGui::applyInput() {
             io.AddInputCharacter(static_cast<unsigned int>(in.code));
         }
     }
-    std::move(inputs.begin() + static_cast<std::ptrdiff_t>(used), inputs.begin() + static_cast<std::ptrdiff_t>(inputCount),
-              inputs.begin());
+    std::move(inputs.begin() + static_cast<std::ptrdiff_t>(used),
+              inputs.begin() + static_cast<std::ptrdiff_t>(inputCount), inputs.begin());
     inputCount -= used;
     io.KeyCtrl = io.KeysDown[keyCtrl];
     io.KeyShift = io.KeysDown[keyShift];
@@ -362,7 +368,8 @@ void ofGui::rebuildForScale(float newScale) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     if (fontTexture.allocate(width, height, glRGBA8) &&
         fontTexture.loadData(pixels, width, height, glRGBA, glUnsignedByte)) {
-        io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture.getTextureId())));
+        io.Fonts->SetTexID(
+            reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture.getTextureId())));
     }
     io.Fonts->ClearTexData();
 }
@@ -371,7 +378,8 @@ void ofGui::begin() {
     auto target = window.lock();
     if (!context || !target) {
         if (!reportedNotSetup) {
-            ofLogError(moduleName) << "begin(): the panel is not set up (or its window is gone), call setup() first";
+            ofLogError(moduleName)
+                << "begin(): the panel is not set up (or its window is gone), call setup() first";
             reportedNotSetup = true;
         }
         return;
@@ -383,7 +391,8 @@ void ofGui::begin() {
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     const float contentScale = target->getContentScale();
-    const float wanted = std::isfinite(contentScale) && contentScale > 0.f ? std::clamp(contentScale, 0.5f, 8.f) : 1.f;
+    const float wanted =
+        std::isfinite(contentScale) && contentScale > 0.f ? std::clamp(contentScale, 0.5f, 8.f) : 1.f;
     if (wanted != scale) {
         rebuildForScale(wanted);
     }
@@ -600,10 +609,10 @@ void ofGui::drawValue(ofAbstractParameter& p) {
         }
     } else if (auto* i = dynamic_cast<ofParameter<int>*>(&p)) {
         int v = i->get();
-        const bool changed = sliderRange(i->getMin(), i->getMax())
-                                 ? ImGui::SliderInt(label, &v, i->getMin(), i->getMax(), "%d",
-                                                    ImGuiSliderFlags_AlwaysClamp)
-                                 : ImGui::DragInt(label, &v);
+        const bool changed =
+            sliderRange(i->getMin(), i->getMax())
+                ? ImGui::SliderInt(label, &v, i->getMin(), i->getMax(), "%d", ImGuiSliderFlags_AlwaysClamp)
+                : ImGui::DragInt(label, &v);
         if (changed) {
             i->set(v);
         }
@@ -621,8 +630,8 @@ void ofGui::drawValue(ofAbstractParameter& p) {
         const ofColor& v = c->get();
         float rgba[4] = {v.r / 255.f, v.g / 255.f, v.b / 255.f, v.a / 255.f};
         if (ImGui::ColorEdit4(label, rgba, ImGuiColorEditFlags_AlphaBar)) {
-            c->set(ofColor(std::round(rgba[0] * 255.f), std::round(rgba[1] * 255.f), std::round(rgba[2] * 255.f),
-                           std::round(rgba[3] * 255.f)));
+            c->set(ofColor(std::round(rgba[0] * 255.f), std::round(rgba[1] * 255.f),
+                           std::round(rgba[2] * 255.f), std::round(rgba[3] * 255.f)));
         }
     } else if (auto* fc = dynamic_cast<ofParameter<ofFloatColor>*>(&p)) {
         const ofFloatColor& v = fc->get();
@@ -634,9 +643,9 @@ void ofGui::drawValue(ofAbstractParameter& p) {
         float xy[2] = {v2->get().x, v2->get().y};
         const float lo = std::max(v2->getMin().x, v2->getMin().y);
         const float hi = std::min(v2->getMax().x, v2->getMax().y);
-        const bool changed = sliderRange(lo, hi)
-                                 ? ImGui::SliderFloat2(label, xy, lo, hi, "%.3f", ImGuiSliderFlags_AlwaysClamp)
-                                 : ImGui::DragFloat2(label, xy, 0.01f);
+        const bool changed =
+            sliderRange(lo, hi) ? ImGui::SliderFloat2(label, xy, lo, hi, "%.3f", ImGuiSliderFlags_AlwaysClamp)
+                                : ImGui::DragFloat2(label, xy, 0.01f);
         if (changed) {
             v2->set(ofVec2f(xy[0], xy[1]));
         }
@@ -644,9 +653,9 @@ void ofGui::drawValue(ofAbstractParameter& p) {
         float xyz[3] = {v3->get().x, v3->get().y, v3->get().z};
         const float lo = std::max({v3->getMin().x, v3->getMin().y, v3->getMin().z});
         const float hi = std::min({v3->getMax().x, v3->getMax().y, v3->getMax().z});
-        const bool changed = sliderRange(lo, hi)
-                                 ? ImGui::SliderFloat3(label, xyz, lo, hi, "%.3f", ImGuiSliderFlags_AlwaysClamp)
-                                 : ImGui::DragFloat3(label, xyz, 0.01f);
+        const bool changed = sliderRange(lo, hi) ? ImGui::SliderFloat3(label, xyz, lo, hi, "%.3f",
+                                                                       ImGuiSliderFlags_AlwaysClamp)
+                                                 : ImGui::DragFloat3(label, xyz, 0.01f);
         if (changed) {
             v3->set(ofVec3f(xyz[0], xyz[1], xyz[2]));
         }
