@@ -303,7 +303,8 @@ void ofGui::queue(const Input& input) {
 
 void ofGui::applyInput() {
     ImGuiIO& io = ImGui::GetIO();
-    // A button or key that changes twice in one frame waits for the next for its second change.
+    // A button or key that changes twice in one frame waits for the next for its second change,
+    // and so does the pointer's move after a button's change.
     std::uint32_t buttonsChanged = 0;
     std::array<bool, keySuper + 1> keysChanged{};
     std::size_t used = 0;
@@ -330,6 +331,10 @@ void ofGui::applyInput() {
                 io.KeysDown[in.code] = in.down;
             }
         } else if (in.kind == Input::Move) {
+            if (buttonsChanged != 0) {
+                // A press is seen where it happened, the move after it in the next frame.
+                break;
+            }
             io.MousePos = ImVec2(in.x, in.y);
         } else if (in.kind == Input::Leave) {
             io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
