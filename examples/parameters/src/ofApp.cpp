@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-ofVec2f ofApp::circleAt(int ring, int rings, int petal, int count, float radius, float amplitude, int frequency) {
+ofVec2f ofApp::circleAt(int ring, int rings, int petal, int count, float radius, float amplitude,
+                        int frequency) {
     const float turn = 2.f * 3.14159265f * float(petal) / float(count);
     const float r = radius * float(ring + 1) / float(rings) + amplitude * std::sin(float(frequency) * turn);
     return ofVec2f(centreX + r * std::cos(turn), centreY + r * std::sin(turn));
