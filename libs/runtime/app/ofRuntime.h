@@ -50,6 +50,7 @@
 #include "ofGraphicsConstants.h"
 #include "ofGraphicsShapes.h"
 #include "ofMesh.h"
+#include "ofVboMesh.h"
 #include "ofPath.h"
 #include "ofPolyline.h"
 #include "ofStroke.h"
@@ -66,9 +67,11 @@
 #include "ofFbo.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
+#include "ofGLUtils.h"
 #include "ofShader.h"
 
 // 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphics.h"
 #include "of3dGraphicsFunctions.h"
 #include "of3dPrimitive.h"
 #include "ofCamera.h"
