@@ -55,9 +55,11 @@ TEST_P(ParametersExampleTest, PresetLoadsAndThePanelChangesAndSavesTheParameters
     }
     // The preset's outlines: the outer ring's first circle, on the right, drawn but not filled.
     const ofVec2f outer = ofApp::circleAt(2, 3, 0, 12, 180.f, 14.f, 3);
+    // The panel shows from the second frame (ImGui lays it out in the first).
     e2e::Image img = grabWhen([&](const e2e::Image& i) {
         return example::sameColor(i, 790, 590, presetBackground) &&
-               example::sameColor(i, int(outer.x) + 22, int(outer.y), presetColour, 40);
+               example::sameColor(i, int(outer.x) + 22, int(outer.y), presetColour, 40) &&
+               !example::sameColor(i, itemLeft + 4, rowY(radiusRow), presetBackground, 8);
     });
     EXPECT_TRUE(example::colorAt(img, 790, 590, presetBackground));
     EXPECT_TRUE(example::colorAt(img, int(outer.x) + 22, int(outer.y), presetColour, 40));
