@@ -45,12 +45,18 @@ struct Parameters {
     ofParameterGroup group{"panel"};
 
     Parameters() {
-        for (int i = 0; i < 40; ++i) floats.emplace_back("float " + std::to_string(i), float(i), 0.f, 100.f);
-        for (int i = 0; i < 20; ++i) ints.emplace_back("int " + std::to_string(i), i, 0, 50);
-        for (int i = 0; i < 20; ++i) bools.emplace_back("bool " + std::to_string(i), i % 2 == 0);
-        for (int i = 0; i < 10; ++i) colours.emplace_back("colour " + std::to_string(i), ofColor(25 * i, 80, 200));
-        for (int i = 0; i < 5; ++i) strings.emplace_back("text " + std::to_string(i), "value " + std::to_string(i));
-        for (int i = 0; i < 5; ++i) buttons.emplace_back("button " + std::to_string(i));
+        for (int i = 0; i < 40; ++i)
+            floats.emplace_back("float " + std::to_string(i), float(i), 0.f, 100.f);
+        for (int i = 0; i < 20; ++i)
+            ints.emplace_back("int " + std::to_string(i), i, 0, 50);
+        for (int i = 0; i < 20; ++i)
+            bools.emplace_back("bool " + std::to_string(i), i % 2 == 0);
+        for (int i = 0; i < 10; ++i)
+            colours.emplace_back("colour " + std::to_string(i), ofColor(25 * i, 80, 200));
+        for (int i = 0; i < 5; ++i)
+            strings.emplace_back("text " + std::to_string(i), "value " + std::to_string(i));
+        for (int i = 0; i < 5; ++i)
+            buttons.emplace_back("button " + std::to_string(i));
         // Interleaved, as a sketch's panel mixes them.
         for (int i = 0; i < 40; ++i) {
             group.add(floats[i]);
@@ -148,7 +154,8 @@ void peerPanel() {
         ImGui::PushID(p->internalObject());
         const char* label = p->getName().c_str();
         if (p->is<float>()) {
-            ImGui::SliderFloat(label, &peerValues.floats[f++], 0.f, 100.f, "%.3f", ImGuiSliderFlags_AlwaysClamp);
+            ImGui::SliderFloat(label, &peerValues.floats[f++], 0.f, 100.f, "%.3f",
+                               ImGuiSliderFlags_AlwaysClamp);
         } else if (p->is<int>()) {
             ImGui::SliderInt(label, &peerValues.ints[n++], 0, 50, "%d", ImGuiSliderFlags_AlwaysClamp);
         } else if (p->is<bool>()) {
@@ -223,12 +230,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    for (const auto& p : parameters.floats) peerValues.floats.push_back(p.get());
-    for (const auto& p : parameters.ints) peerValues.ints.push_back(p.get());
-    for (const auto& p : parameters.bools) peerValues.bools.push_back(p.get());
+    for (const auto& p : parameters.floats)
+        peerValues.floats.push_back(p.get());
+    for (const auto& p : parameters.ints)
+        peerValues.ints.push_back(p.get());
+    for (const auto& p : parameters.bools)
+        peerValues.bools.push_back(p.get());
     for (const auto& p : parameters.colours)
         peerValues.colours.push_back({p->r / 255.f, p->g / 255.f, p->b / 255.f, p->a / 255.f});
-    for (const auto& p : parameters.strings) peerValues.strings.push_back(p.get());
+    for (const auto& p : parameters.strings)
+        peerValues.strings.push_back(p.get());
 
     makeCurrent(contexts[1]);
     IMGUI_CHECKVERSION();
@@ -261,22 +272,26 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ImGuiGL3/Panel100", imguiGL3)->Unit(benchmark::kMillisecond);
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("runtime / ImGui's GL3 back end (main-thread CPU time per frame, ms; target <= 1.1):",
-                         "runtime", "ImGui GL3",
-                         {{"100 widgets, programmable", "Ours/Panel100/Programmable", "ImGuiGL3/Panel100"},
-                          {"100 widgets, fixed", "Ours/Panel100/Fixed", "ImGuiGL3/Panel100"}});
+    reporter.printRatios(
+        "runtime / ImGui's GL3 back end (main-thread CPU time per frame, ms; target <= 1.1):", "runtime",
+        "ImGui GL3",
+        {{"100 widgets, programmable", "Ours/Panel100/Programmable", "ImGuiGL3/Panel100"},
+         {"100 widgets, fixed", "Ours/Panel100/Fixed", "ImGuiGL3/Panel100"}});
 
     // Steady frames: the pointer keeps moving, nothing is clicked.
     const char* names[2] = {"fixed", "programmable"};
     for (int i = 0; i < 2; ++i) {
         makeCurrent(contexts[i]);
-        for (int k = 0; k < 50; ++k) oursFrame(contexts[i]);
+        for (int k = 0; k < 50; ++k)
+            oursFrame(contexts[i]);
         constexpr int frames = 200;
         const long allocations = ofAllocationsOf([&] {
-            for (int k = 0; k < frames; ++k) oursFrame(contexts[i]);
+            for (int k = 0; k < frames; ++k)
+                oursFrame(contexts[i]);
         });
-        std::printf("runtime panel, %s: heap allocations per steady frame %.3f (%ld in %d frames; target 0)\n",
-                    names[i], double(allocations) / frames, allocations, frames);
+        std::printf(
+            "runtime panel, %s: heap allocations per steady frame %.3f (%ld in %d frames; target 0)\n",
+            names[i], double(allocations) / frames, allocations, frames);
     }
 
     ImGui::SetCurrentContext(peer);
