@@ -4,8 +4,8 @@
 //   ImGuiGL3:        the same ImGui calls on the same values, drawn by ImGui's own GL3 back end,
 //                    in the same 3.3 core context as Ours/Programmable.
 // Main-thread CPU time per frame, each frame finished with glFinish, so the driver's share is in
-// both. Then the runtime side's heap allocations per steady frame (operator new: ImGui's own
-// allocations go through malloc and are its own).
+// both; the runtime's frame without the panel beside them. Then the runtime side's heap allocations per
+// steady frame (operator new: ImGui's own allocations go through malloc and are its own).
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -201,6 +201,19 @@ template <int backEnd> void ours(benchmark::State& state) {
     }
 }
 
+// The runtime's frame without the panel: what a sketch's frame costs before it draws anything.
+template <int backEnd> void oursEmpty(benchmark::State& state) {
+    Context& c = contexts[backEnd];
+    makeCurrent(c);
+    for (auto _ : state) {
+        c.renderer->startRender();
+        c.renderer->setupScreen();
+        c.renderer->background(ofColor(30, 30, 30));
+        c.renderer->finishRender();
+        glFinish();
+    }
+}
+
 void imguiGL3(benchmark::State& state) {
     makeCurrent(contexts[1]);
     for (auto _ : state) {
@@ -270,6 +283,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Ours/Panel100/Fixed", ours<0>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Ours/Panel100/Programmable", ours<1>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ImGuiGL3/Panel100", imguiGL3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Ours/EmptyFrame/Programmable", oursEmpty<1>)->Unit(benchmark::kMillisecond);
     ofBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(

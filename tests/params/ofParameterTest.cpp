@@ -108,6 +108,18 @@ TEST(ofParameterTest, ListenerStopsWhenDestroyedOrUnsubscribedAndMayOutliveThePa
     EXPECT_FALSE(kept.isListening());
 }
 
+TEST(ofParameterTest, ValuesWithoutEqualityChangeAtEverySet) {
+    struct Opaque {
+        int v = 0;
+    };
+    ofParameter<Opaque> p("opaque", Opaque{});
+    int calls = 0;
+    auto l = p.newListener([&](Opaque& o) { calls += o.v; });
+    p = Opaque{2};
+    p = Opaque{2};
+    EXPECT_EQ(calls, 4);
+}
+
 TEST(ofParameterTest, MethodListenersAddAndRemoveOnce) {
     Counter counter;
     ofParameter<float> p("p", 0.f);

@@ -205,6 +205,7 @@ void ofGui::setup(const std::shared_ptr<ofAppBaseWindow>& target) {
     }
     exit();
     window = target;
+    reportedNotSetup = false;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();

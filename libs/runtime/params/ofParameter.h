@@ -104,8 +104,18 @@ template <> struct ParameterRange<ofVec3f> {
     static ofVec3f max() { return ofVec3f(std::numeric_limits<float>::max()); }
 };
 
+template <typename T, typename = void> struct HasEquality : std::false_type {};
+template <typename T>
+struct HasEquality<T, std::void_t<decltype(std::declval<const T&>() == std::declval<const T&>())>>
+    : std::true_type {};
+
+// A type that cannot be compared changes at every set().
 template <typename T> bool parameterValuesEqual(const T& a, const T& b) {
-    return a == b;
+    if constexpr (HasEquality<T>::value) {
+        return static_cast<bool>(a == b);
+    } else {
+        return false;
+    }
 }
 
 } // namespace priv
