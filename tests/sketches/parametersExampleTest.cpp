@@ -9,6 +9,10 @@
 #include "ofApp.h"
 #include "ofJson.h"
 
+// NOTE: after the runtime's headers, whose names Xlib's macros (None, ...) would replace.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 // The panel's rows at content scale 1: ImGui's 13-pixel font with 3 pixels of frame padding
@@ -108,6 +112,37 @@ TEST_P(ParametersExampleTest, PresetLoadsAndThePanelChangesAndSavesTheParameters
         return example::sameColor(i, int(filled.x), int(filled.y), presetColour, 40);
     });
     EXPECT_TRUE(example::colorAt(img, int(filled.x), int(filled.y), presetColour, 40));
+    endWithEscape();
+}
+
+TEST_P(ParametersExampleTest, ADesktopThatWantsLargerDrawingGetsALargerPanelThatStillTakesClicks) {
+    // 144 dpi in the server's resources, as a desktop scaled by half again sets it: the
+    // window's content scale is 1.5 from its start.
+    const char resources[] = "Xft.dpi:\t144\n";
+    Display* dpy = x.display();
+    XChangeProperty(dpy, DefaultRootWindow(dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), int(sizeof resources - 1));
+    XSync(dpy, False);
+    std::remove(savedPath.c_str());
+    start(EXAMPLE_PATH, 780, 580);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // At 1.5: a 20-pixel font, 4 pixels of frame padding, 12 of window padding, rows 34 apart.
+    const int left = 10 + 12;
+    auto row = [](Row r) { return 10 + 28 + 12 + 34 * r + 14; };
+    // The panel reaches past x = 400, where at scale 1 it ends at about 320.
+    e2e::Image img = grabWhen([&](const e2e::Image& i) {
+        return !example::sameColor(i, 400, row(radiusRow), presetBackground, 8);
+    });
+    EXPECT_FALSE(example::sameColor(img, 400, row(radiusRow), presetBackground, 8));
+    click(left + 14, row(fillRow));
+    click(left + 18, row(saveRow));
+    ofJson saved;
+    ASSERT_TRUE(e2e::waitUntil([&] { return ofLoadJson(savedPath, saved); }, example::frameSeconds))
+        << "no " << savedPath;
+    EXPECT_EQ(saved["parameters"]["fill"], true);
+    EXPECT_EQ(saved["parameters"]["rings"], 3);
     endWithEscape();
 }
 
