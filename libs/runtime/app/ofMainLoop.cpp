@@ -8,7 +8,9 @@
 #include "ofImage.h"
 #include "ofLog.h"
 #include "ofFileWriter.h"
+#include "ofSoundMixer.h"
 #include "ofSignalHandler.h"
+#include "ofURLFileLoader.h"
 
 namespace {
 
@@ -227,6 +229,8 @@ void ofMainLoop::loopOnce() {
                          window->makeCurrent();
                          // Pictures loaded in the background reach their images before the sketch's update.
                          of::priv::takeFinishedImageLoads();
+                         // And so do the responses of asynchronous URL loads.
+                         of::priv::deliverURLResponses();
                          window->update();
                          drawingWindow = window.get();
                          // Cleared also when a draw listener throws.
@@ -243,6 +247,8 @@ void ofMainLoop::loopOnce() {
     // A signal that arrived during this pass ends the run after it.
     closeOnPendingSignal();
     of::priv::reportFileWriteErrors();
+    // Finished voices are freed and what the audio threads counted is logged here.
+    ofSoundUpdate();
 }
 
 // A signal ends the process's run, with the signal number as its status.

@@ -41,6 +41,12 @@
 
 // The panel
 #include "ofGui.h"
+// OSC, serial devices and HTTP
+#include "ofOscMessage.h"
+#include "ofOscReceiver.h"
+#include "ofOscSender.h"
+#include "ofSerial.h"
+#include "ofURLFileLoader.h"
 
 // Drawing
 #include "ofBaseTypes.h"
@@ -59,6 +65,7 @@
 // Pictures: pixels, image files, textures and images
 #include "ofImage.h"
 #include "ofImageFiles.h"
+#include "ofPixelFilters.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
 
@@ -85,6 +92,12 @@
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
 
+// Sound
+#include "ofSoundBuffer.h"
+#include "ofSoundMixer.h"
+#include "ofSoundPlayer.h"
+#include "ofSoundStream.h"
+
 // Text
 #include "ofBitmapFontMetrics.h"
 #include "ofTextOutline.h"
@@ -99,9 +112,12 @@
 #include "ofVec3f.h"
 #include "ofVec4f.h"
 
-// Logging, time and files
+// Logging, time, files, text, XML and threads
 #include "ofFileUtils.h"
 #include "ofFpsCounter.h"
 #include "ofLog.h"
+#include "ofStringUtils.h"
+#include "ofThread.h"
 #include "ofTimer.h"
 #include "ofUtils.h"
+#include "ofXml.h"
