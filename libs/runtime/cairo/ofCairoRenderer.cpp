@@ -852,8 +852,14 @@ void ofCairoRenderer::applyScissor(bool on, const ofRectangle& r) {
     }
     cairo_reset_clip(cr);
     if (on) {
-        // Device space is the surface's pixels from the top left, as the scissor is given.
-        cairo_rectangle(cr, std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height));
+        // From the viewport's top left (GL's viewport counts from the surface's bottom in a
+        // window; off screen, device rows run as the canvas's).
+        const ofRectangle& vp = matrixStack.getNativeViewport();
+        const double top =
+            !window ? vp.y : (isVFlipped() ? renderHeight - (vp.y + vp.height) : renderHeight - vp.y);
+        const double y =
+            isVFlipped() || !window ? top + std::round(r.y) : top - std::round(r.y) - std::round(r.height);
+        cairo_rectangle(cr, vp.x + std::round(r.x), y, std::round(r.width), std::round(r.height));
         cairo_clip(cr);
     }
 }

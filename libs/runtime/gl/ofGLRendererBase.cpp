@@ -134,13 +134,15 @@ void ofGLRendererBase::applyScissor(bool on, const ofRectangle& r) {
     if (!on) {
         return;
     }
-    // GL counts from the bottom of a window; a canvas's rows start at the drawing's top.
-    const float y = matrixStack.customMatrixNeedsFlip()
-                        ? static_cast<float>(matrixStack.getRenderSurfaceHeight()) - r.y - r.height
-                        : r.y;
-    glScissor(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(y)),
-              static_cast<GLsizei>(std::max(0L, std::lround(r.width))),
-              static_cast<GLsizei>(std::max(0L, std::lround(r.height))));
+    // From the viewport's top left; GL counts from its bottom when the viewport is flipped.
+    const ofRectangle native = getNativeViewport();
+    const int width = std::max(0, static_cast<int>(std::lround(r.width)));
+    const int height = std::max(0, static_cast<int>(std::lround(r.height)));
+    const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+    const int left = of::priv::truncateToInt(native.x) + x;
+    const int bottom = isVFlipped() ? of::priv::truncateToInt(native.y + native.height) - (y + height)
+                                    : of::priv::truncateToInt(native.y) + y;
+    glScissor(left, bottom, width, height);
 }
 
 void ofGLRendererBase::applyBlendMode(ofBlendMode mode) {

@@ -61,6 +61,7 @@ public:
     void unbind(const ofTexture& texture, int unit) override;
     using ofRendererCore::bind;
     using ofRendererCore::unbind;
+    // GL's scissor test, after what is batched went out.
 
 protected:
     void applyClearColor(float r, float g, float b, float a) override;

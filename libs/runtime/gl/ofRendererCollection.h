@@ -110,6 +110,7 @@ public:
     void clearAlpha() override;
 
     void setScissor(const ofRectangle& rect) override;
+    using ofBaseRenderer::setScissor;
     void disableScissor() override;
 
     void setBatching(bool on) override;

@@ -190,6 +190,7 @@ public:
     of3dGraphics& get3dGraphics() override { return graphics3d; }
 
     void setScissor(const ofRectangle& rect) override;
+    using ofBaseRenderer::setScissor;
     void disableScissor() override;
 
     void setBatching(bool on) override;

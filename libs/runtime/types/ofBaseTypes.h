@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ofColor.h"
+#include "ofRectangle.h"
 #include "ofGraphicsConstants.h"
 #include "ofVec2f.h"
 #include "ofVec3f.h"
@@ -339,10 +340,15 @@ public:
     virtual void drawArrow(const ofVec3f&, const ofVec3f&, float) const {}
     virtual void drawRotationAxes(float, float, int) const {}
 
-    // Only the pixels of `rect` (in the render surface's pixels, origin top left, y down,
-    // whatever the matrices) are drawn, cleared included, until disableScissor() or the
-    // frame's end.
+    // Clipping: what is drawn (and cleared) after setScissor lands only inside the
+    // rectangle, in pixels of the current viewport from its top left (bottom left when the
+    // viewport is not flipped), whatever the matrices, until disableScissor() or the frame's
+    // end. What was drawn before is not clipped.
     virtual void setScissor(const ofRectangle& rect) = 0;
+    void setScissor(int x, int y, int width, int height) {
+        setScissor(ofRectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                               static_cast<float>(height)));
+    }
     virtual void disableScissor() = 0;
 
     // Batched drawing (ofGLRenderer documents what it defers and when it
