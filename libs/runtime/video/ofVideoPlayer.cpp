@@ -1,0 +1,339 @@
+#include "ofVideoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "ofFileUtils.h"
+#include "ofGLUtils.h"
+#include "ofLog.h"
+#include "ofMovieDecoder.h"
+#include "ofUtils.h"
+#include "ofVideoPlayback.h"
+
+namespace {
+
+const char* const moduleName = "ofVideoPlayer";
+
+// How long setFrame waits for the worker to decode its way to the frame.
+constexpr double kSeekWaitSeconds = 20.0;
+
+of::priv::PlanLoop planLoopOf(ofLoopType type) {
+    switch (type) {
+    case OF_LOOP_NONE:
+        return of::priv::PlanLoop::none;
+    case OF_LOOP_PALINDROME:
+        return of::priv::PlanLoop::palindrome;
+    default:
+        return of::priv::PlanLoop::normal;
+    }
+}
+
+bool isUrl(const std::string& path) {
+    return path.find("://") != std::string::npos;
+}
+
+} // namespace
+
+ofVideoPlayer::ofVideoPlayer() = default;
+
+ofVideoPlayer::~ofVideoPlayer() = default;
+
+bool ofVideoPlayer::load(const std::string& path) {
+    close();
+    if (path.empty()) {
+        ofLogError(moduleName) << "load(): empty path, nothing loaded";
+        return false;
+    }
+    const std::string resolved = isUrl(path) ? path : ofToDataPath(path, true);
+    if (!isUrl(path) && !std::filesystem::exists(resolved)) {
+        ofLogError(moduleName) << "load(): \"" << resolved << "\": no such file";
+        return false;
+    }
+    auto opened = std::make_unique<of::priv::VideoPlayback>();
+    std::string error;
+    if (!opened->open(resolved, planLoopOf(loopState), error)) {
+        ofLogError(moduleName) << "load(): \"" << resolved << "\": " << error;
+        return false;
+    }
+    playback = std::move(opened);
+    shownGeneration = playback->generation();
+    shownSeq = -1;
+    shownFrame = -1;
+    seqAtAnchor = 0;
+    anchorMicros = ofGetElapsedTimeMicros();
+    return true;
+}
+
+void ofVideoPlayer::close() {
+    playback.reset();
+    pixels.clear();
+    texture.clear();
+    textureStale = frameNew = playing = paused = false;
+    shownFrame = -1;
+    shownSeq = -1;
+}
+
+bool ofVideoPlayer::isLoaded() const {
+    return playback != nullptr;
+}
+
+double ofVideoPlayer::clockSeq() const {
+    if (!playing || paused) {
+        return seqAtAnchor;
+    }
+    const double seconds = static_cast<double>(ofGetElapsedTimeMicros() - anchorMicros) * 1e-6;
+    return seqAtAnchor + seconds * playback->info().fps * std::fabs(speed);
+}
+
+void ofVideoPlayer::rebaseClock() {
+    if (playback) {
+        seqAtAnchor = clockSeq();
+    }
+    anchorMicros = ofGetElapsedTimeMicros();
+}
+
+void ofVideoPlayer::play() {
+    if (!playback) {
+        ofLogWarning(moduleName) << "play(): no movie loaded";
+        return;
+    }
+    if (getIsMovieDone()) {
+        showFrame(speed < 0 ? getTotalNumFrames() - 1 : 0);
+    }
+    rebaseClock();
+    playing = true;
+    paused = false;
+}
+
+void ofVideoPlayer::stop() {
+    rebaseClock();
+    playing = false;
+    paused = false;
+}
+
+void ofVideoPlayer::setPaused(bool pause) {
+    rebaseClock();
+    paused = pause;
+}
+
+void ofVideoPlayer::update() {
+    frameNew = false;
+    if (!playback) {
+        return;
+    }
+    const long long due = static_cast<long long>(std::floor(clockSeq() + 1e-6));
+    of::priv::PlanFrame frame = playback->takeDue(due);
+    const unsigned long long generation = playback->generation();
+    if (frame.frame && !(generation == shownGeneration && frame.seq <= shownSeq)) {
+        std::string error;
+        of::priv::FrameConverter& converter = playback->converter();
+        if (converter.convert(frame.frame.get(), pixels, error)) {
+            shownGeneration = generation;
+            shownSeq = frame.seq;
+            shownFrame = frame.index;
+            frameNew = true;
+            textureStale = true;
+        } else {
+            ofLogError(moduleName) << "update(): frame " << frame.index << ": " << error;
+        }
+    }
+    syncTexture();
+}
+
+void ofVideoPlayer::syncTexture() {
+    if (!textureStale || !useTexture || !pixels.isAllocated() || !of::priv::glContextIsCurrent()) {
+        return;
+    }
+    textureStale = false;
+    texture.loadData(pixels);
+}
+
+ofTexture& ofVideoPlayer::getTexture() {
+    syncTexture();
+    return texture;
+}
+
+void ofVideoPlayer::draw(float x, float y) {
+    draw(x, y, getWidth(), getHeight());
+}
+
+void ofVideoPlayer::draw(float x, float y, float w, float h) {
+    syncTexture();
+    if (texture.isAllocated()) {
+        texture.draw(x, y, w, h);
+    }
+}
+
+float ofVideoPlayer::getWidth() const {
+    return playback ? static_cast<float>(playback->info().width) : 0.f;
+}
+
+float ofVideoPlayer::getHeight() const {
+    return playback ? static_cast<float>(playback->info().height) : 0.f;
+}
+
+float ofVideoPlayer::getDuration() const {
+    return playback ? static_cast<float>(playback->info().duration) : 0.f;
+}
+
+int ofVideoPlayer::getTotalNumFrames() const {
+    return playback ? playback->totalFrames() : 0;
+}
+
+int ofVideoPlayer::getCurrentFrame() const {
+    return std::max(shownFrame, 0);
+}
+
+bool ofVideoPlayer::showFrame(int frame) {
+    const int total = getTotalNumFrames();
+    frame = std::clamp(frame, 0, std::max(total - 1, 0));
+    const int direction = speed < 0 ? -1 : 1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const unsigned long long generation = playback->plan(frame, direction, planLoopOf(loopState));
+        of::priv::PlanFrame first = playback->waitFirst(kSeekWaitSeconds);
+        if (first.frame) {
+            std::string error;
+            if (!playback->converter().convert(first.frame.get(), pixels, error)) {
+                ofLogError(moduleName) << "setFrame(): frame " << first.index << ": " << error;
+                return false;
+            }
+            shownGeneration = generation;
+            shownSeq = first.seq;
+            shownFrame = first.index;
+            frameNew = true;
+            textureStale = true;
+            seqAtAnchor = static_cast<double>(first.seq);
+            anchorMicros = ofGetElapsedTimeMicros();
+            syncTexture();
+            return true;
+        }
+        // Beyond where the file really ends: its last frame, now that it is known.
+        const int known = getTotalNumFrames();
+        if (known >= total || known <= 0) {
+            break;
+        }
+        frame = known - 1;
+    }
+    ofLogError(moduleName) << "setFrame(): frame " << frame << " could not be decoded";
+    return false;
+}
+
+void ofVideoPlayer::replanFromShown() {
+    rebaseClock();
+    // The worker decodes on from the frame shown, which stays; before the first, from frame 0.
+    const int from = shownFrame >= 0 ? shownFrame : 0;
+    shownGeneration = playback->plan(from, speed < 0 ? -1 : 1, planLoopOf(loopState));
+    shownSeq = shownFrame >= 0 ? 0 : -1;
+    seqAtAnchor = 0;
+}
+
+void ofVideoPlayer::setFrame(int frame) {
+    if (!playback) {
+        ofLogWarning(moduleName) << "setFrame(): no movie loaded, frame " << frame << " ignored";
+        return;
+    }
+    showFrame(frame);
+}
+
+void ofVideoPlayer::setPosition(float position) {
+    if (!playback) {
+        ofLogWarning(moduleName) << "setPosition(): no movie loaded, position " << position << " ignored";
+        return;
+    }
+    if (!std::isfinite(position)) {
+        ofLogWarning(moduleName) << "setPosition(): position " << position << " is not a number, ignored";
+        return;
+    }
+    const int total = getTotalNumFrames();
+    showFrame(static_cast<int>(std::lround(std::clamp(position, 0.f, 1.f) * std::max(total - 1, 0))));
+}
+
+float ofVideoPlayer::getPosition() const {
+    const int total = getTotalNumFrames();
+    return total > 1 ? static_cast<float>(getCurrentFrame()) / static_cast<float>(total - 1) : 0.f;
+}
+
+void ofVideoPlayer::setSpeed(float newSpeed) {
+    if (!std::isfinite(newSpeed)) {
+        ofLogWarning(moduleName) << "setSpeed(): speed " << newSpeed << " is not a number, ignored";
+        return;
+    }
+    rebaseClock();
+    const bool turned = (newSpeed < 0) != (speed < 0);
+    speed = newSpeed;
+    if (turned && playback) {
+        replanFromShown();
+    }
+}
+
+void ofVideoPlayer::setLoopState(ofLoopType state) {
+    if (state != OF_LOOP_NONE && state != OF_LOOP_NORMAL && state != OF_LOOP_PALINDROME) {
+        ofLogWarning(moduleName) << "setLoopState(): unknown loop type " << static_cast<int>(state)
+                                 << ", OF_LOOP_NORMAL used";
+        state = OF_LOOP_NORMAL;
+    }
+    if (state == loopState) {
+        return;
+    }
+    loopState = state;
+    if (playback) {
+        replanFromShown();
+    }
+}
+
+bool ofVideoPlayer::getIsMovieDone() const {
+    if (!playback || loopState != OF_LOOP_NONE || shownSeq < 0) {
+        return false;
+    }
+    long long lastSeq = -1;
+    return playback->finished(lastSeq) && shownGeneration == playback->generation() && shownSeq >= lastSeq;
+}
+
+void ofVideoPlayer::nextFrame() {
+    if (!playback) {
+        ofLogWarning(moduleName) << "nextFrame(): no movie loaded";
+        return;
+    }
+    int next = getCurrentFrame() + 1;
+    if (next >= getTotalNumFrames()) {
+        next = loopState == OF_LOOP_NORMAL ? 0 : getTotalNumFrames() - 1;
+    }
+    showFrame(next);
+}
+
+void ofVideoPlayer::previousFrame() {
+    if (!playback) {
+        ofLogWarning(moduleName) << "previousFrame(): no movie loaded";
+        return;
+    }
+    int previous = getCurrentFrame() - 1;
+    if (previous < 0) {
+        previous = loopState == OF_LOOP_NORMAL ? getTotalNumFrames() - 1 : 0;
+    }
+    showFrame(previous);
+}
+
+void ofVideoPlayer::firstFrame() {
+    if (!playback) {
+        ofLogWarning(moduleName) << "firstFrame(): no movie loaded";
+        return;
+    }
+    showFrame(0);
+}
+
+void ofVideoPlayer::setVolume(float newVolume) {
+    if (!std::isfinite(newVolume)) {
+        ofLogWarning(moduleName) << "setVolume(): volume " << newVolume << " is not a number, ignored";
+        return;
+    }
+    volume = std::clamp(newVolume, 0.f, 1.f);
+}
+
+int ofVideoPlayer::getAudioSampleRate() const {
+    return playback ? playback->info().audioRate : 0;
+}
+
+int ofVideoPlayer::getAudioChannels() const {
+    return playback ? playback->info().audioChannels : 0;
+}

@@ -1,0 +1,253 @@
+#include "ofVideoPlayback.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <chrono>
+
+namespace {
+
+// Frames decoded ahead of the one shown.
+constexpr std::size_t kQueueLength = 4;
+// Frames a backwards stretch keeps: the rest of a long group is decoded again for the next.
+constexpr std::size_t kBatchLength = 8;
+// Loops and seeks of one produce() before it gives up (a movie with no decodable frame left).
+constexpr int kMaxDepth = 4;
+
+} // namespace
+
+namespace of {
+namespace priv {
+
+void FrameDeleter::operator()(AVFrame* frame) const {
+    av_frame_free(&frame);
+}
+
+VideoPlayback::~VideoPlayback() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+bool VideoPlayback::open(const std::string& path, PlanLoop startLoop, std::string& error) {
+    decoder.setStopFlag(&quit);
+    if (!decoder.openFile(path, error)) {
+        return false;
+    }
+    movie = decoder.info();
+    knownTotal = movie.totalFrames;
+    nextDecoded = 0;
+    plan(0, 1, startLoop);
+    worker = std::thread([this] { run(); });
+    return true;
+}
+
+unsigned long long VideoPlayback::plan(int first, int planDirection, PlanLoop planLoop) {
+    std::lock_guard<std::mutex> lock(mutex);
+    planPending = true;
+    pendingFirst = first;
+    pendingDirection = planDirection < 0 ? -1 : 1;
+    pendingLoop = planLoop;
+    currentGeneration = ++pendingGeneration;
+    queue.clear();
+    planFinished = false;
+    finishedSeq = -1;
+    wake.notify_all();
+    return currentGeneration;
+}
+
+unsigned long long VideoPlayback::generation() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return currentGeneration;
+}
+
+bool VideoPlayback::finished(long long& lastSeq) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    lastSeq = finishedSeq;
+    return planFinished && !planPending;
+}
+
+int VideoPlayback::totalFrames() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return knownTotal;
+}
+
+PlanFrame VideoPlayback::takeDue(long long seq) {
+    PlanFrame due;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        while (!queue.empty() && queue.front().seq <= seq) {
+            due = std::move(queue.front());
+            queue.pop_front();
+        }
+    }
+    wake.notify_all();
+    return due;
+}
+
+PlanFrame VideoPlayback::waitFirst(double seconds) {
+    PlanFrame first;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait_for(lock, std::chrono::duration<double>(seconds),
+                       [&] { return !planPending && (!queue.empty() || planFinished); });
+        if (!queue.empty()) {
+            first = std::move(queue.front());
+            queue.pop_front();
+        }
+    }
+    wake.notify_all();
+    return first;
+}
+
+void VideoPlayback::run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+        wake.wait(lock, [&] { return quit || planPending || (!planFinished && queue.size() < kQueueLength); });
+        if (quit) {
+            break;
+        }
+        if (planPending) {
+            planPending = false;
+            workGeneration = pendingGeneration;
+            cursor = pendingFirst;
+            direction = pendingDirection;
+            loop = pendingLoop;
+            nextSeq = 0;
+            batch.clear();
+            seekNeeded = direction > 0 && cursor != nextDecoded;
+        }
+        const unsigned long long generationWorked = workGeneration;
+        lock.unlock();
+        PlanFrame frame;
+        const bool produced = produce(frame);
+        const int total = decoder.info().totalFrames;
+        lock.lock();
+        knownTotal = total;
+        if (planPending || generationWorked != currentGeneration) {
+            continue;
+        }
+        if (produced) {
+            queue.push_back(std::move(frame));
+        } else {
+            // The plan's last frame is known only once the next one fails.
+            planFinished = true;
+            finishedSeq = nextSeq - 1;
+        }
+        ready.notify_all();
+    }
+}
+
+bool VideoPlayback::produce(PlanFrame& out) {
+    return direction > 0 ? produceForward(out, 0) : produceBackward(out, 0);
+}
+
+bool VideoPlayback::produceForward(PlanFrame& out, int depth) {
+    if (depth > kMaxDepth || quit) {
+        return false;
+    }
+    bool positioned = true;
+    if (seekNeeded) {
+        seekNeeded = false;
+        positioned = decoder.seekTo(cursor);
+    }
+    FramePtr frame(av_frame_alloc());
+    int index = 0;
+    if (frame && positioned && decoder.decodeNext(frame.get(), index)) {
+        nextDecoded = index + 1;
+        cursor = index + 1;
+        lastKnown = std::max(lastKnown, index);
+        out.frame = std::move(frame);
+        out.index = index;
+        out.seq = nextSeq++;
+        return true;
+    }
+    nextDecoded = -1;
+    if (decoder.lastFrame() >= 0) {
+        lastKnown = decoder.lastFrame();
+    }
+    // The end: what follows depends on the loop.
+    switch (loop) {
+    case PlanLoop::none:
+        return false;
+    case PlanLoop::normal:
+        cursor = 0;
+        seekNeeded = true;
+        return produceForward(out, depth + 1);
+    case PlanLoop::palindrome:
+        if (lastKnown <= 0) {
+            return false;
+        }
+        direction = -1;
+        cursor = lastKnown - 1;
+        batch.clear();
+        return produceBackward(out, depth + 1);
+    }
+    return false;
+}
+
+bool VideoPlayback::produceBackward(PlanFrame& out, int depth) {
+    if (depth > kMaxDepth || quit) {
+        return false;
+    }
+    if (batch.empty()) {
+        if (cursor < 0) {
+            switch (loop) {
+            case PlanLoop::none:
+                return false;
+            case PlanLoop::normal:
+                cursor = lastKnown >= 0 ? lastKnown : std::max(decoder.info().totalFrames - 1, 0);
+                break;
+            case PlanLoop::palindrome:
+                direction = 1;
+                cursor = 1;
+                seekNeeded = true;
+                return produceForward(out, depth + 1);
+            }
+        }
+        // The stretch from the keyframe before the cursor up to it, its last frames kept.
+        if (decoder.seekTo(cursor)) {
+            while (true) {
+                FramePtr frame(av_frame_alloc());
+                int index = 0;
+                if (!frame || !decoder.decodeNext(frame.get(), index) || index > cursor) {
+                    break;
+                }
+                PlanFrame kept;
+                kept.frame = std::move(frame);
+                kept.index = index;
+                batch.push_back(std::move(kept));
+                if (batch.size() > kBatchLength) {
+                    batch.pop_front();
+                }
+                if (index == cursor) {
+                    break;
+                }
+            }
+        }
+        nextDecoded = -1;
+        if (batch.empty()) {
+            // Past the real end (a truncated file): from its last frame.
+            if (decoder.lastFrame() >= 0 && cursor > decoder.lastFrame()) {
+                lastKnown = decoder.lastFrame();
+                cursor = lastKnown;
+                return produceBackward(out, depth + 1);
+            }
+            return false;
+        }
+        cursor = batch.front().index - 1;
+    }
+    out = std::move(batch.back());
+    batch.pop_back();
+    out.seq = nextSeq++;
+    return true;
+}
+
+} // namespace priv
+} // namespace of

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/mem.h>
+}
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "ofMovieDecoder.h"
+#include "ofTestLogChannel.h"
+#include "ofTestMovies.h"
+#include "ofUtils.h"
+#include "ofVideoPlayer.h"
+
+namespace {
+
+constexpr int kFps = 25;
+
+// Drives the runtime clock by whole frames, as a recording does, so what is due is exact.
+class ofVideoPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = ofTestMovies::scratchFolder("player");
+        // A long group of pictures with B-frames: seeking must decode forward from a keyframe.
+        ofTestMovies::makeMovie(movie(), 30, kFps, "-c:v libx264 -preset ultrafast -crf 12 -g 12 -bf 3 -pix_fmt yuv420p");
+        ofTestMovies::makeMovie(shortMovie(), 6, kFps, "-c:v libx264 -preset ultrafast -crf 12 -g 4 -pix_fmt yuv420p");
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    void SetUp() override { of::priv::setFixedTimeStep(1000000000ULL / kFps); }
+    void TearDown() override { of::priv::setFixedTimeStep(0); }
+
+    static std::string movie() { return folder + "/numbered.mp4"; }
+    static std::string shortMovie() { return folder + "/short.mp4"; }
+
+    // Updates until a new frame is taken (the worker may still be decoding it).
+    static bool updateUntilNew(ofVideoPlayer& player) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            player.update();
+            if (player.isFrameNew()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // One frame period on, and the frame then shown (by its pixels). The newest frame due is
+    // taken, which may be an earlier one while the worker is still decoding: the step waits
+    // until no newer one comes.
+    static int step(ofVideoPlayer& player) {
+        of::priv::advanceFixedTimeStep();
+        updateUntilNew(player);
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(40)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            player.update();
+            if (player.isFrameNew()) {
+                quietSince = std::chrono::steady_clock::now();
+            }
+        }
+        return ofTestMovies::frameNumberOf(player.getPixels());
+    }
+
+    static std::string folder;
+};
+
+std::string ofVideoPlayerTest::folder;
+
+TEST_F(ofVideoPlayerTest, PlaysEveryFrameInOrderInEachFormat) {
+    struct Format {
+        const char* file;
+        const char* codec;
+    };
+    const Format formats[] = {
+        {"h264.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -bf 2 -pix_fmt yuv420p"},
+        {"h264.mov", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -pix_fmt yuv420p"},
+        {"h265.mp4", "-c:v libx265 -preset ultrafast -x265-params log-level=error:keyint=8 -crf 12 -pix_fmt yuv420p"},
+        {"vp8.webm", "-c:v libvpx -b:v 2M -g 8"},
+        {"vp9.webm", "-c:v libvpx-vp9 -b:v 2M -g 8 -deadline realtime"},
+        {"mpeg4.mkv", "-c:v mpeg4 -q:v 2 -g 8"},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.file);
+        const std::string path = folder + "/" + format.file;
+        ASSERT_TRUE(ofTestMovies::makeMovie(path, 12, kFps, format.codec));
+        ofTestLogCapture log;
+        ofVideoPlayer player;
+        ASSERT_TRUE(player.load(path));
+        EXPECT_EQ(player.getWidth(), ofTestMovies::width);
+        EXPECT_EQ(player.getHeight(), ofTestMovies::height);
+        EXPECT_EQ(player.getTotalNumFrames(), 12);
+        EXPECT_NEAR(player.getDuration(), 12.0 / kFps, 0.05);
+        player.setLoopState(OF_LOOP_NONE);
+        ASSERT_TRUE(updateUntilNew(player));
+        EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 0);
+        // The colour survives the conversion.
+        const ofColor colour = player.getPixels().getColor(10, ofTestMovies::height * 3 / 4);
+        EXPECT_NEAR(colour.r, ofTestMovies::red, 12);
+        EXPECT_NEAR(colour.g, ofTestMovies::green, 12);
+        EXPECT_NEAR(colour.b, ofTestMovies::blue, 12);
+        player.play();
+        EXPECT_TRUE(player.isPlaying());
+        for (int n = 1; n < 12; ++n) {
+            EXPECT_EQ(step(player), n);
+            EXPECT_EQ(player.getCurrentFrame(), n);
+            EXPECT_EQ(player.getIsMovieDone(), n == 11) << n;
+        }
+        // Stops on the last frame.
+        for (int extra = 0; extra < 3; ++extra) {
+            of::priv::advanceFixedTimeStep();
+            player.update();
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!player.getIsMovieDone() && std::chrono::steady_clock::now() < until) {
+            player.update();
+        }
+        EXPECT_TRUE(player.getIsMovieDone());
+        EXPECT_EQ(player.getCurrentFrame(), 11);
+        EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 11);
+        EXPECT_TRUE(log.empty()) << log.lines().front();
+    }
+}
+
+TEST_F(ofVideoPlayerTest, SetFrameShowsExactlyThatFrame) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.load(movie()));
+    // Forwards and backwards across keyframes, onto them, next to them and the ends.
+    for (int n : {17, 3, 29, 0, 12, 11, 13, 25, 24, 1, 28}) {
+        SCOPED_TRACE(n);
+        player.setFrame(n);
+        EXPECT_EQ(player.getCurrentFrame(), n);
+        EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), n);
+        EXPECT_TRUE(player.isFrameNew());
+    }
+    // Out of range is clamped.
+    player.setFrame(1000);
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 29);
+    player.setFrame(-5);
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 0);
+
+    player.setPosition(0.5f);
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 15);
+    EXPECT_NEAR(player.getPosition(), 15.f / 29.f, 1e-6);
+    player.nextFrame();
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 16);
+    player.previousFrame();
+    player.previousFrame();
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 14);
+    player.firstFrame();
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 0);
+}
+
+TEST_F(ofVideoPlayerTest, PlaysOnFromTheFrameSet) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.load(movie()));
+    player.play();
+    player.setFrame(20);
+    EXPECT_EQ(step(player), 21);
+    EXPECT_EQ(step(player), 22);
+    // Paused, the clock moves and the frame does not.
+    player.setPaused(true);
+    EXPECT_TRUE(player.isPaused());
+    for (int i = 0; i < 3; ++i) {
+        of::priv::advanceFixedTimeStep();
+        player.update();
+        EXPECT_FALSE(player.isFrameNew());
+    }
+    player.setPaused(false);
+    EXPECT_EQ(step(player), 23);
+    // Twice the speed: every other frame.
+    player.setSpeed(2.f);
+    EXPECT_EQ(step(player), 25);
+    EXPECT_EQ(step(player), 27);
+    player.stop();
+    EXPECT_FALSE(player.isPlaying());
+    of::priv::advanceFixedTimeStep();
+    player.update();
+    EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 27);
+}
+
+TEST_F(ofVideoPlayerTest, LoopTypesAndDirections) {
+    struct Case {
+        const char* name;
+        ofLoopType loop;
+        float speed;
+        int first;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"normal", OF_LOOP_NORMAL, 1.f, 0, {1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1}},
+        {"palindrome", OF_LOOP_PALINDROME, 1.f, 0, {1, 2, 3, 4, 5, 4, 3, 2, 1, 0, 1, 2, 3}},
+        {"none", OF_LOOP_NONE, 1.f, 0, {1, 2, 3, 4, 5}},
+        {"backwards none", OF_LOOP_NONE, -1.f, 5, {4, 3, 2, 1, 0}},
+        {"backwards normal", OF_LOOP_NORMAL, -1.f, 2, {1, 0, 5, 4, 3, 2, 1, 0, 5}},
+        {"backwards palindrome", OF_LOOP_PALINDROME, -1.f, 3, {2, 1, 0, 1, 2, 3, 4, 5, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofVideoPlayer player;
+        ASSERT_TRUE(player.load(shortMovie()));
+        player.setLoopState(c.loop);
+        EXPECT_EQ(player.getLoopState(), c.loop);
+        player.setSpeed(c.speed);
+        player.setFrame(c.first);
+        player.play();
+        std::vector<int> shown;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            shown.push_back(step(player));
+        }
+        EXPECT_EQ(shown, c.expected);
+        if (c.loop == OF_LOOP_NONE) {
+            of::priv::advanceFixedTimeStep();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!player.getIsMovieDone() && std::chrono::steady_clock::now() < until) {
+                player.update();
+            }
+            EXPECT_TRUE(player.getIsMovieDone());
+            EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), c.expected.back());
+            // Playing a finished movie starts it again.
+            player.play();
+            EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), c.speed < 0 ? 5 : 0);
+            EXPECT_FALSE(player.getIsMovieDone());
+        } else {
+            EXPECT_FALSE(player.getIsMovieDone());
+        }
+    }
+}
+
+TEST_F(ofVideoPlayerTest, OneCopyOfEachFrameBetweenDecoderAndPixels) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.load(movie()));
+    ASSERT_TRUE(updateUntilNew(player));
+    const unsigned char* buffer = player.getPixels().getData();
+    const std::uint64_t before = of::priv::videoFrameCopies();
+    player.play();
+    int shown = 0;
+    for (int n = 0; n < 20; ++n) {
+        of::priv::advanceFixedTimeStep();
+        shown += updateUntilNew(player) ? 1 : 0;
+        player.update();
+        shown += player.isFrameNew() ? 1 : 0;
+    }
+    EXPECT_GE(shown, 20);
+    EXPECT_EQ(of::priv::videoFrameCopies() - before, static_cast<std::uint64_t>(shown));
+    // Converted into the same buffer every time: no copy made elsewhere and handed over.
+    EXPECT_EQ(player.getPixels().getData(), buffer);
+}
+
+TEST_F(ofVideoPlayerTest, BadFilesGiveOneErrorAndNoMovie) {
+    const std::string random = folder + "/random.mp4";
+    {
+        std::mt19937 generator(7);
+        std::ofstream out(random, std::ios::binary);
+        for (int i = 0; i < 50000; ++i) {
+            out.put(static_cast<char>(generator()));
+        }
+    }
+    const std::string empty = folder + "/empty.mp4";
+    std::ofstream(empty).close();
+    // A codec no decoder exists for: the sample entry's four letters renamed.
+    const std::string unknown = folder + "/unknown.mp4";
+    {
+        std::ifstream in(movie(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = bytes.find("avc1", bytes.find("stsd"));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 4, "qqzz");
+        std::ofstream(unknown, std::ios::binary) << bytes;
+    }
+    // Audio only.
+    const std::string audioOnly = folder + "/tone.m4a";
+    ASSERT_EQ(system((std::string(OF_TEST_FFMPEG) + " -nostdin -y -loglevel error -f lavfi -i sine=d=0.2 '" +
+                      audioOnly + "'")
+                         .c_str()),
+              0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder + "/missing.mp4", "no such file"},
+        {random, "not a movie that can be read"},
+        {empty, "not a movie that can be read"},
+        {unknown, "no decoder for its video codec (qqzz)"},
+        {audioOnly, "no video stream"},
+        {folder, "not a movie that can be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ofTestLogCapture log;
+        ofVideoPlayer player;
+        EXPECT_FALSE(player.load(c.path));
+        EXPECT_FALSE(player.isLoaded());
+        ASSERT_EQ(log.size(), 1u);
+        const ofTestLogEntry entry = log.entries()[0];
+        EXPECT_EQ(entry.level, OF_LOG_ERROR);
+        EXPECT_EQ(entry.module, "ofVideoPlayer");
+        EXPECT_NE(entry.message.find("load(): \"" + c.path + "\": "), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find(c.reason), std::string::npos) << entry.message;
+        // Calls on a player without a movie are harmless.
+        player.update();
+        player.play();
+        EXPECT_FALSE(player.isFrameNew());
+        EXPECT_EQ(player.getTotalNumFrames(), 0);
+    }
+}
+
+TEST_F(ofVideoPlayerTest, TruncatedFilePlaysUpToTheCut) {
+    const struct {
+        const char* file;
+        const char* codec;
+    } formats[] = {
+        {"cut.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 6 -pix_fmt yuv420p -movflags +faststart"},
+        {"cut.mkv", "-c:v libx264 -preset ultrafast -crf 12 -g 6 -pix_fmt yuv420p"},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.file);
+        const std::string whole = folder + "/whole-" + format.file;
+        const std::string cut = folder + "/" + format.file;
+        ASSERT_TRUE(ofTestMovies::makeMovie(whole, 30, kFps, format.codec));
+        std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, std::filesystem::file_size(whole) * 6 / 10);
+
+        ofTestLogCapture log;
+        ofVideoPlayer player;
+        ASSERT_TRUE(player.load(cut));
+        player.setLoopState(OF_LOOP_NONE);
+        ASSERT_TRUE(updateUntilNew(player));
+        player.play();
+        int last = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!player.getIsMovieDone() && std::chrono::steady_clock::now() < until) {
+            of::priv::advanceFixedTimeStep();
+            player.update();
+            if (player.isFrameNew()) {
+                const int n = ofTestMovies::frameNumberOf(player.getPixels());
+                EXPECT_GE(n, last);
+                last = n;
+            }
+        }
+        EXPECT_TRUE(player.getIsMovieDone());
+        EXPECT_GT(last, 0);
+        EXPECT_LT(last, 29);
+        EXPECT_EQ(player.getCurrentFrame(), last);
+        // Once the cut is reached its frame count is what it has.
+        EXPECT_EQ(player.getTotalNumFrames(), last + 1);
+        // Frames past the cut: the last one there is.
+        player.setFrame(28);
+        EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), last);
+    }
+}
+
+TEST_F(ofVideoPlayerTest, HugePictureIsRefusedBeforeAnythingIsAllocated) {
+    ofSetMaxPixelBytes(std::size_t(64) << 20);
+    // Anything of the claimed size (an 180 MB frame) would fail in libav's allocator instead.
+    av_max_alloc(std::size_t(32) << 20);
+    const std::string path = folder + "/huge.y4m";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "YUV4MPEG2 W10000 H10000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(4096, '\x80');
+    }
+    ofTestLogCapture log;
+    ofVideoPlayer player;
+    EXPECT_FALSE(player.load(path));
+    EXPECT_FALSE(player.isLoaded());
+    ASSERT_EQ(log.size(), 1u);
+    const std::string message = log.entries()[0].message;
+    EXPECT_NE(message.find("the picture of 10000 x 10000 is refused"), std::string::npos) << message;
+    av_max_alloc(INT_MAX);
+    ofSetMaxPixelBytes(0);
+}
+
+TEST_F(ofVideoPlayerTest, ClosingWhilePlayingEndsTheWorker) {
+    for (int i = 0; i < 5; ++i) {
+        ofVideoPlayer player;
+        ASSERT_TRUE(player.load(movie()));
+        player.setSpeed(-1.f);
+        player.play();
+        player.setFrame(15 + i);
+        of::priv::advanceFixedTimeStep();
+        player.update();
+        // The destructor joins the worker in the middle of whatever it decodes.
+    }
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.load(movie()));
+    player.close();
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_TRUE(player.load(shortMovie()));
+    EXPECT_EQ(player.getTotalNumFrames(), 6);
+}
+
+} // namespace
