@@ -35,7 +35,8 @@ int frameNumberOf(const unsigned char* rgb, int w, int h, int channels, int rowS
     for (int cell = 0; cell < 8; ++cell) {
         const int x = (2 * cell + 1) * w / 16;
         const int y = h / 4;
-        const unsigned char* p = rgb + static_cast<std::size_t>(y) * rowStride + static_cast<std::size_t>(x) * channels;
+        const unsigned char* p =
+            rgb + static_cast<std::size_t>(y) * rowStride + static_cast<std::size_t>(x) * channels;
         const int grey = (p[0] + p[1] + p[2]) / 3;
         if (grey > 100 && grey < 155) {
             return -1;
@@ -80,10 +81,12 @@ bool makeMovie(const std::string& path, int frames, int fps, const std::string& 
         std::ofstream out(raw, std::ios::binary);
         for (int n = 0; n < frames; ++n) {
             const ofPixels frame = numberedFrame(n, w, h);
-            out.write(reinterpret_cast<const char*>(frame.getData()), static_cast<std::streamsize>(frame.size()));
+            out.write(reinterpret_cast<const char*>(frame.getData()),
+                      static_cast<std::streamsize>(frame.size()));
         }
     }
-    const std::string command = std::string(OF_TEST_FFMPEG) + " -nostdin -y -loglevel error -f rawvideo -pix_fmt rgb24 -s " +
+    const std::string command = std::string(OF_TEST_FFMPEG) +
+                                " -nostdin -y -loglevel error -f rawvideo -pix_fmt rgb24 -s " +
                                 std::to_string(w) + "x" + std::to_string(h) + " -r " + std::to_string(fps) +
                                 " -i '" + raw + "' " + codec + " '" + path + "' 2>&1";
     int status = 0;

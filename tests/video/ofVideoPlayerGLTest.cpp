@@ -47,10 +47,14 @@ TEST_P(ofVideoPlayerGLTest, DrawsTheFrameShownAtItsSizeAndScaled) {
         player.draw(10, 20);
         player.draw(300, 100, ofTestMovies::width * 3, ofTestMovies::height * 3);
         const std::vector<unsigned char> frame = readFrame();
-        const auto at = [&](int x, int y) { return frame.data() + (static_cast<std::size_t>(y) * width + x) * 4; };
-        EXPECT_EQ(ofTestMovies::frameNumberOf(at(10, 20), ofTestMovies::width, ofTestMovies::height, 4, width * 4), n);
-        EXPECT_EQ(ofTestMovies::frameNumberOf(at(300, 100), ofTestMovies::width * 3, ofTestMovies::height * 3, 4,
-                                              width * 4),
+        const auto at = [&](int x, int y) {
+            return frame.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        };
+        EXPECT_EQ(
+            ofTestMovies::frameNumberOf(at(10, 20), ofTestMovies::width, ofTestMovies::height, 4, width * 4),
+            n);
+        EXPECT_EQ(ofTestMovies::frameNumberOf(at(300, 100), ofTestMovies::width * 3, ofTestMovies::height * 3,
+                                              4, width * 4),
                   n);
         // The bottom half's colour, and the background around the picture.
         const unsigned char* colour = at(10 + 20, 20 + ofTestMovies::height * 3 / 4);

@@ -26,8 +26,10 @@ protected:
     static void SetUpTestSuite() {
         folder = ofTestMovies::scratchFolder("player");
         // A long group of pictures with B-frames: seeking must decode forward from a keyframe.
-        ofTestMovies::makeMovie(movie(), 30, kFps, "-c:v libx264 -preset ultrafast -crf 12 -g 12 -bf 3 -pix_fmt yuv420p");
-        ofTestMovies::makeMovie(shortMovie(), 6, kFps, "-c:v libx264 -preset ultrafast -crf 12 -g 4 -pix_fmt yuv420p");
+        ofTestMovies::makeMovie(movie(), 30, kFps,
+                                "-c:v libx264 -preset ultrafast -crf 12 -g 12 -bf 3 -pix_fmt yuv420p");
+        ofTestMovies::makeMovie(shortMovie(), 6, kFps,
+                                "-c:v libx264 -preset ultrafast -crf 12 -g 4 -pix_fmt yuv420p");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
@@ -80,7 +82,8 @@ TEST_F(ofVideoPlayerTest, PlaysEveryFrameInOrderInEachFormat) {
     const Format formats[] = {
         {"h264.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -bf 2 -pix_fmt yuv420p"},
         {"h264.mov", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -pix_fmt yuv420p"},
-        {"h265.mp4", "-c:v libx265 -preset ultrafast -x265-params log-level=error:keyint=8 -crf 12 -pix_fmt yuv420p"},
+        {"h265.mp4",
+         "-c:v libx265 -preset ultrafast -x265-params log-level=error:keyint=8 -crf 12 -pix_fmt yuv420p"},
         {"vp8.webm", "-c:v libvpx -b:v 2M -g 8"},
         {"vp9.webm", "-c:v libvpx-vp9 -b:v 2M -g 8 -deadline realtime"},
         {"mpeg4.mkv", "-c:v mpeg4 -q:v 2 -g 8"},

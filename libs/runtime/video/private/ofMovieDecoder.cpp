@@ -20,16 +20,16 @@ namespace {
 
 std::atomic<std::uint64_t> frameCopies{0};
 
-// NOTE: libav prints its own complaints about damaged streams to stderr; the runtime reports
-// what failed in its log instead, so only libav's fatal messages are left on.
-void quietLibav() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
-}
-
 constexpr int kIoBufferSize = 1 << 15;
 
 } // namespace
+
+// NOTE: libav prints its own complaints about damaged streams and its encoders' statistics to
+// stderr; the runtime reports what failed in its log instead, so only fatal messages are left on.
+void of::priv::quietLibav() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
 
 std::string of::priv::libavErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -235,7 +235,8 @@ bool MovieDecoder::open(const char* url, std::string& error) {
     video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     result = avcodec_open2(video, codec, nullptr);
     if (result < 0) {
-        error = std::string("could not open its ") + codec->name + " decoder (" + libavErrorText(result) + ")";
+        error =
+            std::string("could not open its ") + codec->name + " decoder (" + libavErrorText(result) + ")";
         close();
         return false;
     }
@@ -331,9 +332,10 @@ void MovieDecoder::decodeAudio(AVPacket* audioPacket) {
             continue;
         }
         if (!resampler) {
-            swr_alloc_set_opts2(&resampler, &audioFrame->ch_layout, AV_SAMPLE_FMT_FLT, audioFrame->sample_rate,
-                                &audioFrame->ch_layout, static_cast<AVSampleFormat>(audioFrame->format),
-                                audioFrame->sample_rate, 0, nullptr);
+            swr_alloc_set_opts2(&resampler, &audioFrame->ch_layout, AV_SAMPLE_FMT_FLT,
+                                audioFrame->sample_rate, &audioFrame->ch_layout,
+                                static_cast<AVSampleFormat>(audioFrame->format), audioFrame->sample_rate, 0,
+                                nullptr);
             if (!resampler || swr_init(resampler) < 0) {
                 swr_free(&resampler);
                 av_frame_unref(audioFrame);
@@ -347,9 +349,9 @@ void MovieDecoder::decodeAudio(AVPacket* audioPacket) {
         const std::size_t at = audioSamples.size();
         audioSamples.resize(at + static_cast<std::size_t>(audioFrame->nb_samples) * channels);
         auto* out = reinterpret_cast<std::uint8_t*>(audioSamples.data() + at);
-        const int got = swr_convert(resampler, &out, audioFrame->nb_samples,
-                                    const_cast<const std::uint8_t**>(audioFrame->extended_data),
-                                    audioFrame->nb_samples);
+        const int got =
+            swr_convert(resampler, &out, audioFrame->nb_samples,
+                        const_cast<const std::uint8_t**>(audioFrame->extended_data), audioFrame->nb_samples);
         audioSamples.resize(at + static_cast<std::size_t>(std::max(got, 0)) * channels);
         av_frame_unref(audioFrame);
     }
@@ -364,8 +366,8 @@ int MovieDecoder::indexOf(const AVFrame* frame) {
         startPts = ts;
         startKnown = true;
     }
-    const double seconds =
-        (static_cast<double>(ts) - static_cast<double>(startPts)) * av_q2d(format->streams[videoStream]->time_base);
+    const double seconds = (static_cast<double>(ts) - static_cast<double>(startPts)) *
+                           av_q2d(format->streams[videoStream]->time_base);
     const double index = std::round(seconds * movie.fps);
     if (!(index > 0)) {
         return 0;
@@ -497,7 +499,8 @@ bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string
     const int height = frame->height;
     const std::string problem = pixelSizeProblem(width, height, 3, 1);
     if (!problem.empty()) {
-        error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is refused: " + problem;
+        error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                " is refused: " + problem;
         return false;
     }
     const auto source = static_cast<AVPixelFormat>(frame->format);

@@ -43,6 +43,8 @@ struct MovieInfo {
 
 // The libav error text of `code`.
 std::string libavErrorText(int code);
+// Keeps libav's own messages off stderr; every user of libav calls it first.
+void quietLibav();
 
 class MovieDecoder {
 public:

@@ -109,7 +109,8 @@ PlanFrame VideoPlayback::waitFirst(double seconds) {
 void VideoPlayback::run() {
     std::unique_lock<std::mutex> lock(mutex);
     while (true) {
-        wake.wait(lock, [&] { return quit || planPending || (!planFinished && queue.size() < kQueueLength); });
+        wake.wait(lock,
+                  [&] { return quit || planPending || (!planFinished && queue.size() < kQueueLength); });
         if (quit) {
             break;
         }
