@@ -20,9 +20,9 @@ protected:
 
     // ffprobe's view of a stream: "codec_name,nb_read_frames" and so on.
     static std::string probe(const std::string& path, const std::string& stream, const std::string& entries) {
-        return ofTestMovies::runCommand(std::string(OF_TEST_FFPROBE) + " -v error -count_frames -select_streams " +
-                                        stream + " -show_entries stream=" + entries + " -of csv=p=0 '" + path +
-                                        "'");
+        return ofTestMovies::runCommand(std::string(OF_TEST_FFPROBE) +
+                                        " -v error -count_frames -select_streams " + stream +
+                                        " -show_entries stream=" + entries + " -of csv=p=0 '" + path + "'");
     }
 
     // Only the movies themselves are left in the folder: no temporary file.
@@ -55,7 +55,8 @@ TEST_F(ofVideoWriterTest, WritesEveryFrameAsH264ThatPlaysBack) {
         int height;
     };
     // An odd size loses its last column and row.
-    for (const Case& c : {Case{"frames.mp4", 128, 64}, Case{"odd.mov", 129, 65}, Case{"frames.mkv", 128, 64}}) {
+    for (const Case& c :
+         {Case{"frames.mp4", 128, 64}, Case{"odd.mov", 129, 65}, Case{"frames.mkv", 128, 64}}) {
         SCOPED_TRACE(c.file);
         const std::string path = folder + "/" + c.file;
         ofTestLogCapture log;

@@ -44,7 +44,8 @@ struct Job {
 
 std::string temporaryPathFor(const std::string& path) {
     const std::filesystem::path target(path);
-    return (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part"))
+    return (target.parent_path() /
+            ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part"))
         .string();
 }
 
@@ -268,8 +269,8 @@ private:
         }
         if (job.rate != audio->sample_rate || job.audioChannels != audio->ch_layout.nb_channels) {
             error = "the audio changed from " + std::to_string(audio->sample_rate) + " Hz, " +
-                    std::to_string(audio->ch_layout.nb_channels) + " channel(s) to " + std::to_string(job.rate) +
-                    " Hz, " + std::to_string(job.audioChannels);
+                    std::to_string(audio->ch_layout.nb_channels) + " channel(s) to " +
+                    std::to_string(job.rate) + " Hz, " + std::to_string(job.audioChannels);
             return false;
         }
         pending.insert(pending.end(), job.samples.begin(), job.samples.end());
@@ -352,7 +353,8 @@ private:
     bool encode(AVCodecContext* codec, const AVFrame* frame, AVStream* stream, std::string& error) {
         int result = avcodec_send_frame(codec, frame);
         if (result < 0) {
-            error = std::string("the ") + codec->codec->name + " encoder failed (" + libavErrorText(result) + ")";
+            error =
+                std::string("the ") + codec->codec->name + " encoder failed (" + libavErrorText(result) + ")";
             return false;
         }
         while ((result = avcodec_receive_packet(codec, packet)) == 0) {
@@ -369,7 +371,8 @@ private:
             }
         }
         if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
-            error = std::string("the ") + codec->codec->name + " encoder failed (" + libavErrorText(result) + ")";
+            error =
+                std::string("the ") + codec->codec->name + " encoder failed (" + libavErrorText(result) + ")";
             return false;
         }
         return true;
@@ -499,7 +502,8 @@ bool ofVideoWriter::open(const std::string& path, int w, int h, float fps) {
         return false;
     }
     if (!(fps > 0.f && fps <= 1000.f)) {
-        ofLogError(moduleName) << "open(): \"" << resolved << "\": bad frame rate " << fps << " (above 0, up to 1000)";
+        ofLogError(moduleName) << "open(): \"" << resolved << "\": bad frame rate " << fps
+                               << " (above 0, up to 1000)";
         return false;
     }
     std::error_code ec;
@@ -529,7 +533,8 @@ bool ofVideoWriter::reportFailure(const char* operation) {
     if (!encoder->hasFailed(error)) {
         return false;
     }
-    ofLogError(moduleName) << operation << "(): \"" << target << "\": " << error << "; the movie is not written";
+    ofLogError(moduleName) << operation << "(): \"" << target << "\": " << error
+                           << "; the movie is not written";
     encoder->abandon();
     encoder.reset();
     std::error_code ec;
@@ -544,9 +549,10 @@ bool ofVideoWriter::addFrame(const ofPixels& pixels) {
     }
     if (pixels.getWidth() != width || pixels.getHeight() != height ||
         (pixels.getNumChannels() != 3 && pixels.getNumChannels() != 4)) {
-        ofLogError(moduleName) << "addFrame(): \"" << target << "\": a frame of " << pixels.getWidth() << " x "
-                               << pixels.getHeight() << " x " << pixels.getNumChannels() << " channel(s); "
-                               << width << " x " << height << " RGB or RGBA wanted, frame left out";
+        ofLogError(moduleName) << "addFrame(): \"" << target << "\": a frame of " << pixels.getWidth()
+                               << " x " << pixels.getHeight() << " x " << pixels.getNumChannels()
+                               << " channel(s); " << width << " x " << height
+                               << " RGB or RGBA wanted, frame left out";
         return false;
     }
     if (reportFailure("addFrame")) {
@@ -624,7 +630,8 @@ bool ofVideoWriter::close() {
     if (ec) {
         const std::string reason = ec.message();
         std::filesystem::remove(temporary, ec);
-        ofLogError(moduleName) << "close(): \"" << target << "\": could not give the movie its name: " << reason;
+        ofLogError(moduleName) << "close(): \"" << target
+                               << "\": could not give the movie its name: " << reason;
         return false;
     }
     if (!warning.empty()) {
