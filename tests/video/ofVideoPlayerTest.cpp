@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/mem.h>
 }
+
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -377,6 +380,29 @@ TEST_F(ofVideoPlayerTest, HugePictureIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_NE(message.find("the picture of 10000 x 10000 is refused"), std::string::npos) << message;
     av_max_alloc(INT_MAX);
     ofSetMaxPixelBytes(0);
+}
+
+// Found by fuzzing: a stream's colour fields reach the frame unchecked.
+TEST_F(ofVideoPlayerTest, FrameWithColourFieldsOutsideTheirRangeConverts) {
+    AVFrame* frame = av_frame_alloc();
+    frame->format = 0; // yuv420p
+    frame->width = 16;
+    frame->height = 8;
+    ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        std::memset(frame->data[plane], plane == 0 ? 200 : 128, static_cast<std::size_t>(frame->linesize[plane]) * 8);
+    }
+    const int outside = 255;
+    std::memcpy(&frame->colorspace, &outside, sizeof outside);
+    std::memcpy(&frame->color_range, &outside, sizeof outside);
+    of::priv::FrameConverter converter;
+    ofPixels pixels;
+    std::string error;
+    EXPECT_TRUE(converter.convert(frame, pixels, error)) << error;
+    EXPECT_EQ(pixels.getWidth(), 16);
+    // Limited-range grey 200 is light grey in RGB.
+    EXPECT_NEAR(pixels[0], 215, 4);
+    av_frame_free(&frame);
 }
 
 TEST_F(ofVideoPlayerTest, ClosingWhilePlayingEndsTheWorker) {

@@ -22,6 +22,15 @@ std::atomic<std::uint64_t> frameCopies{0};
 
 constexpr int kIoBufferSize = 1 << 15;
 
+// NOTE: decoders copy a stream's colour fields into the frame's enums unchecked, so they may hold
+// values outside the enum (loading those as the enum is undefined): read as the int beneath.
+template <typename E> int rawValue(const E& field) {
+    static_assert(sizeof(E) == sizeof(int), "an int-sized enum");
+    int value = 0;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+}
+
 } // namespace
 
 // NOTE: libav prints its own complaints about damaged streams and its encoders' statistics to
@@ -517,9 +526,9 @@ bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string
             return false;
         }
     }
-    const bool fullRange = frame->color_range == AVCOL_RANGE_JPEG || source == AV_PIX_FMT_YUVJ420P ||
+    const bool fullRange = rawValue(frame->color_range) == AVCOL_RANGE_JPEG || source == AV_PIX_FMT_YUVJ420P ||
                            source == AV_PIX_FMT_YUVJ422P || source == AV_PIX_FMT_YUVJ444P;
-    const int space = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    const int space = rawValue(frame->colorspace) == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     sws_setColorspaceDetails(context, sws_getCoefficients(space), fullRange ? 1 : 0,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     std::uint8_t* destination[4] = {pixels.getData(), nullptr, nullptr, nullptr};
