@@ -154,8 +154,8 @@ TEST(ofMovieCaptureExitTest, RecordingCutOffBySignalOrEscapeLeavesAMovieThatPlay
         ofTestFolder folder;
         const std::string path = folder / "cut.mp4";
         e2e::Child child(CAPTURE_PROBE_PATH, {"movie", path});
-        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::countLines(child.out(), "drawn") >= 15 || !child.running(); },
-                                   120));
+        ASSERT_TRUE(e2e::waitUntil(
+            [&] { return e2e::countLines(child.out(), "drawn") >= 15 || !child.running(); }, 120));
         ASSERT_TRUE(child.running()) << child.err();
         if (std::string(how) == "Escape") {
             e2e::X x;

@@ -8,6 +8,7 @@
 #include "ofGraphics.h"
 #include "ofTestLogChannel.h"
 #include "ofTestMovies.h"
+#include "ofVideoGrabber.h"
 #include "ofVideoPlayer.h"
 
 namespace {
@@ -63,6 +64,35 @@ TEST_P(ofVideoPlayerGLTest, DrawsTheFrameShownAtItsSizeAndScaled) {
         EXPECT_NEAR(colour[2], ofTestMovies::blue, 12);
         EXPECT_EQ(readPixel(10 + ofTestMovies::width + 2, 30), (ofTestPixel{0, 0, 255, 255}));
     }
+    EXPECT_TRUE(log.empty()) << log.lines().front();
+}
+
+} // namespace
+
+namespace {
+
+class ofVideoGrabberGLTest : public ofGLBackEndTest {};
+
+OF_INSTANTIATE_BACK_ENDS(ofVideoGrabberGLTest);
+
+TEST_P(ofVideoGrabberGLTest, DrawsTheNewestFrameOfTheSyntheticSource) {
+    ofTestLogCapture log;
+    ofVideoGrabber grabber;
+    grabber.setInputSource("lavfi", "color=c=0xcc6633:size=64x48:rate=30");
+    ASSERT_TRUE(grabber.setup(80, 60));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!grabber.isFrameNew() && std::chrono::steady_clock::now() < until) {
+        grabber.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(grabber.getTexture().isAllocated());
+    ofBackground(0, 0, 0);
+    ofSetColor(255);
+    grabber.draw(30, 40);
+    EXPECT_NEAR(readPixel(70, 70)[0], 0xcc, 6);
+    EXPECT_NEAR(readPixel(70, 70)[1], 0x66, 6);
+    EXPECT_NEAR(readPixel(70, 70)[2], 0x33, 6);
+    EXPECT_EQ(readPixel(30 + 82, 70), (ofTestPixel{0, 0, 0, 255}));
     EXPECT_TRUE(log.empty()) << log.lines().front();
 }
 

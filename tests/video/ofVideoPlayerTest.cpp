@@ -390,7 +390,8 @@ TEST_F(ofVideoPlayerTest, FrameWithColourFieldsOutsideTheirRangeConverts) {
     frame->height = 8;
     ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
     for (int plane = 0; plane < 3; ++plane) {
-        std::memset(frame->data[plane], plane == 0 ? 200 : 128, static_cast<std::size_t>(frame->linesize[plane]) * 8);
+        std::memset(frame->data[plane], plane == 0 ? 200 : 128,
+                    static_cast<std::size_t>(frame->linesize[plane]) * 8);
     }
     const int outside = 255;
     std::memcpy(&frame->colorspace, &outside, sizeof outside);

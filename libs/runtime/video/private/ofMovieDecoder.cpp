@@ -503,9 +503,14 @@ FrameConverter::~FrameConverter() {
     sws_freeContext(context);
 }
 
-bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string& error) {
-    const int width = frame->width;
-    const int height = frame->height;
+bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string& error, int toWidth,
+                             int toHeight) {
+    if (frame->width <= 0 || frame->height <= 0) {
+        error = "a frame of " + std::to_string(frame->width) + " x " + std::to_string(frame->height);
+        return false;
+    }
+    const int width = toWidth > 0 ? toWidth : frame->width;
+    const int height = toHeight > 0 ? toHeight : frame->height;
     const std::string problem = pixelSizeProblem(width, height, 3, 1);
     if (!problem.empty()) {
         error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -513,8 +518,8 @@ bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string
         return false;
     }
     const auto source = static_cast<AVPixelFormat>(frame->format);
-    context = sws_getCachedContext(context, width, height, source, width, height, AV_PIX_FMT_RGB24,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+    context = sws_getCachedContext(context, frame->width, frame->height, source, width, height,
+                                   AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!context) {
         const char* name = av_get_pix_fmt_name(source);
         error = std::string("no conversion from its pixel format ") + (name ? name : "(unknown)");
@@ -526,14 +531,15 @@ bool FrameConverter::convert(const AVFrame* frame, ofPixels& pixels, std::string
             return false;
         }
     }
-    const bool fullRange = rawValue(frame->color_range) == AVCOL_RANGE_JPEG || source == AV_PIX_FMT_YUVJ420P ||
-                           source == AV_PIX_FMT_YUVJ422P || source == AV_PIX_FMT_YUVJ444P;
+    const bool fullRange = rawValue(frame->color_range) == AVCOL_RANGE_JPEG ||
+                           source == AV_PIX_FMT_YUVJ420P || source == AV_PIX_FMT_YUVJ422P ||
+                           source == AV_PIX_FMT_YUVJ444P;
     const int space = rawValue(frame->colorspace) == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     sws_setColorspaceDetails(context, sws_getCoefficients(space), fullRange ? 1 : 0,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     std::uint8_t* destination[4] = {pixels.getData(), nullptr, nullptr, nullptr};
     int stride[4] = {width * 3, 0, 0, 0};
-    sws_scale(context, frame->data, frame->linesize, 0, height, destination, stride);
+    sws_scale(context, frame->data, frame->linesize, 0, frame->height, destination, stride);
     frameCopies.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

@@ -136,8 +136,9 @@ public:
     FrameConverter& operator=(const FrameConverter&) = delete;
 
     // False with the reason when the frame is above the pixel limit or cannot be converted;
-    // the pixels are then left as they were.
-    bool convert(const AVFrame* frame, ofPixels& pixels, std::string& error);
+    // the pixels are then left as they were. A size > 0 scales the frame to it.
+    bool convert(const AVFrame* frame, ofPixels& pixels, std::string& error, int toWidth = 0,
+                 int toHeight = 0);
 
 private:
     SwsContext* context = nullptr;
