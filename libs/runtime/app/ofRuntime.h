@@ -71,8 +71,16 @@
 #include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
-// Saving frames and image sequences
+// Saving frames, image sequences and movies of the window
 #include "ofScreenCapture.h"
+
+// Sound buffers (what sound callbacks and the movie writer take)
+#include "ofSoundBuffer.h"
+
+// Video: movies played and written, cameras
+#include "ofVideoGrabber.h"
+#include "ofVideoPlayer.h"
+#include "ofVideoWriter.h"
 
 // Text
 #include "ofBitmapFontMetrics.h"

@@ -69,7 +69,8 @@ public:
         format->interrupt_callback.opaque = this;
         AVDictionary* options = nullptr;
         if (formatName == kCameraFormat) {
-            av_dict_set(&options, "video_size", (std::to_string(width) + "x" + std::to_string(height)).c_str(), 0);
+            av_dict_set(&options, "video_size",
+                        (std::to_string(width) + "x" + std::to_string(height)).c_str(), 0);
             if (fps > 0) {
                 av_dict_set(&options, "framerate", std::to_string(fps).c_str(), 0);
             }
@@ -94,7 +95,8 @@ public:
             return false;
         }
         const AVCodecParameters* parameters = format->streams[stream]->codecpar;
-        const std::string problem = pixelSizeProblem(std::max(parameters->width, 1), std::max(parameters->height, 1), 3, 1);
+        const std::string problem =
+            pixelSizeProblem(std::max(parameters->width, 1), std::max(parameters->height, 1), 3, 1);
         if (!problem.empty()) {
             error = "its pictures of " + std::to_string(parameters->width) + " x " +
                     std::to_string(parameters->height) + " are refused: " + problem;
@@ -105,10 +107,12 @@ public:
             error = "out of memory";
             return false;
         }
-        codec->max_pixels = static_cast<std::int64_t>(std::min<std::size_t>(ofGetMaxPixelBytes() / 3, INT_MAX));
+        codec->max_pixels =
+            static_cast<std::int64_t>(std::min<std::size_t>(ofGetMaxPixelBytes() / 3, INT_MAX));
         result = avcodec_open2(codec, decoder, nullptr);
         if (result < 0) {
-            error = std::string("could not open its ") + decoder->name + " decoder (" + libavErrorText(result) + ")";
+            error = std::string("could not open its ") + decoder->name + " decoder (" +
+                    libavErrorText(result) + ")";
             return false;
         }
         worker = std::thread([this] { run(); });
@@ -139,7 +143,8 @@ private:
             if (read < 0) {
                 if (!stop) {
                     std::lock_guard<std::mutex> lock(mutex);
-                    failure = read == AVERROR_EOF ? "the input ended" : "reading failed (" + libavErrorText(read) + ")";
+                    failure = read == AVERROR_EOF ? "the input ended"
+                                                  : "reading failed (" + libavErrorText(read) + ")";
                 }
                 break;
             }
@@ -151,8 +156,8 @@ private:
                         }
                         const auto due =
                             start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<double>((frame->best_effort_timestamp - firstPts) *
-                                                                      timeBase));
+                                        std::chrono::duration<double>(
+                                            (frame->best_effort_timestamp - firstPts) * timeBase));
                         while (!stop && std::chrono::steady_clock::now() < due) {
                             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                                 due - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
