@@ -16,22 +16,24 @@ class VideoExampleTest : public example::ExampleTest {
 protected:
     // The frame number the drawn movie's strip shows, -1 when unclear.
     static int shownFrame(const e2e::Image& img) {
-        return clip::frameNumberOf(img.at(static_cast<int>(ofApp::movieX), static_cast<int>(ofApp::picturesY)), 3,
-                                   img.width * 3);
+        return clip::frameNumberOf(
+            img.at(static_cast<int>(ofApp::movieX), static_cast<int>(ofApp::picturesY)), 3, img.width * 3);
     }
 };
 
 std::string probe(const std::string& path) {
     std::string output;
-    FILE* pipe = popen((std::string(OF_TEST_FFPROBE) +
-                        " -v error -count_frames -select_streams v:0 -show_entries stream=width,height,nb_read_frames"
-                        " -of csv=p=0 '" +
-                        path + "'")
-                           .c_str(),
-                       "r");
+    FILE* pipe =
+        popen((std::string(OF_TEST_FFPROBE) +
+               " -v error -count_frames -select_streams v:0 -show_entries stream=width,height,nb_read_frames"
+               " -of csv=p=0 '" +
+               path + "'")
+                  .c_str(),
+              "r");
     char buffer[256];
     std::size_t n = 0;
-    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
     if (pipe) pclose(pipe);
     return output;
 }
@@ -45,8 +47,9 @@ TEST_P(VideoExampleTest, PlaysTheClipAsAMosaicScrubsAndRecordsItself) {
     const int mx = static_cast<int>(ofApp::movieX);
     const int my = static_cast<int>(ofApp::picturesY);
     // Drawn: the background is up (an empty window's black strip would read as frame 0).
-    const e2e::Image img = grabWhen(
-        [&](const e2e::Image& i) { return example::sameColor(i, 340, 150, ofColor(24)) && shownFrame(i) >= 0; });
+    const e2e::Image img = grabWhen([&](const e2e::Image& i) {
+        return example::sameColor(i, 340, 150, ofColor(24)) && shownFrame(i) >= 0;
+    });
     ASSERT_EQ(img.width, 680);
     const int n = shownFrame(img);
     ASSERT_GE(n, 0);
@@ -61,7 +64,8 @@ TEST_P(VideoExampleTest, PlaysTheClipAsAMosaicScrubsAndRecordsItself) {
         for (int x = 0; x < clip::width; ++x) {
             for (int c = 0; c < 3; ++c) {
                 drawn[drawn.getPixelIndex(x, y) + c] = img.at(mx + x, my + y)[c];
-                difference += std::abs(drawn[drawn.getPixelIndex(x, y) + c] - expected[expected.getPixelIndex(x, y) + c]);
+                difference += std::abs(drawn[drawn.getPixelIndex(x, y) + c] -
+                                       expected[expected.getPixelIndex(x, y) + c]);
             }
         }
     }
@@ -82,7 +86,9 @@ TEST_P(VideoExampleTest, PlaysTheClipAsAMosaicScrubsAndRecordsItself) {
     EXPECT_TRUE(example::colorAt(img, 100, my + clip::height + 5, ofColor(24)));
 
     // It plays on: another frame shows.
-    EXPECT_GE(shownFrame(grabWhen([&](const e2e::Image& i) { return shownFrame(i) >= 0 && shownFrame(i) != n; })), 0);
+    EXPECT_GE(
+        shownFrame(grabWhen([&](const e2e::Image& i) { return shownFrame(i) >= 0 && shownFrame(i) != n; })),
+        0);
 
     // Its first frames are recorded: the movie is there, finished, once they are drawn.
     ASSERT_TRUE(e2e::waitUntil([&] { return std::filesystem::exists(recording); }, 120));

@@ -7,7 +7,9 @@ extern "C" {
 
 #include <cstring>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -423,6 +425,65 @@ TEST_F(ofVideoPlayerTest, ClosingWhilePlayingEndsTheWorker) {
     EXPECT_FALSE(player.isLoaded());
     EXPECT_TRUE(player.load(shortMovie()));
     EXPECT_EQ(player.getTotalNumFrames(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// A click in the sound at frame 15's time is heard with frame 15, give or take one frame.
+TEST_F(ofVideoPlayerTest, AudioComesWithThePictureWithinOneFrame) {
+    const std::string path = folder + "/click.mp4";
+    const int rate = 48000;
+    const std::string clickRaw = folder + "/click.f32";
+    {
+        std::vector<float> samples(static_cast<std::size_t>(rate) * 2, 0.f);
+        // 15 frames at 25 a second: 0.6 s; a 20 ms burst of 1 kHz there.
+        for (int i = 0; i < 960; ++i) {
+            samples[static_cast<std::size_t>(rate * 0.6) + i] =
+                0.9f * static_cast<float>(std::sin(i * 2 * M_PI * 1000 / rate));
+        }
+        std::ofstream(clickRaw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(samples.data()),
+                   static_cast<std::streamsize>(samples.size() * 4));
+    }
+    ASSERT_TRUE(ofTestMovies::makeMovie(
+        path, 40, kFps,
+        "-f f32le -ar 48000 -ac 1 -i '" + clickRaw +
+            "' -c:v libx264 -preset ultrafast -crf 12 -g 10 -pix_fmt yuv420p -c:a aac "
+            "-shortest"));
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.load(path));
+    ASSERT_EQ(player.getAudioSampleRate(), rate);
+    ASSERT_EQ(player.getAudioChannels(), 1);
+    ASSERT_TRUE(updateUntilNew(player));
+    player.setVolume(0.5f);
+    player.play();
+    // One frame period of sound after each frame shown, as an output pulls it.
+    ofSoundBuffer buffer(rate / kFps, 1, rate);
+    int heardAt = -1;
+    float loudest = 0;
+    for (int n = 1; n < 30; ++n) {
+        ASSERT_EQ(step(player), n);
+        ASSERT_TRUE(player.getAudio(buffer));
+        for (float v : buffer.getBuffer()) {
+            if (std::fabs(v) > 0.2f && heardAt < 0) heardAt = n;
+            loudest = std::max(loudest, std::fabs(v));
+        }
+    }
+    EXPECT_NEAR(heardAt, 15, 1);
+    // At half the volume.
+    EXPECT_NEAR(loudest, 0.45f, 0.15f);
+    // Paused: silence.
+    player.setPaused(true);
+    ASSERT_TRUE(player.getAudio(buffer));
+    EXPECT_EQ(*std::max_element(buffer.getBuffer().begin(), buffer.getBuffer().end()), 0.f);
+    // A buffer of another rate is refused once, with a warning.
+    ofTestLogCapture log;
+    ofSoundBuffer other(100, 2, 44100);
+    EXPECT_FALSE(player.getAudio(other));
+    EXPECT_FALSE(player.getAudio(other));
+    EXPECT_EQ(log.size(), 1u);
 }
 
 } // namespace

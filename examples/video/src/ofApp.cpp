@@ -65,7 +65,8 @@ void ofApp::draw() {
 }
 
 void ofApp::scrub(int x) {
-    movie.setFrame(frameAt(static_cast<float>(x), static_cast<float>(ofGetWidth()), movie.getTotalNumFrames()));
+    movie.setFrame(
+        frameAt(static_cast<float>(x), static_cast<float>(ofGetWidth()), movie.getTotalNumFrames()));
 }
 
 void ofApp::mousePressed(int x, int, int) {

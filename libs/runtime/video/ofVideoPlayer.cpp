@@ -56,7 +56,10 @@ bool ofVideoPlayer::load(const std::string& path) {
         ofLogError(moduleName) << "load(): \"" << resolved << "\": " << error;
         return false;
     }
-    playback = std::move(opened);
+    {
+        std::lock_guard<std::mutex> lock(audioAccess);
+        playback = std::move(opened);
+    }
     shownGeneration = playback->generation();
     shownSeq = -1;
     shownFrame = -1;
@@ -66,7 +69,11 @@ bool ofVideoPlayer::load(const std::string& path) {
 }
 
 void ofVideoPlayer::close() {
-    playback.reset();
+    audioLive = false;
+    {
+        std::lock_guard<std::mutex> lock(audioAccess);
+        playback.reset();
+    }
     pixels.clear();
     texture.clear();
     textureStale = frameNew = playing = paused = false;
@@ -104,17 +111,20 @@ void ofVideoPlayer::play() {
     rebaseClock();
     playing = true;
     paused = false;
+    publishAudioClock();
 }
 
 void ofVideoPlayer::stop() {
     rebaseClock();
     playing = false;
     paused = false;
+    publishAudioClock();
 }
 
 void ofVideoPlayer::setPaused(bool pause) {
     rebaseClock();
     paused = pause;
+    publishAudioClock();
 }
 
 void ofVideoPlayer::update() {
@@ -139,6 +149,49 @@ void ofVideoPlayer::update() {
         }
     }
     syncTexture();
+    publishAudioClock();
+}
+
+void ofVideoPlayer::publishAudioClock() {
+    const bool live = playback && playing && !paused && speed == 1.f && shownFrame >= 0 &&
+                      playback->info().audioChannels > 0;
+    if (live) {
+        // The shown frame's time, and how far the clock is into it (up to one frame).
+        const double fps = playback->info().fps;
+        const double into = std::clamp(clockSeq() - static_cast<double>(shownSeq), 0.0, 1.0);
+        pictureSeconds = (shownFrame + into) / fps;
+        playback->dropAudioBefore(pictureSeconds - 1.0);
+    }
+    audioLive = live;
+}
+
+bool ofVideoPlayer::getAudio(ofSoundBuffer& buffer) {
+    std::fill(buffer.getBuffer().begin(), buffer.getBuffer().end(), 0.f);
+    std::lock_guard<std::mutex> lock(audioAccess);
+    if (!playback || playback->info().audioChannels <= 0) {
+        return true;
+    }
+    const of::priv::MovieInfo& info = playback->info();
+    if (buffer.getSampleRate() != info.audioRate || buffer.getNumChannels() != info.audioChannels) {
+        if (!audioFormatWarned) {
+            audioFormatWarned = true;
+            ofLogWarning(moduleName) << "getAudio(): a buffer of " << buffer.getSampleRate() << " Hz, "
+                                     << buffer.getNumChannels() << " channel(s); the track is "
+                                     << info.audioRate << " Hz, " << info.audioChannels << " channel(s)";
+        }
+        return false;
+    }
+    if (!audioLive) {
+        return true;
+    }
+    // Within one video frame of the picture; further off (a seek, a late start) it catches up.
+    const double picture = pictureSeconds;
+    if (std::fabs(audioCursor - picture) > 1.0 / info.fps) {
+        audioCursor = picture;
+    }
+    playback->readAudio(audioCursor, buffer.getBuffer().data(), buffer.getNumFrames(), volume);
+    audioCursor += static_cast<double>(buffer.getNumFrames()) / info.audioRate;
+    return true;
 }
 
 void ofVideoPlayer::syncTexture() {
@@ -206,6 +259,7 @@ bool ofVideoPlayer::showFrame(int frame) {
             seqAtAnchor = static_cast<double>(first.seq);
             anchorMicros = ofGetElapsedTimeMicros();
             syncTexture();
+            publishAudioClock();
             return true;
         }
         // Beyond where the file really ends: its last frame, now that it is known.
@@ -265,6 +319,7 @@ void ofVideoPlayer::setSpeed(float newSpeed) {
     if (turned && playback) {
         replanFromShown();
     }
+    publishAudioClock();
 }
 
 void ofVideoPlayer::setLoopState(ofLoopType state) {
@@ -327,6 +382,7 @@ void ofVideoPlayer::setVolume(float newVolume) {
         ofLogWarning(moduleName) << "setVolume(): volume " << newVolume << " is not a number, ignored";
         return;
     }
+    std::lock_guard<std::mutex> lock(audioAccess);
     volume = std::clamp(newVolume, 0.f, 1.f);
 }
 

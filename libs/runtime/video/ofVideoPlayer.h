@@ -12,10 +12,13 @@
 // decoder for, or claims a picture larger than the pixel limit (ofSetMaxPixelBytes) gets one
 // error and isLoaded() false. A truncated file plays the frames it has up to the cut.
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ofPixels.h"
+#include "ofSoundBuffer.h"
 #include "ofTexture.h"
 
 enum ofLoopType : int {
@@ -104,10 +107,15 @@ public:
     bool isPlaying() const { return playing; }
     bool isPaused() const { return paused; }
 
-    // The movie's audio track as the player plays it: interleaved samples at the track's rate
-    // and channel count, in step with the picture (silence while paused or with no track).
+    // The movie's audio track, 0 without one.
     int getAudioSampleRate() const;
     int getAudioChannels() const;
+    // The audio that goes with the picture now, for a sound output to pull (any thread): fills
+    // the buffer's frames with the track's samples at the volume set, kept within one video
+    // frame of the frame shown. Silence while not playing, paused, at a speed other than 1 or
+    // without a track. False, with one warning, when the buffer's rate or channels are not the
+    // track's (converting them is the output's part).
+    bool getAudio(ofSoundBuffer& buffer);
 
 private:
     void syncTexture();
@@ -134,4 +142,11 @@ private:
     // The playing clock: the plan's place at the anchor time, in frames.
     double seqAtAnchor = 0;
     unsigned long long anchorMicros = 0;
+    // For the sound side: the picture's movie time while audio is live, and where its reading is.
+    std::mutex audioAccess;
+    std::atomic<double> pictureSeconds{0};
+    std::atomic<bool> audioLive{false};
+    double audioCursor = 0;
+    bool audioFormatWarned = false;
+    void publishAudioClock();
 };

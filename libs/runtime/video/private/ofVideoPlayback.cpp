@@ -4,7 +4,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +39,7 @@ VideoPlayback::~VideoPlayback() {
 
 bool VideoPlayback::open(const std::string& path, PlanLoop startLoop, std::string& error) {
     decoder.setStopFlag(&quit);
+    decoder.setKeepAudio(true);
     if (!decoder.openFile(path, error)) {
         return false;
     }
@@ -58,6 +61,10 @@ unsigned long long VideoPlayback::plan(int first, int planDirection, PlanLoop pl
     queue.clear();
     planFinished = false;
     finishedSeq = -1;
+    {
+        std::lock_guard<std::mutex> audioLock(audioMutex);
+        audio.clear();
+    }
     wake.notify_all();
     return currentGeneration;
 }
@@ -129,6 +136,18 @@ void VideoPlayback::run() {
         PlanFrame frame;
         const bool produced = produce(frame);
         const int total = decoder.info().totalFrames;
+        std::vector<float>& decodedAudio = decoder.audio();
+        if (!decodedAudio.empty()) {
+            // Backwards there is no sound to play.
+            if (direction > 0 && movie.audioChannels > 0) {
+                AudioChunk chunk;
+                chunk.start = decoder.audioStart();
+                chunk.samples.swap(decodedAudio);
+                std::lock_guard<std::mutex> audioLock(audioMutex);
+                audio.push_back(std::move(chunk));
+            }
+            decodedAudio.clear();
+        }
         lock.lock();
         knownTotal = total;
         if (planPending || generationWorked != currentGeneration) {
@@ -143,6 +162,51 @@ void VideoPlayback::run() {
         }
         ready.notify_all();
     }
+}
+
+void VideoPlayback::readAudio(double seconds, float* out, std::size_t frames, float gain) {
+    const int channels = std::max(movie.audioChannels, 1);
+    const double rate = std::max(movie.audioRate, 1);
+    std::fill(out, out + frames * static_cast<std::size_t>(channels), 0.f);
+    std::lock_guard<std::mutex> lock(audioMutex);
+    for (const AudioChunk& chunk : audio) {
+        const std::size_t chunkFrames = chunk.samples.size() / static_cast<std::size_t>(channels);
+        // Where the chunk lies against the frames asked for, in frames of the track.
+        const long long offset = std::llround((chunk.start - seconds) * rate);
+        for (std::size_t i = 0; i < chunkFrames; ++i) {
+            const long long at = offset + static_cast<long long>(i);
+            if (at < 0) {
+                continue;
+            }
+            if (at >= static_cast<long long>(frames)) {
+                break;
+            }
+            for (int c = 0; c < channels; ++c) {
+                out[static_cast<std::size_t>(at) * channels + c] = chunk.samples[i * channels + c] * gain;
+            }
+        }
+    }
+    dropAudioOutside(seconds + static_cast<double>(frames) / rate);
+}
+
+void VideoPlayback::dropAudioOutside(double seconds) {
+    const int channels = std::max(movie.audioChannels, 1);
+    const double rate = std::max(movie.audioRate, 1);
+    // Played, or so far ahead that it is from before a loop went round: the worker decodes a
+    // few frames ahead, and files interleave their audio within a second or two.
+    audio.erase(std::remove_if(audio.begin(), audio.end(),
+                               [&](const AudioChunk& chunk) {
+                                   const double end =
+                                       chunk.start +
+                                       static_cast<double>(chunk.samples.size() / channels) / rate;
+                                   return end <= seconds || chunk.start > seconds + 3.0;
+                               }),
+                audio.end());
+}
+
+void VideoPlayback::dropAudioBefore(double seconds) {
+    std::lock_guard<std::mutex> lock(audioMutex);
+    dropAudioOutside(seconds);
 }
 
 bool VideoPlayback::produce(PlanFrame& out) {

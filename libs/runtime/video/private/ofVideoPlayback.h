@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ofMovieDecoder.h"
 
@@ -59,11 +60,20 @@ public:
     bool finished(long long& lastSeq) const;
     int totalFrames() const;
 
+    // Audio of forward plans, in movie time: the worker appends what it decoded with the
+    // frames; `read` takes `frames` frames from `seconds` on (silence where there is none) and
+    // drops what lies before. Any thread.
+    void readAudio(double seconds, float* out, std::size_t frames, float gain);
+    // Drops audio ending before `seconds`: nobody read it.
+    void dropAudioBefore(double seconds);
+
 private:
     void run();
     bool produce(PlanFrame& out);
     bool produceForward(PlanFrame& out, int depth);
     bool produceBackward(PlanFrame& out, int depth);
+    // Under audioMutex.
+    void dropAudioOutside(double seconds);
 
     MovieDecoder decoder;
     MovieInfo movie;
@@ -85,6 +95,13 @@ private:
     bool planFinished = false;
     long long finishedSeq = -1;
     int knownTotal = 0;
+
+    struct AudioChunk {
+        double start = 0;
+        std::vector<float> samples;
+    };
+    mutable std::mutex audioMutex;
+    std::deque<AudioChunk> audio;
 
     // The worker's own.
     unsigned long long workGeneration = 0;

@@ -23,7 +23,8 @@ bool logNoVideo(const char* module, const char* operation, const std::string& wh
     static bool logged = false;
     if (!logged) {
         logged = true;
-        ofLogError(module) << operation << "(): \"" << what << "\": video is not available in the browser build";
+        ofLogError(module) << operation << "(): \"" << what
+                           << "\": video is not available in the browser build";
     }
     return false;
 }
@@ -92,6 +93,10 @@ int ofVideoPlayer::getAudioSampleRate() const {
 }
 int ofVideoPlayer::getAudioChannels() const {
     return 0;
+}
+bool ofVideoPlayer::getAudio(ofSoundBuffer& buffer) {
+    std::fill(buffer.getBuffer().begin(), buffer.getBuffer().end(), 0.f);
+    return true;
 }
 
 ofVideoWriter::ofVideoWriter() = default;
