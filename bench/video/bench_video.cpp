@@ -133,9 +133,9 @@ struct PlainDecoder {
         }
     }
     void convert() {
-        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
-                                   nullptr);
+        sws = sws_getCachedContext(sws, frame->width, frame->height,
+                                   static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
+                                   AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
         rgb.resize(static_cast<std::size_t>(frame->width) * frame->height * 3);
         std::uint8_t* dst[4] = {rgb.data()};
         int stride[4] = {frame->width * 3};
@@ -144,7 +144,8 @@ struct PlainDecoder {
     int indexOf() const {
         const double t = (frame->best_effort_timestamp - format->streams[stream]->start_time) *
                          av_q2d(format->streams[stream]->time_base);
-        return static_cast<int>(std::lround(t * av_q2d(av_guess_frame_rate(format, format->streams[stream], nullptr))));
+        return static_cast<int>(
+            std::lround(t * av_q2d(av_guess_frame_rate(format, format->streams[stream], nullptr))));
     }
 };
 
@@ -157,7 +158,8 @@ double libavDecode(const std::string& movie) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, d.codec->width, d.codec->height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, d.codec->width, d.codec->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const double start = now();
     int shown = 0;
@@ -173,10 +175,14 @@ double libavDecode(const std::string& movie) {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glBegin(GL_QUADS);
-        glTexCoord2f(0, 1); glVertex2f(-1, -1);
-        glTexCoord2f(1, 1); glVertex2f(1, -1);
-        glTexCoord2f(1, 0); glVertex2f(1, 1);
-        glTexCoord2f(0, 0); glVertex2f(-1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, -1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, -1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, 1);
         glEnd();
         glDisable(GL_TEXTURE_2D);
         glFinish();
@@ -191,7 +197,8 @@ std::vector<int> seekTargets(int frames) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> pick(0, frames - 1);
     std::vector<int> targets(seeks);
-    for (int& t : targets) t = pick(random);
+    for (int& t : targets)
+        t = pick(random);
     return targets;
 }
 
@@ -202,7 +209,8 @@ double runtimeSeekMs(const std::string& movie, int frames) {
     const double start = now();
     for (int target : seekTargets(frames)) {
         player.setFrame(target);
-        if (player.getCurrentFrame() != target) std::printf("runtime seek to %d gave %d\n", target, player.getCurrentFrame());
+        if (player.getCurrentFrame() != target)
+            std::printf("runtime seek to %d gave %d\n", target, player.getCurrentFrame());
     }
     return 1e3 * (now() - start) / seeks;
 }
@@ -233,7 +241,8 @@ ofPixels exportFrame(int n) {
         for (int x = 0; x < 1280; ++x) {
             row[x * 3] = static_cast<unsigned char>(x / 5 + n * 3);
             row[x * 3 + 1] = static_cast<unsigned char>(y / 3 + n);
-            row[x * 3 + 2] = static_cast<unsigned char>(((x - 640 - n * 6) * (x - 640 - n * 6) + (y - 360) * (y - 360)) >> 9);
+            row[x * 3 + 2] = static_cast<unsigned char>(
+                ((x - 640 - n * 6) * (x - 640 - n * 6) + (y - 360) * (y - 360)) >> 9);
         }
     }
     return p;
@@ -246,16 +255,18 @@ double runtimeExportFps(const std::vector<ofPixels>& frames) {
     writer.setQuality(crf);
     const double start = now();
     if (!writer.open(out, 1280, 720, 30)) return 0;
-    for (const ofPixels& f : frames) writer.addFrame(f);
+    for (const ofPixels& f : frames)
+        writer.addFrame(f);
     if (!writer.close()) return 0;
     return frames.size() / (now() - start);
 }
 
 double ffmpegExportFps(const std::string& raw, std::size_t count) {
-    const std::string command = std::string(OF_BENCH_FFMPEG) +
-                                " -nostdin -y -loglevel error -f rawvideo -pix_fmt rgb24 -s 1280x720 -r 30 -i '" + raw +
-                                "' -c:v libx264 -preset " + preset + " -crf " + std::to_string(crf) +
-                                " -pix_fmt yuv420p '" + folder + "/ffmpeg.mp4'";
+    const std::string command =
+        std::string(OF_BENCH_FFMPEG) +
+        " -nostdin -y -loglevel error -f rawvideo -pix_fmt rgb24 -s 1280x720 -r 30 -i '" + raw +
+        "' -c:v libx264 -preset " + preset + " -crf " + std::to_string(crf) + " -pix_fmt yuv420p '" + folder +
+        "/ffmpeg.mp4'";
     const double start = now();
     if (!run(command)) return 0;
     return count / (now() - start);
@@ -277,8 +288,10 @@ int main() {
     std::filesystem::create_directories(folder);
     const std::string movie = folder + "/1080p.mp4";
     // Six seconds of 1080p at 30 frames a second, a keyframe every 2 s as cameras and phones write.
-    if (!run(std::string(OF_BENCH_FFMPEG) + " -nostdin -y -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=30 -t 6 "
-             "-c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p '" + movie + "'")) {
+    if (!run(std::string(OF_BENCH_FFMPEG) +
+             " -nostdin -y -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=30 -t 6 "
+             "-c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p '" +
+             movie + "'")) {
         std::fprintf(stderr, "bench_video: ffmpeg could not make the test movie\n");
         return 1;
     }
@@ -309,7 +322,8 @@ int main() {
         std::ofstream out(raw, std::ios::binary);
         for (int n = 0; n < exportFrames; ++n) {
             frames.push_back(exportFrame(n));
-            out.write(reinterpret_cast<const char*>(frames.back().getData()), static_cast<std::streamsize>(frames.back().size()));
+            out.write(reinterpret_cast<const char*>(frames.back().getData()),
+                      static_cast<std::streamsize>(frames.back().size()));
         }
     }
     const double oursExport = best([&] { return runtimeExportFps(frames); }, true);
@@ -317,10 +331,10 @@ int main() {
     std::filesystem::remove_all(folder);
 
     std::printf("\n%-46s %12s %12s %8s\n", "", "runtime", "baseline", "ratio");
-    std::printf("%-46s %12.1f %12.1f %8.2f   (goal >= 0.9)\n", "1080p H.264 decoded and drawn, frames/s", oursFps,
-                plainFps, oursFps / plainFps);
-    std::printf("%-46s %12.1f %12.1f %8.2f   (goal >= 0.9)\n", "720p export, frames/s (ffmpeg command)", oursExport,
-                ffmpegExport, oursExport / ffmpegExport);
+    std::printf("%-46s %12.1f %12.1f %8.2f   (goal >= 0.9)\n", "1080p H.264 decoded and drawn, frames/s",
+                oursFps, plainFps, oursFps / plainFps);
+    std::printf("%-46s %12.1f %12.1f %8.2f   (goal >= 0.9)\n", "720p export, frames/s (ffmpeg command)",
+                oursExport, ffmpegExport, oursExport / ffmpegExport);
     std::printf("%-46s %12.2f %12.2f %8.2f\n", "seek to a random 1080p frame, ms", oursSeek, plainSeek,
                 oursSeek / plainSeek);
     std::printf("%-46s %12.2f\n", "copies of a frame, decoder to texture", copies);

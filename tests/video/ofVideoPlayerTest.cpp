@@ -83,27 +83,32 @@ TEST_F(ofVideoPlayerTest, PlaysEveryFrameInOrderInEachFormat) {
     struct Format {
         const char* file;
         const char* codec;
+        int fps;
     };
     const Format formats[] = {
-        {"h264.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -bf 2 -pix_fmt yuv420p"},
-        {"h264.mov", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -pix_fmt yuv420p"},
+        {"h264.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -bf 2 -pix_fmt yuv420p", kFps},
+        // A rate whose frame period is no whole number of microseconds or nanoseconds.
+        {"h264-30.mp4", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -bf 2 -pix_fmt yuv420p", 30},
+        {"h264.mov", "-c:v libx264 -preset ultrafast -crf 12 -g 8 -pix_fmt yuv420p", kFps},
         {"h265.mp4",
-         "-c:v libx265 -preset ultrafast -x265-params log-level=error:keyint=8 -crf 12 -pix_fmt yuv420p"},
-        {"vp8.webm", "-c:v libvpx -b:v 2M -g 8"},
-        {"vp9.webm", "-c:v libvpx-vp9 -b:v 2M -g 8 -deadline realtime"},
-        {"mpeg4.mkv", "-c:v mpeg4 -q:v 2 -g 8"},
+         "-c:v libx265 -preset ultrafast -x265-params log-level=error:keyint=8 -crf 12 -pix_fmt yuv420p",
+         kFps},
+        {"vp8.webm", "-c:v libvpx -b:v 2M -g 8", kFps},
+        {"vp9.webm", "-c:v libvpx-vp9 -b:v 2M -g 8 -deadline realtime", kFps},
+        {"mpeg4.mkv", "-c:v mpeg4 -q:v 2 -g 8", kFps},
     };
     for (const Format& format : formats) {
         SCOPED_TRACE(format.file);
+        of::priv::setFixedTimeStep(1000000000ULL / format.fps);
         const std::string path = folder + "/" + format.file;
-        ASSERT_TRUE(ofTestMovies::makeMovie(path, 12, kFps, format.codec));
+        ASSERT_TRUE(ofTestMovies::makeMovie(path, 12, format.fps, format.codec));
         ofTestLogCapture log;
         ofVideoPlayer player;
         ASSERT_TRUE(player.load(path));
         EXPECT_EQ(player.getWidth(), ofTestMovies::width);
         EXPECT_EQ(player.getHeight(), ofTestMovies::height);
         EXPECT_EQ(player.getTotalNumFrames(), 12);
-        EXPECT_NEAR(player.getDuration(), 12.0 / kFps, 0.05);
+        EXPECT_NEAR(player.getDuration(), 12.0 / format.fps, 0.05);
         player.setLoopState(OF_LOOP_NONE);
         ASSERT_TRUE(updateUntilNew(player));
         EXPECT_EQ(ofTestMovies::frameNumberOf(player.getPixels()), 0);

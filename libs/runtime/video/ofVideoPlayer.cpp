@@ -29,6 +29,14 @@ of::priv::PlanLoop planLoopOf(ofLoopType type) {
     }
 }
 
+// The runtime clock in nanoseconds: what the fixed time step of a recording steps exactly.
+unsigned long long clockNanos() {
+    unsigned long long seconds = 0;
+    unsigned long long nanoseconds = 0;
+    of::priv::getRuntimeTime(seconds, nanoseconds);
+    return seconds * of::priv::nanosPerSecond + nanoseconds;
+}
+
 bool isUrl(const std::string& path) {
     return path.find("://") != std::string::npos;
 }
@@ -64,7 +72,7 @@ bool ofVideoPlayer::load(const std::string& path) {
     shownSeq = -1;
     shownFrame = -1;
     seqAtAnchor = 0;
-    anchorMicros = ofGetElapsedTimeMicros();
+    anchorNanos = clockNanos();
     return true;
 }
 
@@ -89,7 +97,7 @@ double ofVideoPlayer::clockSeq() const {
     if (!playing || paused) {
         return seqAtAnchor;
     }
-    const double seconds = static_cast<double>(ofGetElapsedTimeMicros() - anchorMicros) * 1e-6;
+    const double seconds = static_cast<double>(clockNanos() - anchorNanos) * 1e-9;
     return seqAtAnchor + seconds * playback->info().fps * std::fabs(speed);
 }
 
@@ -97,7 +105,7 @@ void ofVideoPlayer::rebaseClock() {
     if (playback) {
         seqAtAnchor = clockSeq();
     }
-    anchorMicros = ofGetElapsedTimeMicros();
+    anchorNanos = clockNanos();
 }
 
 void ofVideoPlayer::play() {
@@ -132,7 +140,8 @@ void ofVideoPlayer::update() {
     if (!playback) {
         return;
     }
-    const long long due = static_cast<long long>(std::floor(clockSeq() + 1e-6));
+    // A fixed time step of a rate that does not divide a second lands a hair short of the frame.
+    const long long due = static_cast<long long>(std::floor(clockSeq() + 1e-4));
     of::priv::PlanFrame frame = playback->takeDue(due);
     const unsigned long long generation = playback->generation();
     if (frame.frame && !(generation == shownGeneration && frame.seq <= shownSeq)) {
@@ -257,7 +266,7 @@ bool ofVideoPlayer::showFrame(int frame) {
             frameNew = true;
             textureStale = true;
             seqAtAnchor = static_cast<double>(first.seq);
-            anchorMicros = ofGetElapsedTimeMicros();
+            anchorNanos = clockNanos();
             syncTexture();
             publishAudioClock();
             return true;

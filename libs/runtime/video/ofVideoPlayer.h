@@ -141,7 +141,7 @@ private:
     long long shownSeq = -1;
     // The playing clock: the plan's place at the anchor time, in frames.
     double seqAtAnchor = 0;
-    unsigned long long anchorMicros = 0;
+    unsigned long long anchorNanos = 0;
     // For the sound side: the picture's movie time while audio is live, and where its reading is.
     std::mutex audioAccess;
     std::atomic<double> pictureSeconds{0};
