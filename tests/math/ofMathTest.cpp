@@ -1,8 +1,10 @@
+#include "ofGlibcRandom.h"
 #include "ofMath.h"
 #include "ofTestLogChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -85,20 +87,35 @@ TEST(ofRandomTest, SameSeedRepeatsTheSequence) {
     EXPECT_EQ(ofRandom(-2.0f, 2.0f), b);
 }
 
-// The runtime's own generator draws what glibc's rand() draws, so desktop sketches keep
-// their pictures and the browser build, whose C library differs, draws the same ones.
-TEST(ofRandomTest, DrawsGlibcsSequenceForEverySeed) {
+// ofRandom is the C library's generator: the sketch's srand() steers it, its own rand()
+// calls take their turns in the same sequence, and ofSeedRandom(seed) is srand(seed).
+TEST(ofRandomTest, SharesTheCLibrarysGeneratorWithTheSketch) {
+    std::srand(42u);
+    const int before = std::rand();
+    const float drawn = ofRandom(0.0f, 100.0f);
+    const int after = std::rand();
+    const float drawnAgain = ofRandom(-1.0f, 1.0f);
+
+    std::srand(42u);
+    EXPECT_EQ(std::rand(), before);
+    EXPECT_EQ(of::priv::randomFromDraw(std::rand(), 0.0f, 100.0f), drawn);
+    EXPECT_EQ(std::rand(), after);
+    EXPECT_EQ(of::priv::randomFromDraw(std::rand(), -1.0f, 1.0f), drawnAgain);
+
+    ofSeedRandom(42u);
+    EXPECT_EQ(std::rand(), before);
+}
+
+// The browser build's rand() (math/web/) must draw what the desktop's does, so that one
+// seed gives one sketch on both.
+TEST(ofRandomTest, CarriedGeneratorDrawsTheDesktopSequenceForEverySeed) {
     for (unsigned seed : {0u, 1u, 7u, 1234u, 0x7FFFFFFFu, 0x80000001u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(seed);
-        ofSeedRandom(seed);
-        std::vector<float> runtime;
-        for (int i = 0; i < 1000; ++i) {
-            runtime.push_back(ofRandom(0.0f, 1.0f));
-        }
+        of::priv::ofGlibcRandom carried;
+        carried.seed(seed);
         std::srand(seed);
         for (int i = 0; i < 1000; ++i) {
-            ASSERT_EQ(runtime[static_cast<std::size_t>(i)], of::priv::randomFromDraw(std::rand(), 0.0f, 1.0f))
-                << "draw " << i;
+            ASSERT_EQ(carried.draw(), std::rand()) << "draw " << i;
         }
     }
 }
@@ -225,4 +242,60 @@ TEST(ofMathTest, LerpDistanceAndRange) {
     for (const auto& c : cases) {
         EXPECT_EQ(ofInRange(c.v, c.a, c.b), c.in) << c.v << " in " << c.a << ", " << c.b;
     }
+}
+
+TEST(ofRandomTest, UnitAndGaussianDrawsComeFromTheSeededGenerator) {
+    ofSeedRandom(1234);
+    std::vector<float> first;
+    for (int i = 0; i < 4; ++i) {
+        first.push_back(ofRandomf());
+        first.push_back(ofRandomuf());
+        first.push_back(ofRandomGaussian(5.f, 2.f));
+    }
+    ofSeedRandom(1234);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ofRandomf(), first[3 * i]);
+        EXPECT_EQ(ofRandomuf(), first[3 * i + 1]);
+        EXPECT_EQ(ofRandomGaussian(5.f, 2.f), first[3 * i + 2]);
+    }
+    // The same draws as ofRandom's: one seed steers all of them.
+    ofSeedRandom(99);
+    const float viaRandom = ofRandom(-1.f, 1.f);
+    ofSeedRandom(99);
+    EXPECT_EQ(ofRandomf(), viaRandom);
+
+    ofSeedRandom(7);
+    double sum = 0;
+    double squares = 0;
+    float lowest = 1;
+    float highest = -1;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const float u = ofRandomuf();
+        const float f = ofRandomf();
+        ASSERT_GE(u, 0.f);
+        ASSERT_LT(u, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LT(f, 1.f);
+        lowest = std::min(lowest, f);
+        highest = std::max(highest, f);
+        const float g = ofRandomGaussian(10.f, 3.f);
+        ASSERT_TRUE(std::isfinite(g));
+        sum += g;
+        squares += static_cast<double>(g) * g;
+    }
+    EXPECT_LT(lowest, -0.99f);
+    EXPECT_GT(highest, 0.99f);
+    const double mean = sum / n;
+    const double deviation = std::sqrt(squares / n - mean * mean);
+    EXPECT_NEAR(mean, 10.0, 0.1);
+    EXPECT_NEAR(deviation, 3.0, 0.1);
+}
+
+TEST(ofMathTest, AngleConstants) {
+    EXPECT_FLOAT_EQ(TWO_PI, 2 * PI);
+    EXPECT_FLOAT_EQ(HALF_PI, PI / 2);
+    EXPECT_FLOAT_EQ(180.f * DEG_TO_RAD, PI);
+    EXPECT_FLOAT_EQ(PI * RAD_TO_DEG, 180.f);
+    EXPECT_FLOAT_EQ(std::sin(HALF_PI), 1.f);
 }

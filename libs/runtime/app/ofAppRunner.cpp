@@ -16,6 +16,7 @@
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
 #include "ofTrueTypeFont.h"
+#include "ofURLFileLoader.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -163,7 +164,9 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
     return status;
 }
 
-void ofURLFileLoaderShutdown() {}
+void ofURLFileLoaderShutdown() {
+    ofStopURLLoader();
+}
 void ofSoundShutdown() {}
 void ofCloseFreeImage() {}
 void ofTrueTypeShutdown() {
@@ -369,6 +372,25 @@ void ofSetWindowTitle(const std::string& title) {
                                  << " byte(s) of the title are not valid UTF-8, shown as U+FFFD";
     }
     window->setWindowTitle(std::move(shown));
+}
+
+void ofSetClipboardString(const std::string& text) {
+    const auto window = currentWindowFor("ofSetClipboardString", "ignored");
+    if (!window) {
+        return;
+    }
+    std::size_t replaced = 0;
+    std::string mended = of::priv::sanitizeUtf8(text, replaced);
+    if (replaced > 0) {
+        ofLogWarning(moduleName) << "ofSetClipboardString(): " << replaced
+                                 << " byte(s) of the text are not valid UTF-8, put as U+FFFD";
+    }
+    window->setClipboardString(mended);
+}
+
+std::string ofGetClipboardString() {
+    const auto window = currentWindowFor("ofGetClipboardString", "returning \"\"");
+    return window ? window->getClipboardString() : std::string();
 }
 
 void ofSetWindowShape(int width, int height) {

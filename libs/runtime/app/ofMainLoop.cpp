@@ -9,6 +9,7 @@
 #include "ofLog.h"
 #include "ofFileWriter.h"
 #include "ofSignalHandler.h"
+#include "ofURLFileLoader.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ void ofMainLoop::loopOnce() {
                          window->makeCurrent();
                          // Pictures loaded in the background reach their images before the sketch's update.
                          of::priv::takeFinishedImageLoads();
+                         // And so do the responses of asynchronous URL loads.
+                         of::priv::deliverURLResponses();
                          window->update();
                          drawingWindow = window.get();
                          // Cleared also when a draw listener throws.

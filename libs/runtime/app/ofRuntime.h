@@ -34,6 +34,13 @@
 #include "ofEvent.h"
 #include "ofEvents.h"
 
+// OSC, serial devices and HTTP
+#include "ofOscMessage.h"
+#include "ofOscReceiver.h"
+#include "ofOscSender.h"
+#include "ofSerial.h"
+#include "ofURLFileLoader.h"
+
 // Drawing
 #include "ofBaseTypes.h"
 #include "ofColor.h"
@@ -42,6 +49,7 @@
 #include "ofGraphicsConstants.h"
 #include "ofGraphicsShapes.h"
 #include "ofMesh.h"
+#include "ofVboMesh.h"
 #include "ofPath.h"
 #include "ofPolyline.h"
 #include "ofStroke.h"
@@ -50,6 +58,7 @@
 // Pictures: pixels, image files, textures and images
 #include "ofImage.h"
 #include "ofImageFiles.h"
+#include "ofPixelFilters.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
 
@@ -58,9 +67,11 @@
 #include "ofFbo.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
+#include "ofGLUtils.h"
 #include "ofShader.h"
 
 // 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphics.h"
 #include "of3dGraphicsFunctions.h"
 #include "of3dPrimitive.h"
 #include "ofCamera.h"
@@ -96,9 +107,12 @@
 #include "ofVec3f.h"
 #include "ofVec4f.h"
 
-// Logging, time and files
+// Logging, time, files, text, XML and threads
 #include "ofFileUtils.h"
 #include "ofFpsCounter.h"
 #include "ofLog.h"
+#include "ofStringUtils.h"
+#include "ofThread.h"
 #include "ofTimer.h"
 #include "ofUtils.h"
+#include "ofXml.h"
