@@ -64,7 +64,7 @@ protected:
         of::priv::advanceFixedTimeStep();
         updateUntilNew(player);
         auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(40)) {
+        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(100)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             player.update();
             if (player.isFrameNew()) {

@@ -303,7 +303,8 @@ private:
         }
         std::vector<unsigned char> rgb;
         try {
-            rgb = of::priv::takePixelBuffer(static_cast<std::size_t>(width) * height * 3);
+            // With room for the writer's padding, so that handing it over copies nothing.
+            rgb = of::priv::takePixelBuffer(static_cast<std::size_t>(width) * height * 3 + 64);
         } catch (const std::bad_alloc&) {
             ofLogError(kModule) << "ofBeginSaveMovie(): not enough memory for the " << width << " x "
                                 << height << " frame, the movie \"" << writer.getPath() << "\" ends here";

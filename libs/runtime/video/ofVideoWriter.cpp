@@ -29,6 +29,9 @@ const char* const moduleName = "ofVideoWriter";
 
 // Frames waiting for the worker before addFrame waits.
 constexpr std::size_t kQueuedFrames = 8;
+// NOTE: swscale's vector code reads packed RGB rows a little past their end; the frames
+// handed to it carry this much more so that the last row's reads stay inside the buffer.
+constexpr std::size_t kRowPadding = 64;
 // Seconds of frames after which the movie starts without an audio track.
 constexpr double kAudioWaitSeconds = 2.0;
 
@@ -559,7 +562,9 @@ bool ofVideoWriter::addFrame(const ofPixels& pixels) {
         return false;
     }
     Job job;
+    job.pixels.reserve(pixels.size() + kRowPadding);
     job.pixels.assign(pixels.getData(), pixels.getData() + pixels.size());
+    job.pixels.resize(pixels.size() + kRowPadding);
     job.channels = pixels.getNumChannels();
     job.rowBytes = static_cast<int>(pixels.getBytesPerRow());
     encoder->push(std::move(job));
@@ -568,8 +573,8 @@ bool ofVideoWriter::addFrame(const ofPixels& pixels) {
 }
 
 bool addVideoWriterFrame(ofVideoWriter& writer, std::vector<unsigned char>&& rgb, int w, int h) {
-    if (!writer.isOpen() || w != writer.width || h != writer.height ||
-        rgb.size() != static_cast<std::size_t>(w) * h * 3) {
+    const std::size_t size = static_cast<std::size_t>(w) * h * 3;
+    if (!writer.isOpen() || w != writer.width || h != writer.height || rgb.size() < size) {
         ofLogError(moduleName) << "addFrame(): \"" << writer.target << "\": a frame of " << w << " x " << h
                                << " does not fit the movie, left out";
         return false;
@@ -579,6 +584,7 @@ bool addVideoWriterFrame(ofVideoWriter& writer, std::vector<unsigned char>&& rgb
     }
     Job job;
     job.pixels = std::move(rgb);
+    job.pixels.resize(size + kRowPadding);
     job.rowBytes = w * 3;
     writer.encoder->push(std::move(job));
     ++writer.frames;

@@ -68,6 +68,6 @@ private:
     int frames = 0;
 };
 
-// A frame of tightly packed RGB rows, moved in without a copy: what the window's recording
-// hands over.
+// A frame of tightly packed RGB rows (the vector may be longer), moved in without a copy: what
+// the window's recording hands over. A vector with 64 bytes to spare is not copied at all.
 bool addVideoWriterFrame(ofVideoWriter& writer, std::vector<unsigned char>&& rgb, int width, int height);

@@ -267,7 +267,10 @@ bool VideoPlayback::produceBackward(PlanFrame& out, int depth) {
             case PlanLoop::none:
                 return false;
             case PlanLoop::normal:
-                cursor = lastKnown >= 0 ? lastKnown : std::max(decoder.info().totalFrames - 1, 0);
+                // The movie's last frame: where the end was reached, else as its header says (the
+                // frames decoded so far may not have reached it).
+                cursor = decoder.lastFrame() >= 0 ? decoder.lastFrame()
+                                                  : std::max(decoder.info().totalFrames - 1, 0);
                 break;
             case PlanLoop::palindrome:
                 direction = 1;
