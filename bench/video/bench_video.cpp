@@ -272,13 +272,17 @@ double ffmpegExportFps(const std::string& raw, std::size_t count) {
     return count / (now() - start);
 }
 
-template <typename F> double best(F&& f, bool higherIsBetter) {
-    double b = higherIsBetter ? 0 : 1e30;
+// The best of three runs of each side, taken in turns so that a change in the machine's load
+// falls on both.
+template <typename A, typename B>
+void bestInTurns(A&& a, B&& b, bool higherIsBetter, double& ours, double& theirs) {
+    ours = theirs = higherIsBetter ? 0 : 1e30;
     for (int i = 0; i < 3; ++i) {
-        const double v = f();
-        b = higherIsBetter ? std::max(b, v) : std::min(b, v);
+        const double x = a();
+        const double y = b();
+        ours = higherIsBetter ? std::max(ours, x) : std::min(ours, x);
+        theirs = higherIsBetter ? std::max(theirs, y) : std::min(theirs, y);
     }
-    return b;
 }
 
 } // namespace
@@ -310,11 +314,15 @@ int main() {
     renderer.setupScreen();
 
     double copies = 0;
-    const double oursFps = best([&] { return runtimeDecode(movie, copies); }, true);
-    const double plainFps = best([&] { return libavDecode(movie); }, true);
-    renderer.setupScreen();
-    const double oursSeek = best([&] { return runtimeSeekMs(movie, decodeFrames); }, false);
-    const double plainSeek = best([&] { return libavSeekMs(movie, decodeFrames); }, false);
+    double oursFps = 0, plainFps = 0, oursSeek = 0, plainSeek = 0;
+    bestInTurns(
+        [&] {
+            renderer.setupScreen();
+            return runtimeDecode(movie, copies);
+        },
+        [&] { return libavDecode(movie); }, true, oursFps, plainFps);
+    bestInTurns([&] { return runtimeSeekMs(movie, decodeFrames); },
+                [&] { return libavSeekMs(movie, decodeFrames); }, false, oursSeek, plainSeek);
 
     std::vector<ofPixels> frames;
     const std::string raw = folder + "/720p.rgb";
@@ -326,8 +334,9 @@ int main() {
                       static_cast<std::streamsize>(frames.back().size()));
         }
     }
-    const double oursExport = best([&] { return runtimeExportFps(frames); }, true);
-    const double ffmpegExport = best([&] { return ffmpegExportFps(raw, frames.size()); }, true);
+    double oursExport = 0, ffmpegExport = 0;
+    bestInTurns([&] { return runtimeExportFps(frames); }, [&] { return ffmpegExportFps(raw, frames.size()); },
+                true, oursExport, ffmpegExport);
     std::filesystem::remove_all(folder);
 
     std::printf("\n%-46s %12s %12s %8s\n", "", "runtime", "baseline", "ratio");

@@ -109,7 +109,8 @@ public:
         video->time_base = av_inv_q(rate);
         video->framerate = rate;
         video->pix_fmt = AV_PIX_FMT_YUV420P;
-        video->gop_size = std::max(1, static_cast<int>(std::lround(fps * 2)));
+        // As many encoder threads as libx264 finds worth it (libavcodec's default is one).
+        video->thread_count = 0;
         if (format->oformat->flags & AVFMT_GLOBALHEADER) {
             video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }

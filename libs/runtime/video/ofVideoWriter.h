@@ -30,7 +30,9 @@ public:
     ofVideoWriter& operator=(const ofVideoWriter&) = delete;
 
     // Before open: libx264's preset ("ultrafast" ... "veryslow"; "veryfast" by default) and
-    // its constant quality (0 lossless to 51; 18 by default, close to the source).
+    // its constant quality (0 lossless to 51; 18 by default, close to the source). Keyframes
+    // are where libx264 puts them (at scene cuts, at most 250 frames apart), and it uses as many
+    // threads as it finds worth it.
     void setPreset(const std::string& preset) { encoderPreset = preset; }
     void setQuality(int crf) { quality = crf; }
 
