@@ -8,6 +8,7 @@
 #include "ofImage.h"
 #include "ofLog.h"
 #include "ofFileWriter.h"
+#include "ofSoundMixer.h"
 #include "ofSignalHandler.h"
 #include "ofURLFileLoader.h"
 
@@ -246,6 +247,8 @@ void ofMainLoop::loopOnce() {
     // A signal that arrived during this pass ends the run after it.
     closeOnPendingSignal();
     of::priv::reportFileWriteErrors();
+    // Finished voices are freed and what the audio threads counted is logged here.
+    ofSoundUpdate();
 }
 
 // A signal ends the process's run, with the signal number as its status.

@@ -85,8 +85,11 @@
 // Saving frames, image sequences and movies of the window
 #include "ofScreenCapture.h"
 
-// Sound buffers (what sound callbacks and the movie writer take)
+// Sound
 #include "ofSoundBuffer.h"
+#include "ofSoundMixer.h"
+#include "ofSoundPlayer.h"
+#include "ofSoundStream.h"
 
 // Video: movies played and written, cameras
 #include "ofVideoGrabber.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "ofSoundBuffer.h"
+
+// What a sound stream calls on its audio thread: the buffer overload first, which the
+// older pointer overloads chain down from.
 
 class ofBaseSoundInput {
 public:
