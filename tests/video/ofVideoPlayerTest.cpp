@@ -16,6 +16,7 @@ extern "C" {
 #include <thread>
 
 #include "ofMovieDecoder.h"
+#include "ofSoundMixerVoices.h"
 #include "ofTestLogChannel.h"
 #include "ofTestMovies.h"
 #include "ofUtils.h"
@@ -457,6 +458,9 @@ TEST_F(ofVideoPlayerTest, AudioComesWithThePictureWithinOneFrame) {
         "-f f32le -ar 48000 -ac 1 -i '" + clickRaw +
             "' -c:v libx264 -preset ultrafast -crf 12 -g 10 -pix_fmt yuv420p -c:a aac "
             "-shortest"));
+    // The mixer is rendered by the test, as its audio thread would.
+    of::priv::setSoundMixerDeviceEnabled(false);
+    constexpr int mixerRate = 44100;
     ofVideoPlayer player;
     ASSERT_TRUE(player.load(path));
     ASSERT_EQ(player.getAudioSampleRate(), rate);
@@ -467,7 +471,9 @@ TEST_F(ofVideoPlayerTest, AudioComesWithThePictureWithinOneFrame) {
     // One frame period of sound after each frame shown, as an output pulls it.
     ofSoundBuffer buffer(rate / kFps, 1, rate);
     int heardAt = -1;
+    int mixedAt = -1;
     float loudest = 0;
+    std::vector<float> mixed(static_cast<std::size_t>(mixerRate / kFps) * 2);
     for (int n = 1; n < 30; ++n) {
         ASSERT_EQ(step(player), n);
         ASSERT_TRUE(player.getAudio(buffer));
@@ -475,8 +481,17 @@ TEST_F(ofVideoPlayerTest, AudioComesWithThePictureWithinOneFrame) {
             if (std::fabs(v) > 0.2f && heardAt < 0) heardAt = n;
             loudest = std::max(loudest, std::fabs(v));
         }
+        // The same frame period through the mixer, at its own rate and in stereo.
+        for (std::size_t at = 0; at < mixed.size() / 2; at += 256) {
+            of::priv::renderSoundMixer(mixed.data() + at * 2,
+                                       std::min<std::size_t>(256, mixed.size() / 2 - at), 2, mixerRate);
+        }
+        for (float v : mixed) {
+            if (std::fabs(v) > 0.2f && mixedAt < 0) mixedAt = n;
+        }
     }
     EXPECT_NEAR(heardAt, 15, 1);
+    EXPECT_NEAR(mixedAt, 15, 1);
     // At half the volume.
     EXPECT_NEAR(loudest, 0.45f, 0.15f);
     // Paused: silence.

@@ -8,6 +8,7 @@
 #include "ofGLUtils.h"
 #include "ofLog.h"
 #include "ofMovieDecoder.h"
+#include "ofSoundMixer.h"
 #include "ofUtils.h"
 #include "ofVideoPlayback.h"
 
@@ -43,9 +44,69 @@ bool isUrl(const std::string& path) {
 
 } // namespace
 
+// What the mixer pulls on its audio thread: the player's track at the mixer's rate and channels.
+class ofVideoPlayerSound : public ofSoundSource {
+public:
+    explicit ofVideoPlayerSound(ofVideoPlayer* player) : player(player) {}
+    void mixInto(float* out, std::size_t frames, int channels, int rate) override {
+        player->mixAudio(out, frames, channels, rate);
+    }
+
+private:
+    ofVideoPlayer* player;
+};
+
 ofVideoPlayer::ofVideoPlayer() = default;
 
-ofVideoPlayer::~ofVideoPlayer() = default;
+ofVideoPlayer::~ofVideoPlayer() {
+    close();
+}
+
+void ofVideoPlayer::joinMixer(bool join) {
+    if (join && !mixerSource && playsThroughMixer && playback && playback->info().audioChannels > 0) {
+        auto source = std::make_shared<ofVideoPlayerSound>(this);
+        if (ofSoundAddSource(source)) {
+            mixerSource = source;
+        }
+    } else if (!join && mixerSource) {
+        // Returns once the audio thread no longer calls it.
+        ofSoundRemoveSource(mixerSource);
+        mixerSource.reset();
+    }
+}
+
+void ofVideoPlayer::mixAudio(float* out, std::size_t frames, int channels, int rate) {
+    std::lock_guard<std::mutex> lock(audioAccess);
+    if (!playback || !audioLive || rate <= 0 || channels <= 0) {
+        return;
+    }
+    const of::priv::MovieInfo& info = playback->info();
+    const int trackChannels = info.audioChannels;
+    const double step = static_cast<double>(info.audioRate) / rate;
+    // The track's frames this buffer spans, and one more to interpolate towards.
+    const std::size_t needed = static_cast<std::size_t>(std::ceil(frames * step)) + 2;
+    if (mixerScratch.size() < needed * static_cast<std::size_t>(trackChannels)) {
+        return; // larger than any buffer the mixer asks for; prepared at play()
+    }
+    const double picture = pictureSeconds;
+    if (std::fabs(mixerCursor - picture) > 1.0 / info.fps) {
+        mixerCursor = picture;
+    }
+    playback->readAudio(mixerCursor, mixerScratch.data(), needed, volume);
+    // Linear interpolation between the track's samples; a mono track goes to every channel.
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double at = static_cast<double>(f) * step;
+        const auto i = static_cast<std::size_t>(at);
+        const float t = static_cast<float>(at - static_cast<double>(i));
+        for (int c = 0; c < channels; ++c) {
+            const int from = c % trackChannels;
+            const float a = mixerScratch[i * trackChannels + from];
+            const float b = mixerScratch[(i + 1) * trackChannels + from];
+            out[f * channels + c] += a + (b - a) * t;
+        }
+    }
+    mixerCursor += static_cast<double>(frames) / rate;
+}
 
 bool ofVideoPlayer::load(const std::string& path) {
     close();
@@ -77,6 +138,7 @@ bool ofVideoPlayer::load(const std::string& path) {
 }
 
 void ofVideoPlayer::close() {
+    joinMixer(false);
     audioLive = false;
     {
         std::lock_guard<std::mutex> lock(audioAccess);
@@ -119,6 +181,13 @@ void ofVideoPlayer::play() {
     rebaseClock();
     playing = true;
     paused = false;
+    if (playback->info().audioChannels > 0) {
+        std::lock_guard<std::mutex> lock(audioAccess);
+        // A second of the track: far more than a mixer's buffer spans.
+        mixerScratch.assign(
+            static_cast<std::size_t>(playback->info().audioRate + 2) * playback->info().audioChannels, 0.f);
+    }
+    joinMixer(true);
     publishAudioClock();
 }
 
@@ -127,6 +196,7 @@ void ofVideoPlayer::stop() {
     playing = false;
     paused = false;
     publishAudioClock();
+    joinMixer(false);
 }
 
 void ofVideoPlayer::setPaused(bool pause) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ofPixels.h"
 #include "ofSoundBuffer.h"
@@ -107,6 +108,10 @@ public:
     bool isPlaying() const { return playing; }
     bool isPaused() const { return paused; }
 
+    // The movie's audio track plays through the runtime's sound mixer (ofSoundMixer.h) while
+    // the movie plays at speed 1, kept within one video frame of the frame shown, at the volume
+    // set; setPlaysThroughMixer(false) before play() leaves it to getAudio alone.
+    void setPlaysThroughMixer(bool plays) { playsThroughMixer = plays; }
     // The movie's audio track, 0 without one.
     int getAudioSampleRate() const;
     int getAudioChannels() const;
@@ -149,4 +154,12 @@ private:
     double audioCursor = 0;
     bool audioFormatWarned = false;
     void publishAudioClock();
+    // The mixer's source while playing, its cursor and its scratch of track samples.
+    friend class ofVideoPlayerSound;
+    void mixAudio(float* out, std::size_t frames, int channels, int rate);
+    void joinMixer(bool join);
+    bool playsThroughMixer = true;
+    std::shared_ptr<class ofVideoPlayerSound> mixerSource;
+    double mixerCursor = 0;
+    std::vector<float> mixerScratch;
 };

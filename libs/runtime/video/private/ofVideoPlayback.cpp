@@ -186,7 +186,6 @@ void VideoPlayback::readAudio(double seconds, float* out, std::size_t frames, fl
             }
         }
     }
-    dropAudioOutside(seconds + static_cast<double>(frames) / rate);
 }
 
 void VideoPlayback::dropAudioOutside(double seconds) {

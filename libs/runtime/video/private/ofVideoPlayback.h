@@ -61,10 +61,10 @@ public:
     int totalFrames() const;
 
     // Audio of forward plans, in movie time: the worker appends what it decoded with the
-    // frames; `read` takes `frames` frames from `seconds` on (silence where there is none) and
-    // drops what lies before. Any thread.
+    // frames; `read` copies `frames` frames from `seconds` on (silence where there is none),
+    // for any number of readers on any thread; the main thread drops what the picture passed.
     void readAudio(double seconds, float* out, std::size_t frames, float gain);
-    // Drops audio ending before `seconds`: nobody read it.
+    // Drops audio ending before `seconds`, and audio from before a loop went round.
     void dropAudioBefore(double seconds);
 
 private:

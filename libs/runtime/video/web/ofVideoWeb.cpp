@@ -31,6 +31,7 @@ bool logNoVideo(const char* module, const char* operation, const std::string& wh
 
 } // namespace
 
+class ofVideoPlayerSound {};
 ofVideoPlayer::ofVideoPlayer() = default;
 ofVideoPlayer::~ofVideoPlayer() = default;
 bool ofVideoPlayer::load(const std::string& path) {
