@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 extern "C" {
@@ -15,9 +16,17 @@ extern "C" {
 #include "ofMovieDecoder.h"
 #include "ofPixels.h"
 
+namespace {
+// FUZZ_VIDEO_DEADLINE_MS replays an input with a shorter limit, to reach the paths a limit cuts.
+std::chrono::milliseconds deadline{2000};
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Room for any test movie; far larger pictures only cost time decoding.
     ofSetMaxPixelBytes(std::size_t(16) << 20);
+    if (const char* ms = std::getenv("FUZZ_VIDEO_DEADLINE_MS")) {
+        deadline = std::chrono::milliseconds(std::atoi(ms));
+    }
     return 0;
 }
 
@@ -25,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     of::priv::MovieDecoder decoder;
     decoder.setDecoderThreads(1);
     decoder.setKeepAudio(true);
-    decoder.setDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    decoder.setDeadline(std::chrono::steady_clock::now() + deadline);
     std::string error;
     if (!decoder.openMemory(data, size, error)) {
         if (error.empty()) {
