@@ -16,10 +16,17 @@ target_include_directories(runtime INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTA
 # A sketch's CMakeLists.txt names no language standard: it gets the one the headers need.
 target_compile_features(runtime PUBLIC cxx_std_17)
 set_target_properties(runtime PROPERTIES EXPORT_NAME runtime)
+target_include_directories(runtime_headers INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTALL_INCLUDEDIR}>)
+target_compile_features(runtime_headers INTERFACE cxx_std_17)
+set_target_properties(runtime_headers PROPERTIES EXPORT_NAME headers)
 
-install(TARGETS runtime EXPORT runtimeTargets
+install(TARGETS runtime runtime_headers EXPORT runtimeTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# Live sketches (cmake/runtimeLive.cmake) run in this program.
+if(TARGET runtime_live_host)
+  install(TARGETS runtime_live_host EXPORT runtimeTargets RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/runtime)
+endif()
 install(FILES ${runtime_public_headers} DESTINATION ${RUNTIME_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/runtime)
 install(EXPORT runtimeTargets NAMESPACE runtime:: DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
@@ -31,10 +38,12 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmak
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/runtimeConfig.cmake ${PROJECT_BINARY_DIR}/runtimeConfigVersion.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+  ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake ${CMAKE_CURRENT_LIST_DIR}/runtimeLive.cmake
+  DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/web DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
 # The build tree's package finds the browser build's pieces beside its configuration too.
-file(COPY ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake ${CMAKE_CURRENT_LIST_DIR}/web DESTINATION ${PROJECT_BINARY_DIR})
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake ${CMAKE_CURRENT_LIST_DIR}/runtimeLive.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/web DESTINATION ${PROJECT_BINARY_DIR})
 
 # The build tree as a package of its own: the same config next to a targets file whose paths
 # point into the source and build trees.
@@ -46,3 +55,6 @@ file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/runtime-config.cmake
 write_basic_package_version_file(${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/runtime-config-version.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMinorVersion)
+# The copies above follow their sources.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/runtimeLive.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake)

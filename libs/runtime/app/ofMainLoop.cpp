@@ -7,6 +7,7 @@
 #include "ofCurrentRenderer.h"
 #include "ofImage.h"
 #include "ofLog.h"
+#include "ofFileWatcher.h"
 #include "ofFileWriter.h"
 #include "ofSignalHandler.h"
 
@@ -227,6 +228,8 @@ void ofMainLoop::loopOnce() {
                          window->makeCurrent();
                          // Pictures loaded in the background reach their images before the sketch's update.
                          of::priv::takeFinishedImageLoads();
+                         // Files that changed on disk reload with this window's context current.
+                         of::priv::pollFileWatches();
                          window->update();
                          drawingWindow = window.get();
                          // Cleared also when a draw listener throws.
