@@ -88,7 +88,8 @@ void of::priv::ofDirectoryWatcher::unwatch(const std::string& folder) {
 
 bool of::priv::ofDirectoryWatcher::isWatching(const std::string& folder) const {
     const std::string path = normalised(folder);
-    return std::any_of(folders.begin(), folders.end(), [&](const auto& entry) { return entry.second.path == path; });
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const auto& entry) { return entry.second.path == path; });
 }
 
 std::vector<std::string> of::priv::ofDirectoryWatcher::takeChanges() {

@@ -115,7 +115,8 @@ std::string firstError(const std::string& output) {
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.find("error:") != std::string::npos || line.find("undefined reference") != std::string::npos) {
+        if (line.find("error:") != std::string::npos ||
+            line.find("undefined reference") != std::string::npos) {
             const size_t slash = line.find_last_of('/', line.find(':'));
             return slash == std::string::npos ? line : line.substr(slash + 1);
         }
@@ -212,7 +213,8 @@ public:
         if (failed != 0) {
             close(pipeFds[0]);
             pid = -1;
-            ofLogError(moduleName) << "rebuild: couldn't start \"" << options.cmake << "\": " << std::strerror(failed);
+            ofLogError(moduleName) << "rebuild: couldn't start \"" << options.cmake
+                                   << "\": " << std::strerror(failed);
             return false;
         }
         fd = pipeFds[0];
@@ -300,7 +302,8 @@ public:
             return mainStatus != 0 ? mainStatus : 1;
         }
         if (!app) {
-            ofLogError(moduleName) << "the sketch's main() handed no application to ofRunApp(), nothing to run";
+            ofLogError(moduleName)
+                << "the sketch's main() handed no application to ofRunApp(), nothing to run";
             unload(current);
             return 1;
         }
@@ -335,8 +338,9 @@ private:
     bool load(const std::string& built, Module& module) {
         // dlopen hands back the library it has open under a name already: every build gets its own.
         static unsigned int loaded = 0;
-        const fs::path copy = files.folder / (fs::path(options.module).stem().string() + "-" +
-                                              std::to_string(getpid()) + "-" + std::to_string(++loaded) + ".so");
+        const fs::path copy =
+            files.folder / (fs::path(options.module).stem().string() + "-" + std::to_string(getpid()) + "-" +
+                            std::to_string(++loaded) + ".so");
         std::error_code error;
         fs::copy_file(built, copy, fs::copy_options::overwrite_existing, error);
         if (error) {
@@ -346,7 +350,8 @@ private:
         void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
-            ofLogError(moduleName) << "couldn't load the build \"" << built << "\": " << (why ? why : "unknown");
+            ofLogError(moduleName) << "couldn't load the build \"" << built
+                                   << "\": " << (why ? why : "unknown");
             fs::remove(copy, error);
             return false;
         }
@@ -468,7 +473,8 @@ private:
         line.precision(3);
         line << "rebuilt in " << build.seconds << " s";
         if (split.compile >= 0 || split.link >= 0) {
-            line << " (compile " << std::max(split.compile, 0.0) << " s, link " << std::max(split.link, 0.0) << " s)";
+            line << " (compile " << std::max(split.compile, 0.0) << " s, link " << std::max(split.link, 0.0)
+                 << " s)";
         }
         line << ", swapped in " << swapSeconds * 1000.0 << " ms";
         ofLogNotice(moduleName) << line.str();
@@ -486,7 +492,8 @@ private:
             try {
                 saved = state.save();
             } catch (const std::exception& e) {
-                ofLogError(moduleName) << "the application's state hook threw: " << e.what() << "; nothing kept";
+                ofLogError(moduleName)
+                    << "the application's state hook threw: " << e.what() << "; nothing kept";
             }
         }
         state.capturing = true;
@@ -495,7 +502,8 @@ private:
         state.capturing = false;
         std::shared_ptr<ofBaseApp> fresh = std::move(state.captured);
         if (!fresh) {
-            ofLogError(moduleName) << "the new build's main() handed no application to ofRunApp(); the old code runs on";
+            ofLogError(moduleName)
+                << "the new build's main() handed no application to ofRunApp(); the old code runs on";
             unload(next);
             return false;
         }
@@ -597,7 +605,8 @@ void forwardSignal(int signal) {
 }
 
 bool sentByUser(int signal) {
-    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGKILL;
+    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT ||
+           signal == SIGKILL;
 }
 
 // A restarted good build that crashes again this soon is not run a third time.
@@ -615,7 +624,8 @@ int of::priv::runLiveHost(int argc, char** argv) {
     std::error_code error;
     fs::create_directories(files.folder, error);
     if (error) {
-        std::fprintf(stderr, "live host: couldn't make %s: %s\n", files.folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "live host: couldn't make %s: %s\n", files.folder.c_str(),
+                     error.message().c_str());
         return 1;
     }
     fs::remove(files.good(), error);
@@ -636,7 +646,8 @@ int of::priv::runLiveHost(int argc, char** argv) {
         const Clock::time_point startedAt = Clock::now();
         sessionPid = fork();
         if (sessionPid < 0) {
-            std::fprintf(stderr, "live host: couldn't start the sketch's process: %s\n", std::strerror(errno));
+            std::fprintf(stderr, "live host: couldn't start the sketch's process: %s\n",
+                         std::strerror(errno));
             return 1;
         }
         if (sessionPid == 0) {
@@ -659,8 +670,8 @@ int of::priv::runLiveHost(int argc, char** argv) {
         }
         const int signal = WTERMSIG(status);
         const std::string name = std::string(sigabbrev_np(signal) ? sigabbrev_np(signal) : "?");
-        ofLogError(moduleName) << "the sketch ended with SIG" << name << " (" << of::priv::signalDescription(signal)
-                               << ")";
+        ofLogError(moduleName) << "the sketch ended with SIG" << name << " ("
+                               << of::priv::signalDescription(signal) << ")";
         if (sentByUser(signal)) {
             return 128 + signal;
         }
