@@ -94,9 +94,10 @@ protected:
     }
 
     void start() {
-        run = std::make_unique<e2e::Child>(
-            LIVE_SKETCH_PATH, std::vector<std::string>{sketch.string(), "--", "-DCMAKE_BUILD_TYPE=" SKETCH_BUILD_TYPE,
-                                                       "-DCMAKE_CXX_FLAGS=" SKETCH_CXX_FLAGS});
+        run = std::make_unique<e2e::Child>(LIVE_SKETCH_PATH,
+                                           std::vector<std::string>{sketch.string(), "--",
+                                                                    "-DCMAKE_BUILD_TYPE=" SKETCH_BUILD_TYPE,
+                                                                    "-DCMAKE_CXX_FLAGS=" SKETCH_CXX_FLAGS});
     }
 
     // The window of the live host's current process, 0 until there is one.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ofEvent.h"
+#include "ofFileWatcher.h"
 #include "ofImageFiles.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
@@ -125,6 +126,8 @@ private:
     bool anchorIsPercent = false;
     float anchorX = 0.f;
     float anchorY = 0.f;
+    // In live mode, the file of the last load(path), read again when it changes.
+    of::priv::ofFileWatchHandle reloadWatch;
 };
 
 using ofImage = ofImage_<unsigned char>;

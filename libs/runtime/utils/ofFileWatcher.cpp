@@ -214,3 +214,23 @@ void of::priv::setReloadLoadedFiles(bool reload) {
 bool of::priv::reloadLoadedFiles() {
     return fileWatches().reloadLoaded;
 }
+
+void of::priv::ofFileWatchHandle::watch(const std::vector<std::string>& paths,
+                                        const std::function<void()>& changed) {
+    clear();
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!path.empty() && fs::is_regular_file(path, error)) {
+            if (const std::uint64_t id = watchFile(path, changed)) {
+                ids.push_back(id);
+            }
+        }
+    }
+}
+
+void of::priv::ofFileWatchHandle::clear() {
+    for (const std::uint64_t id : ids) {
+        unwatchFile(id);
+    }
+    ids.clear();
+}

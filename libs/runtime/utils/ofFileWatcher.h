@@ -45,6 +45,32 @@ void unwatchFile(std::uint64_t id);
 // The main loop calls this once per window pass; cheap when nothing is watched.
 void pollFileWatches();
 
+// The watches an object holds on its own files. The callback names the object that set it, so a
+// copy or a move starts unwatched and the object's own load watches again.
+class ofFileWatchHandle {
+public:
+    ofFileWatchHandle() = default;
+    ~ofFileWatchHandle() { clear(); }
+    ofFileWatchHandle(const ofFileWatchHandle&) {}
+    ofFileWatchHandle& operator=(const ofFileWatchHandle&) {
+        clear();
+        return *this;
+    }
+    ofFileWatchHandle(ofFileWatchHandle&&) noexcept {}
+    ofFileWatchHandle& operator=(ofFileWatchHandle&&) noexcept {
+        clear();
+        return *this;
+    }
+
+    // Replaces what was watched; a path that does not exist is skipped.
+    void watch(const std::vector<std::string>& paths, const std::function<void()>& changed);
+    void clear();
+    bool watching() const { return !ids.empty(); }
+
+private:
+    std::vector<std::uint64_t> ids;
+};
+
 // In live mode files loaded from the data folder (shaders, images, fonts) reload on change.
 void setReloadLoadedFiles(bool reload);
 bool reloadLoadedFiles();
