@@ -12,10 +12,15 @@ set(RUNTIME_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/runtime)
 # Only each folder's top level is public: headers kept in a subfolder stay private.
 file(GLOB runtime_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/libs/runtime/*/*.h)
 
-target_include_directories(runtime INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTALL_INCLUDEDIR}>)
 # A sketch's CMakeLists.txt names no language standard: it gets the one the headers need.
-target_compile_features(runtime PUBLIC cxx_std_17)
-set_target_properties(runtime PROPERTIES EXPORT_NAME runtime)
+# The package's runtime::runtime (runtimeConfig.cmake.in) is the shared library or the static one.
+foreach(library runtime runtime_shared)
+  if(TARGET ${library})
+    target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTALL_INCLUDEDIR}>)
+    target_compile_features(${library} PUBLIC cxx_std_17)
+  endif()
+endforeach()
+set_target_properties(runtime PROPERTIES EXPORT_NAME static)
 target_include_directories(runtime_headers INTERFACE $<INSTALL_INTERFACE:${RUNTIME_INSTALL_INCLUDEDIR}>)
 target_compile_features(runtime_headers INTERFACE cxx_std_17)
 set_target_properties(runtime_headers PROPERTIES EXPORT_NAME headers)
@@ -23,6 +28,9 @@ set_target_properties(runtime_headers PROPERTIES EXPORT_NAME headers)
 install(TARGETS runtime runtime_headers EXPORT runtimeTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(TARGET runtime_shared)
+  install(TARGETS runtime_shared EXPORT runtimeTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 # Live sketches (cmake/runtimeLive.cmake) run in this program.
 if(TARGET runtime_live_host)
   install(TARGETS runtime_live_host EXPORT runtimeTargets RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/runtime)
@@ -30,6 +38,8 @@ endif()
 install(FILES ${runtime_public_headers} DESTINATION ${RUNTIME_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/runtime)
 install(EXPORT runtimeTargets NAMESPACE runtime:: DESTINATION ${RUNTIME_INSTALL_CMAKEDIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/runtimePch.cmake)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/runtimeConfig.cmake.in
   ${PROJECT_BINARY_DIR}/runtimeConfig.cmake

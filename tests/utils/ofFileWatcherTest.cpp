@@ -39,7 +39,8 @@ TEST_F(ofFileWatcherTest, ReportsEachWayOfSavingOnceAndFollowsNewSubfolders) {
         std::function<void()> change;
         std::vector<std::string> reported;
     } cases[] = {
-        {"written in place, twice", [&] { writeFile(folder / "kept.txt", "two"), writeFile(folder / "kept.txt", "3"); },
+        {"written in place, twice",
+         [&] { writeFile(folder / "kept.txt", "two"), writeFile(folder / "kept.txt", "3"); },
          {folder / "kept.txt"}},
         {"renamed over, as editors save",
          [&] {

@@ -48,7 +48,8 @@ bool of::priv::reloadLoadedFiles() {
     return false;
 }
 
-void of::priv::ofFileWatchHandle::watch(const std::vector<std::string>& paths, const std::function<void()>& changed) {
+void of::priv::ofFileWatchHandle::watch(const std::vector<std::string>& paths,
+                                        const std::function<void()>& changed) {
     clear();
     for (const std::string& path : paths) {
         watchFile(path, changed);
