@@ -103,7 +103,8 @@ int main() {
     const std::string package = "-DCMAKE_PREFIX_PATH=" + quoted(RUNTIME_BUILD_DIR);
     std::vector<Project> projects = {
         {"runtime (shared, precompiled)", sketch, "ofApp.cpp", package},
-        {"runtime (static, as before)", sketch, "ofApp.cpp", package + " -DRUNTIME_SHARED=OFF -DRUNTIME_PCH=OFF"},
+        {"runtime (static, as before)", sketch, "ofApp.cpp",
+         package + " -DRUNTIME_SHARED=OFF -DRUNTIME_PCH=OFF"},
         {"SFML", SFML_SKETCH_DIR, "App.cpp", ""},
     };
     for (Project& project : projects) {
@@ -115,10 +116,12 @@ int main() {
     fs::remove_all(work);
 
     const Project& peer = projects.back();
-    std::printf("\nA sketch's build, seconds on the wall clock, fastest of %d (goals against SFML: clean at most "
-                "1.5x, rebuild at most 1.2x)\n",
-                rounds);
-    std::printf("%-32s %10s %10s %10s %8s %8s\n", "", "configure", "clean", "rebuild", "clean x", "rebuild x");
+    std::printf(
+        "\nA sketch's build, seconds on the wall clock, fastest of %d (goals against SFML: clean at most "
+        "1.5x, rebuild at most 1.2x)\n",
+        rounds);
+    std::printf("%-32s %10s %10s %10s %8s %8s\n", "", "configure", "clean", "rebuild", "clean x",
+                "rebuild x");
     for (const Project& p : projects) {
         std::printf("%-32s %10.2f %10.2f %10.2f %8.2f %8.2f\n", p.label, p.configure, p.clean, p.rebuild,
                     p.clean / peer.clean, p.rebuild / peer.rebuild);
