@@ -69,16 +69,24 @@ std::string appSource(const Rgb& c) {
          "void ofApp::setup() {\n    ofBackground(40);\n    frames = 0;\n}\n\n"
          "void ofApp::update() {\n"
          "    ++frames;\n"
-         "    if (frames == " << warmupFrames << ") {\n        CALLGRIND_ZERO_STATS;\n    }\n"
-         "    if (frames == " << warmupFrames + measuredFrames << ") {\n"
-         "        CALLGRIND_DUMP_STATS_AT(\"frames=" << measuredFrames << "\");\n"
+         "    if (frames == "
+      << warmupFrames
+      << ") {\n        CALLGRIND_ZERO_STATS;\n    }\n"
+         "    if (frames == "
+      << warmupFrames + measuredFrames
+      << ") {\n"
+         "        CALLGRIND_DUMP_STATS_AT(\"frames="
+      << measuredFrames
+      << "\");\n"
          "        ofLogNotice(\"probe\") << \"measured\";\n    }\n}\n\n"
          "void ofApp::draw() {\n    ofSetColor("
       << c.r << ", " << c.g << ", " << c.b
       << ");\n"
-         "    ofDrawCircle(static_cast<float>(ofGetWidth()) / 2, static_cast<float>(ofGetHeight()) / 2, 100);\n}\n\n"
+         "    ofDrawCircle(static_cast<float>(ofGetWidth()) / 2, static_cast<float>(ofGetHeight()) / 2, "
+         "100);\n}\n\n"
          "void ofApp::exit() {}\n\n"
-         "void ofApp::keyPressed(int) {}\nvoid ofApp::keyReleased(int) {}\nvoid ofApp::mouseMoved(int, int) {}\n"
+         "void ofApp::keyPressed(int) {}\nvoid ofApp::keyReleased(int) {}\nvoid ofApp::mouseMoved(int, int) "
+         "{}\n"
          "void ofApp::mouseDragged(int, int, int) {}\nvoid ofApp::mousePressed(int, int, int) {}\n"
          "void ofApp::mouseReleased(int, int, int) {}\nvoid ofApp::mouseScrolled(int, int, float, float) {}\n"
          "void ofApp::mouseEntered(int, int) {}\nvoid ofApp::mouseExited(int, int) {}\n"
@@ -175,8 +183,8 @@ Window windowOf(Display* dpy, const std::vector<pid_t>& pids) {
             unsigned long items = 0;
             unsigned long after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) == Success &&
+            if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == Success &&
                 data && items == 1) {
                 const pid_t owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
                 if (std::find(pids.begin(), pids.end(), owner) != pids.end()) {
@@ -197,7 +205,8 @@ bool shows(Display* dpy, Window window, const Rgb& c) {
     if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) {
         return false;
     }
-    XImage* image = XGetImage(dpy, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(dpy, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
     if (!image) {
         return false;
     }
@@ -222,8 +231,8 @@ bool lastRebuild(const std::string& log, Reload& reload) {
         return false;
     }
     double swapMs = 0;
-    if (std::sscanf(log.c_str() + at, "rebuilt in %lf s (compile %lf s, link %lf s), swapped in %lf ms", &reload.build,
-                    &reload.compile, &reload.link, &swapMs) != 4) {
+    if (std::sscanf(log.c_str() + at, "rebuilt in %lf s (compile %lf s, link %lf s), swapped in %lf ms",
+                    &reload.build, &reload.compile, &reload.link, &swapMs) != 4) {
         return false;
     }
     reload.swap = swapMs / 1000.0;
@@ -283,7 +292,8 @@ int main() {
     const fs::path work = fs::temp_directory_path() / ("bench_live-" + std::to_string(getpid()));
     const fs::path sketch = work / "sketch";
     fs::create_directories(work);
-    if (std::system((std::string("'") + NEW_SKETCH_PATH + "' '" + sketch.string() + "' >/dev/null").c_str()) != 0) {
+    if (std::system(
+            (std::string("'") + NEW_SKETCH_PATH + "' '" + sketch.string() + "' >/dev/null").c_str()) != 0) {
         return 1;
     }
     const Rgb colours[] = {{255, 127, 0}, {0, 200, 0}, {30, 60, 220}, {200, 0, 160}};
@@ -329,9 +339,10 @@ int main() {
     }
 
     const fs::path usualBuild = work / "usual";
-    if (std::system((std::string("'") + CMAKE_PATH + "' -S '" + sketch.string() + "' -B '" + usualBuild.string() +
-                     "' -G '" + CMAKE_GENERATOR_NAME + "' -DCMAKE_PREFIX_PATH='" + RUNTIME_BUILD_DIR +
-                     "' >/dev/null && '" + CMAKE_PATH + "' --build '" + usualBuild.string() + "' >/dev/null")
+    if (std::system((std::string("'") + CMAKE_PATH + "' -S '" + sketch.string() + "' -B '" +
+                     usualBuild.string() + "' -G '" + CMAKE_GENERATOR_NAME + "' -DCMAKE_PREFIX_PATH='" +
+                     RUNTIME_BUILD_DIR + "' >/dev/null && '" + CMAKE_PATH + "' --build '" +
+                     usualBuild.string() + "' >/dev/null")
                         .c_str()) != 0) {
         std::fprintf(stderr, "bench_live: the usual build failed\n");
         return 1;
@@ -351,8 +362,9 @@ int main() {
             if (key == "cmake") cmake = value;
             if (key == "sources") sources = value;
         }
-        host.insert(host.end(), {"--module", module, "--target", target, "--build", (sketch / "build-live").string(),
-                                 "--cmake", cmake, "--watch", sources + "/src"});
+        host.insert(host.end(),
+                    {"--module", module, "--target", target, "--build", (sketch / "build-live").string(),
+                     "--cmake", cmake, "--watch", sources + "/src"});
     }
     const double usualInstructions = profile({(usualBuild / "sketch").string()}, work / "usual-profile");
     const double liveInstructions = profile(host, work / "live-profile");
@@ -371,15 +383,18 @@ int main() {
         swap.push_back(r.swap);
         rest.push_back(r.total - r.build - r.swap);
     }
-    std::printf("\nFrom saving a one-line change in ofApp.cpp to the new picture, median of %d (goal: at most 1.5 s)\n",
+    std::printf("\nFrom saving a one-line change in ofApp.cpp to the new picture, median of %d (goal: at "
+                "most 1.5 s)\n",
                 reloads);
-    std::printf("  total %.3f s = rebuild %.3f s (compile %.3f s, link %.3f s, cmake and ninja the rest) + swap %.4f s "
+    std::printf("  total %.3f s = rebuild %.3f s (compile %.3f s, link %.3f s, cmake and ninja the rest) + "
+                "swap %.4f s "
                 "+ noticing the save and showing the frame %.3f s\n",
                 median(total), median(build), median(compile), median(link), median(swap), median(rest));
     std::printf("  slowest total %.3f s\n", *std::max_element(total.begin(), total.end()));
-    std::printf("\nSteady frame cost of the template sketch, instructions per frame under callgrind over %d frames "
-                "(goal: live at most 1.02x)\n",
-                measuredFrames);
+    std::printf(
+        "\nSteady frame cost of the template sketch, instructions per frame under callgrind over %d frames "
+        "(goal: live at most 1.02x)\n",
+        measuredFrames);
     std::printf("  usual %.0f, live %.0f, ratio %.4f\n", usualInstructions, liveInstructions,
                 liveInstructions / usualInstructions);
     return 0;
