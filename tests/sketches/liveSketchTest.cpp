@@ -240,3 +240,36 @@ TEST_F(LiveSketchTest, CrashInNewCodeStartsTheLastGoodBuildAgainInANewProcess) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LiveSketchInputTest, RefusesWhatItCannotRunLive) {
+    ofTestFolder tempFolder;
+    const fs::path temp = tempFolder.path();
+    setenv("RUNTIME_PREFIX", RUNTIME_BUILD_DIR, 1);
+    fs::create_directories(temp / "empty");
+    fs::create_directories(temp / "plain");
+    writeText(
+        temp / "plain/CMakeLists.txt",
+        "cmake_minimum_required(VERSION 3.25)\nproject(plain LANGUAGES CXX)\nfind_package(runtime CONFIG "
+        "REQUIRED)\nadd_library(plain INTERFACE)\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "usage: live-sketch SKETCH_DIR"},
+        {{(temp / "empty").string(), "extra"}, "usage: live-sketch SKETCH_DIR"},
+        {{(temp / "empty").string()}, "has no CMakeLists.txt"},
+        {{(temp / "plain").string()}, "no executable of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        e2e::Child run(LIVE_SKETCH_PATH, c.args);
+        ASSERT_TRUE(run.wait(buildSeconds));
+        EXPECT_TRUE(run.exited());
+        EXPECT_NE(run.status(), 0);
+        EXPECT_NE((run.out() + run.err()).find(c.says), std::string::npos) << run.out() << run.err();
+    }
+}
+
+} // namespace
