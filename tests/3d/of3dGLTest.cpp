@@ -328,3 +328,49 @@ TEST(of3dLightingAgreementTest, FixedAndProgrammableLightingMatchWithinTolerance
     EXPECT_LE(p95, 8);
     EXPECT_LE(p99, 24);
 }
+
+// Frame after frame the draws' sizes change, so the streaming buffer fills up
+// at every point of a draw in turn; no draw may be lost when it does.
+TEST_P(of3dGLTest, LitSpheresAndTextNeverVanishAsTheirSizesChange) {
+    ofLight light;
+    light.setPosition(0, 0, 10);
+    const ofVec3f centre = cam.worldToScreen({0, 0, 0}, ofRectangle(0, 0, width, height));
+    int lostSpheres = 0, lostLines = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        renderer->finishRender();
+        renderer->startRender();
+        renderer->setupScreen();
+        ofSetSphereResolution(6 + (frame * 7) % 45);
+        ofSetColor(255);
+        cam.begin();
+        light.enable();
+        ofDrawSphere(0, 0, 0, 1);
+        light.disable();
+        ofDisableLighting();
+        cam.end();
+        std::string text;
+        for (int row = 0, rows = frame % 3 == 0 ? 1 + (frame * 5) % 40 : 1; row < rows; ++row) {
+            text += std::string(1 + (frame * 13 + row) % 120, 'W') + "\n";
+        }
+        ofDrawBitmapString(text, 10, 20);
+
+        if (readPixel(int(centre.x), int(centre.y))[0] < 200) {
+            ++lostSpheres;
+            ADD_FAILURE() << "sphere lost in frame " << frame;
+        }
+        // The first glyph's left stem.
+        bool lineDrawn = false;
+        for (int y = 8; y < 24 && !lineDrawn; ++y) {
+            for (int x = 10; x < 18 && !lineDrawn; ++x) {
+                lineDrawn = readPixel(x, y)[0] == 255;
+            }
+        }
+        if (!lineDrawn) {
+            ++lostLines;
+            ADD_FAILURE() << "text lost in frame " << frame;
+        }
+        if (lostSpheres > 3 && lostLines > 3) {
+            break;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ofCamera.h"
+#include "ofOrbitCamera.h"
 #include "ofRectangle.h"
 #include "ofTestLogChannel.h"
 
@@ -88,4 +89,31 @@ TEST(ofCameraTest, BadSettingsLogAndKeepTheOldOnes) {
     EXPECT_EQ(log.entries()[0].message, "setFov(): 0 degrees is not in (0, 180), field of view unchanged");
     cam.end();
     EXPECT_EQ(log.entries().back().message, "end(): without begin(), nothing to end");
+}
+
+// What the header says of orbitBy: the scene follows the drag. Right (dx > 0) swings the
+// camera to its left about the target, down (dy > 0, y down) swings it up over the target.
+TEST(ofCameraTest, OrbitBySwingsTheCameraAgainstTheDrag) {
+    struct Case {
+        float dx, dy;
+        ofVec3f position, up;
+    };
+    const Case cases[] = {
+        {90, 0, {-10, 0, 0}, {0, 1, 0}},
+        {-90, 0, {10, 0, 0}, {0, 1, 0}},
+        {0, 90, {0, 10, 0}, {0, 0, -1}},
+        {0, -90, {0, -10, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+        ofOrbitCamera cam;
+        cam.setTarget({0, 0, 0});
+        cam.setDistance(10);
+        cam.setOrbitSensitivity(1);
+        cam.orbitBy(c.dx, c.dy);
+        expectNear(cam.getGlobalPosition(), c.position, 1e-4f);
+        expectNear(cam.getUpDir(), c.up, 1e-5f);
+        // Still looking at the target.
+        expectNear(cam.getLookAtDir(), -c.position / 10, 1e-5f);
+    }
 }

@@ -1,5 +1,6 @@
 #include <GL/glew.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -311,8 +312,10 @@ TEST_P(ofImageGLTest, AsyncLoadDeliversThePlainLoadsPixelsWhileFramesGoOn) {
     EXPECT_TRUE(image.isLoading());
     EXPECT_EQ(of::priv::pendingImageLoads(), 2u);
     int frames = 0;
-    // Frames go on while the picture decodes: each pass hands over what finished.
-    while (of::priv::pendingImageLoads() > 0 && frames < 100000) {
+    // Frames go on while the picture decodes: each pass hands over what finished. Bounded by
+    // time, generously: on a loaded machine the decoder may get no core for a while.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (of::priv::pendingImageLoads() > 0 && std::chrono::steady_clock::now() < end) {
         of::priv::takeFinishedImageLoads();
         ofSetColor(255);
         image.draw(0, 0, 64, 48);

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -109,6 +113,159 @@ TEST_P(ofShaderFboTest, MissingUniformWarnsOnceAndMissingFilesAreErrors) {
         << ::testing::PrintToString(log.lines());
 }
 
+TEST_P(ofShaderFboTest, ShaderGoneWhileBoundEndsItselfWithAWarning) {
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "unloaded");
+        ofBackground(0);
+        auto shader = std::make_unique<ofShader>();
+        ASSERT_TRUE(loadUniformColorShader(*shader));
+        shader->begin();
+        shader->setUniform4f("color", 0.f, 1.f, 0.f, 1.f);
+        ofDrawRectangle(10, 10, 100, 100);
+        ofTestLogCapture log;
+        if (destroy) {
+            shader.reset();
+        } else {
+            shader->unload();
+        }
+        EXPECT_TRUE(contains(log.lines(), std::string("[warning] ofShader: ") +
+                                              (destroy ? "~ofShader()" : "unload()") + ": program "))
+            << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(contains(log.lines(), "is still bound (begin() without end()), ended it first"));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        // Later frames draw with the default again, and without GL errors.
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(200, 10, 100, 100);
+        EXPECT_EQ(readPixel(50, 50), (ofTestPixel{0, 255, 0, 255}));
+        EXPECT_EQ(readPixel(250, 50), (ofTestPixel{255, 0, 0, 255}));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ofSetColor(255);
+    }
+}
+
+// The names a program has are asked again after a reload: one the old program lacked
+// may exist now, and one it had may be gone.
+TEST_P(ofShaderFboTest, ReloadWithAnotherProgramAsksItsUniformsAgain) {
+    ofShader shader;
+    ASSERT_TRUE(loadUniformColorShader(shader));
+    ofTestLogCapture log;
+    shader.setUniform4f("color", 1.f, 1.f, 1.f, 1.f);
+    shader.setUniform4f("tint", 1.f, 1.f, 1.f, 1.f);
+    shader.setUniform1f("gone", 1.f);
+    ASSERT_TRUE(contains(log.lines(), "no active uniform \"tint\""));
+    ASSERT_GE(shader.getUniformLocation("color"), 0);
+
+    const std::string fragment =
+        programmable() ? "#version 330 core\nout vec4 fragColor;\n" : "#version 120\n";
+    const std::string body = "uniform float gain[4];\nuniform vec4 tint;\nvoid main() { " +
+                             std::string(programmable() ? "fragColor" : "gl_FragColor") +
+                             " = tint * (gain[0] + gain[1] + gain[2] + gain[3]) * 0.25; }\n";
+    const std::string vertex =
+        programmable() ? "#version 330 core\nuniform mat4 modelViewProjectionMatrix;\nin vec4 position;\n"
+                         "void main() { gl_Position = modelViewProjectionMatrix * position; }\n"
+                       : "#version 120\nvoid main() { gl_Position = ftransform(); }\n";
+    ASSERT_TRUE(shader.loadFromStrings(vertex, fragment + body));
+    log.clear();
+    const float gains[4] = {1.f, 1.f, 1.f, 1.f};
+    shader.setUniform1fv("gain", gains, 4);
+    shader.setUniform4f("tint", 0.f, 0.f, 1.f, 1.f);
+    shader.setUniform4f("color", 1.f, 0.f, 0.f, 1.f);
+    shader.setUniform1f("gone", 1.f);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[warning] ofShader: setUniform(): the program has no active uniform \"color\", ignored",
+                  "[warning] ofShader: setUniform(): the program has no active uniform \"gone\", ignored"}));
+    EXPECT_EQ(shader.getUniformLocation("color"), -1);
+    ofBackground(0);
+    shader.begin();
+    ofDrawRectangle(10, 10, 100, 100);
+    shader.end();
+    EXPECT_EQ(readPixel(50, 50), (ofTestPixel{0, 0, 255, 255}));
+}
+
+TEST_P(ofShaderFboTest, FragmentShaderAloneGetsTheDefaultVertexShader) {
+    // The colour handed on, its channels turned round: the style's red comes out blue.
+    const std::string fragment = programmable()
+                                     ? "#version 330 core\nin vec4 colorVarying;\nin vec2 texCoordVarying;\n"
+                                       "out vec4 fragColor;\nvoid main() { fragColor = colorVarying.bgra; }\n"
+                                     : "#version 120\nvoid main() { gl_FragColor = gl_Color.bgra; }\n";
+    // One file per process: the two back ends' runs of this test may run at once.
+    const std::string file = ::testing::TempDir() + "fragmentAlone-" + std::to_string(::getpid()) + ".frag";
+    {
+        std::ofstream out(file);
+        out << fragment;
+    }
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "string");
+        ofShader shader;
+        ofTestLogCapture log;
+        ASSERT_TRUE(fromFile ? shader.load("", file) : shader.loadFromStrings("", fragment))
+            << ::testing::PrintToString(log.lines());
+        ofBackground(0);
+        ofSetColor(255, 0, 0);
+        shader.begin();
+        ofDrawRectangle(100, 100, 50, 40);
+        shader.end();
+        ofDrawRectangle(300, 100, 50, 40);
+        EXPECT_EQ(readPixel(125, 120), (ofTestPixel{0, 0, 255, 255}));
+        // Where the matrices put it, and nowhere else.
+        EXPECT_EQ(readPixel(95, 120), (ofTestPixel{0, 0, 0, 255}));
+        EXPECT_EQ(readPixel(155, 120), (ofTestPixel{0, 0, 0, 255}));
+        EXPECT_EQ(readPixel(325, 120), (ofTestPixel{255, 0, 0, 255}));
+        EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    }
+    std::remove(file.c_str());
+    ofSetColor(255);
+}
+
+// The texture coordinates as red and green: 0 to 1 across the rectangle, from its top left.
+TEST_P(ofShaderFboTest, RectangleGivesAShaderTextureCoordinatesAcrossIt) {
+    const std::string fragment =
+        programmable() ? "#version 330 core\nin vec2 texCoordVarying;\nout vec4 fragColor;\n"
+                         "void main() { fragColor = vec4(texCoordVarying, 0.0, 1.0); }\n"
+                       : "#version 120\nvoid main() { gl_FragColor = vec4(gl_TexCoord[0].xy, 0.0, 1.0); }\n";
+    ofShader shader;
+    ASSERT_TRUE(shader.loadFromStrings("", fragment));
+    struct Case {
+        bool batched, centred, afterTriangle;
+    };
+    const Case cases[] = {{false, false, false},
+                          {false, true, false},
+                          {true, false, false},
+                          {true, true, false},
+                          {true, false, true}};
+    const bool wasBatching = renderer->isBatching();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "batched " << c.batched << " centred " << c.centred
+                                          << " after a triangle " << c.afterTriangle);
+        if (!c.batched && programmable()) {
+            continue; // it always batches
+        }
+        renderer->setBatching(c.batched);
+        ofBackground(0, 0, 255);
+        ofSetRectMode(c.centred ? OF_RECTMODE_CENTER : OF_RECTMODE_CORNER);
+        shader.begin();
+        if (c.afterTriangle) {
+            ofDrawTriangle(0, 0, 4, 0, 0, 4);
+        }
+        // 256 x 256 from (100, 100): pixel centres at (i + 0.5) / 256.
+        ofDrawRectangle(c.centred ? 228.f : 100.f, c.centred ? 228.f : 100.f, 256, 256);
+        shader.end();
+        ofSetRectMode(OF_RECTMODE_CORNER);
+        auto near = [](const ofTestPixel& p, int r, int g) {
+            return std::abs(p[0] - r) <= 1 && std::abs(p[1] - g) <= 1 && p[2] == 0;
+        };
+        EXPECT_PRED3(near, readPixel(100, 100), 0, 0);
+        EXPECT_PRED3(near, readPixel(355, 100), 255, 0);
+        EXPECT_PRED3(near, readPixel(100, 355), 0, 255);
+        EXPECT_PRED3(near, readPixel(355, 355), 255, 255);
+        EXPECT_PRED3(near, readPixel(164, 292), 64, 192);
+        EXPECT_EQ(readPixel(99, 200), (ofTestPixel{0, 0, 255, 255}));
+    }
+    renderer->setBatching(wasBatching);
+}
+
 TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     drawScene();
     const std::vector<unsigned char> direct = readFrame();
@@ -118,13 +275,11 @@ TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     canvas.begin();
     drawScene();
     canvas.end();
+    // The canvas stayed opaque under its translucent shapes, so alpha blending
+    // copies it as it is.
     ofBackground(0);
     ofSetColor(255);
-    // Blending leaves the canvas's alpha below 1 where translucent shapes fell;
-    // an opaque canvas is copied as it is.
-    ofDisableBlendMode();
     canvas.draw(0, 0);
-    ofEnableAlphaBlending();
     const std::vector<unsigned char> throughCanvas = readFrame();
 
     ASSERT_EQ(direct.size(), throughCanvas.size());
@@ -141,6 +296,108 @@ TEST_P(ofShaderFboTest, CanvasDrawnToTheScreenGivesTheScreensPixels) {
     const std::size_t at = (static_cast<std::size_t>(100) * width + 200) * 4;
     EXPECT_EQ(pixels[at], direct[at]);
     EXPECT_EQ(pixels[at + 1], direct[at + 1]);
+}
+
+// A trail: each frame a translucent black over the whole canvas, then a translucent disc.
+TEST_P(ofShaderFboTest, FadingTrailKeepsAnOpaqueCanvasOpaque) {
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(200, 200));
+    canvas.begin();
+    ofBackground(0);
+    canvas.end();
+    for (int frame = 0; frame < 120; ++frame) {
+        canvas.begin();
+        ofSetColor(0, 0, 0, 20);
+        ofDrawRectangle(0, 0, 200, 200);
+        ofSetColor(255, 255, 255, 128);
+        ofDrawCircle(20 + frame, 100, 15);
+        canvas.end();
+    }
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(canvas.readToPixels(pixels));
+    int lowest = 255;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        lowest = std::min(lowest, int(pixels[i]));
+    }
+    EXPECT_EQ(lowest, 255);
+    // Shown over another colour it covers it, as it looked.
+    const std::size_t head = (static_cast<std::size_t>(100) * 200 + 139) * 4;
+    EXPECT_GT(pixels[head], 100);
+    ofBackground(0, 0, 255);
+    ofSetColor(255);
+    canvas.draw(0, 0);
+    EXPECT_EQ(readPixel(139, 100), (ofTestPixel{pixels[head], pixels[head + 1], pixels[head + 2], 255}));
+    EXPECT_EQ(readPixel(5, 5), (ofTestPixel{pixels[0], pixels[1], pixels[2], 255}));
+}
+
+// In every blend mode the canvas's colour channels are what the window's get, and its
+// alpha composites; the window's alpha blends as the mode always did.
+TEST_P(ofShaderFboTest, CanvasAlphaCompositesInEveryBlendModeAndTheWindowsIsUnchanged) {
+    const ofBlendMode modes[] = {OF_BLENDMODE_ALPHA, OF_BLENDMODE_ADD, OF_BLENDMODE_SUBTRACT,
+                                 OF_BLENDMODE_MULTIPLY, OF_BLENDMODE_SCREEN};
+    ofFbo canvas;
+    ASSERT_TRUE(canvas.allocate(64, 64));
+    auto draw = [](ofBlendMode mode) {
+        ofBackground(100, 150, 200);
+        ofEnableBlendMode(mode);
+        ofSetColor(200, 60, 30, 128);
+        ofDrawRectangle(0, 0, 32, 32);
+        ofEnableAlphaBlending();
+    };
+    for (const ofBlendMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        draw(mode);
+        const ofTestPixel window = readPixel(10, 10);
+        canvas.begin();
+        draw(mode);
+        canvas.end();
+        std::vector<unsigned char> pixels;
+        ASSERT_TRUE(canvas.readToPixels(pixels));
+        const std::size_t at = (static_cast<std::size_t>(10) * 64 + 10) * 4;
+        EXPECT_EQ((ofTestPixel{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}),
+                  (ofTestPixel{window[0], window[1], window[2], 255}));
+        if (mode == OF_BLENDMODE_ALPHA) {
+            // 128/255 of the shape's alpha over the opaque window: its own alpha once more.
+            EXPECT_NEAR(window[3], 128 * 128 / 255 + (255 - 128), 1);
+        }
+    }
+    GLint sourceAlpha = 0;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    EXPECT_EQ(sourceAlpha, GL_SRC_ALPHA);
+}
+
+TEST_P(ofShaderFboTest, CanvasDrawnInsideItsOwnBeginIsRefused) {
+    ofFbo canvas, other;
+    ASSERT_TRUE(canvas.allocate(64, 64));
+    ASSERT_TRUE(other.allocate(64, 64));
+    other.begin();
+    ofBackground(0, 255, 0);
+    other.end();
+    canvas.begin();
+    ofBackground(255, 0, 0);
+    ofTestLogCapture log;
+    ofSetColor(255);
+    canvas.draw(0, 0, 32, 32);
+    canvas.getTexture().draw(32, 0, 32, 32);
+    EXPECT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(contains(log.lines(), "[ error ] ofFbo: draw(): canvas "));
+    EXPECT_TRUE(contains(log.lines(), "drawn inside its own begin()/end(), a feedback loop; nothing drawn"));
+    log.clear();
+    // Another canvas draws into it, and it draws into the window once ended.
+    other.draw(0, 32, 32, 32);
+    canvas.end();
+    canvas.draw(100, 100);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(canvas.readToPixels(pixels));
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 64 + x) * 4;
+        return ofTestPixel{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    };
+    EXPECT_EQ(at(10, 10), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(40, 10), (ofTestPixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(10, 40), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(readPixel(110, 110), (ofTestPixel{255, 0, 0, 255}));
 }
 
 TEST_P(ofShaderFboTest, CanvasTextureDrawsThroughTheRenderersTextureEntry) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ofMesh.h"
 #include "ofTestLogChannel.h"
@@ -81,6 +82,29 @@ TEST(ofMeshTest, AppendMergeNormalsAndBounds) {
     EXPECT_FALSE(tent.hasIndices());
     EXPECT_TRUE(tent.getNormal(0).match(ofVec3f(-1, 0, 1).getNormalized()));
     EXPECT_TRUE(tent.getNormal(3).match(ofVec3f(1, 0, 1).getNormalized()));
+}
+
+TEST(ofMeshTest, IntegerColoursAreScaledToFloats) {
+    ofMesh m;
+    m.addColor(ofColor(255, 0, 51, 102));
+    m.addColor(ofShortColor(65535, 0, 0, 32768));
+    m.addColors(std::vector<ofColor>{ofColor(0, 255, 0), ofColor(128)});
+    m.addColors(std::vector<ofShortColor>{ofShortColor(0, 0, 65535)});
+    m.addColor(ofFloatColor(0.25f, 0.5f, 0.75f, 1.f));
+    m.setColor(4, ofColor(0, 0, 0, 0));
+    const std::vector<ofFloatColor> expected = {
+        ofFloatColor(1, 0, 0.2f, 0.4f), ofFloatColor(1, 0, 0, 32768 / 65535.f),
+        ofFloatColor(0, 1, 0, 1),       ofFloatColor(128 / 255.f, 128 / 255.f, 128 / 255.f, 1),
+        ofFloatColor(0, 0, 0, 0),       ofFloatColor(0.25f, 0.5f, 0.75f, 1)};
+    ASSERT_EQ(m.getNumColors(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ofFloatColor c = m.getColor(i);
+        EXPECT_FLOAT_EQ(c.r, expected[i].r);
+        EXPECT_FLOAT_EQ(c.g, expected[i].g);
+        EXPECT_FLOAT_EQ(c.b, expected[i].b);
+        EXPECT_FLOAT_EQ(c.a, expected[i].a);
+    }
 }
 
 TEST(ofMeshTest, PlyRoundTripsInAsciiAndBinary) {

@@ -1,3 +1,4 @@
+#include "ofGlibcRandom.h"
 #include "ofMath.h"
 #include "ofTestLogChannel.h"
 
@@ -85,20 +86,35 @@ TEST(ofRandomTest, SameSeedRepeatsTheSequence) {
     EXPECT_EQ(ofRandom(-2.0f, 2.0f), b);
 }
 
-// The runtime's own generator draws what glibc's rand() draws, so desktop sketches keep
-// their pictures and the browser build, whose C library differs, draws the same ones.
-TEST(ofRandomTest, DrawsGlibcsSequenceForEverySeed) {
+// ofRandom is the C library's generator: the sketch's srand() steers it, its own rand()
+// calls take their turns in the same sequence, and ofSeedRandom(seed) is srand(seed).
+TEST(ofRandomTest, SharesTheCLibrarysGeneratorWithTheSketch) {
+    std::srand(42u);
+    const int before = std::rand();
+    const float drawn = ofRandom(0.0f, 100.0f);
+    const int after = std::rand();
+    const float drawnAgain = ofRandom(-1.0f, 1.0f);
+
+    std::srand(42u);
+    EXPECT_EQ(std::rand(), before);
+    EXPECT_EQ(of::priv::randomFromDraw(std::rand(), 0.0f, 100.0f), drawn);
+    EXPECT_EQ(std::rand(), after);
+    EXPECT_EQ(of::priv::randomFromDraw(std::rand(), -1.0f, 1.0f), drawnAgain);
+
+    ofSeedRandom(42u);
+    EXPECT_EQ(std::rand(), before);
+}
+
+// The browser build's rand() (math/web/) must draw what the desktop's does, so that one
+// seed gives one sketch on both.
+TEST(ofRandomTest, CarriedGeneratorDrawsTheDesktopSequenceForEverySeed) {
     for (unsigned seed : {0u, 1u, 7u, 1234u, 0x7FFFFFFFu, 0x80000001u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(seed);
-        ofSeedRandom(seed);
-        std::vector<float> runtime;
-        for (int i = 0; i < 1000; ++i) {
-            runtime.push_back(ofRandom(0.0f, 1.0f));
-        }
+        of::priv::ofGlibcRandom carried;
+        carried.seed(seed);
         std::srand(seed);
         for (int i = 0; i < 1000; ++i) {
-            ASSERT_EQ(runtime[static_cast<std::size_t>(i)], of::priv::randomFromDraw(std::rand(), 0.0f, 1.0f))
-                << "draw " << i;
+            ASSERT_EQ(carried.draw(), std::rand()) << "draw " << i;
         }
     }
 }

@@ -226,6 +226,35 @@ TEST_P(ofTrueTypeFontGLTest, ShapesFillTheGlyphsAsTheAtlasDrawsThem) {
     EXPECT_EQ(readPixel(static_cast<int>(o.x + o.width / 2), static_cast<int>(o.y + o.height / 2))[0], 0);
 }
 
+// Glyph paths draw in the current colour until given their own fill or stroke colour.
+TEST_P(ofTrueTypeFontGLTest, GlyphPathsTakeTheColoursTheyAreGiven) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load("DejaVu Sans", 120));
+    const ofRectangle box = font.getStringBoundingBox("I", 0, 0);
+    // The middle of the I's stem, drawn at (x, 400).
+    auto stem = [&](float x) {
+        return readPixel(static_cast<int>(x + box.x + box.width / 2),
+                         static_cast<int>(400 + box.y + box.height / 2));
+    };
+    std::vector<ofPath> filled = font.getStringAsPoints("I");
+    std::vector<ofPath> outlined = font.getStringAsPoints("I", true, false);
+    ASSERT_EQ(filled.size(), 1u);
+    ASSERT_EQ(outlined.size(), 1u);
+    ofSetColor(0, 255, 0);
+    filled[0].draw(100, 400);
+    filled[0].setFillColor(ofColor(255, 0, 0));
+    filled[0].draw(300, 400);
+    outlined[0].setStrokeColor(ofColor(0, 0, 255));
+    outlined[0].setStrokeWidth(4);
+    outlined[0].draw(500, 400);
+    EXPECT_EQ(stem(100), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(stem(300), (ofTestPixel{255, 0, 0, 255}));
+    // The outline's left edge: blue, its inside empty.
+    const int edge = static_cast<int>(500 + box.x + 1);
+    EXPECT_EQ(readPixel(edge, static_cast<int>(400 + box.y + box.height / 2)), (ofTestPixel{0, 0, 255, 255}));
+    EXPECT_EQ(stem(500), (ofTestPixel{0, 0, 0, 255}));
+}
+
 TEST_P(ofTrueTypeFontGLTest, StringImageIsWhatDrawStringDraws) {
     struct Case {
         const char* name;

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,50 @@ std::vector<std::size_t> clusters(const Glyphs& glyphs) {
 bool anyMissing(const Glyphs& glyphs) {
     return std::any_of(glyphs.begin(), glyphs.end(),
                        [](const ofTrueTypeFont::Glyph& g) { return g.glyphIndex == 0; });
+}
+
+// A TrueType file's bytes, and its tables' places.
+struct FontBytes {
+    std::vector<unsigned char> bytes;
+
+    static std::uint32_t be(const unsigned char* p, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            v = v << 8 | p[i];
+        }
+        return v;
+    }
+    // Offset and length of the table `tag`; {0, 0} when the file has none.
+    std::pair<std::size_t, std::size_t> table(const char* tag) const {
+        const std::size_t count = be(&bytes[4], 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char* entry = &bytes[12 + 16 * i];
+            if (std::equal(tag, tag + 4, entry)) {
+                return {be(entry + 8, 4), be(entry + 12, 4)};
+            }
+        }
+        return {0, 0};
+    }
+    // Where glyph `index`'s outline lies in the file, from 'loca'.
+    std::pair<std::size_t, std::size_t> glyph(std::uint32_t index) const {
+        const bool longOffsets = be(&bytes[table("head").first + 50], 2) != 0;
+        const std::size_t loca = table("loca").first;
+        auto at = [&](std::uint32_t i) -> std::size_t {
+            return longOffsets ? be(&bytes[loca + 4 * i], 4) : 2 * be(&bytes[loca + 2 * i], 2);
+        };
+        return {table("glyf").first + at(index), at(index + 1) - at(index)};
+    }
+    std::string save(const std::string& name) const {
+        const std::string path = ::testing::TempDir() + name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+};
+
+FontBytes readFont(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return FontBytes{std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {})};
 }
 
 } // namespace
@@ -251,6 +298,21 @@ TEST(ofTrueTypeFontTest, OutlinesAreClosedContoursWhereTheGlyphsAre) {
     EXPECT_EQ(outlines[1].getContours().size(), 2u); // the i's stem and dot
     EXPECT_EQ(outlines[0].commands.front().type, ofTextOutlineCommand::MOVE_TO);
     EXPECT_EQ(outlines[0].commands.back().type, ofTextOutlineCommand::CLOSE);
+    for (const ofTextOutline& o : outlines) {
+        for (const ofPolyline& contour : o.getContours()) {
+            EXPECT_TRUE(contour.isClosed());
+            ASSERT_GT(contour.size(), 2u);
+            EXPECT_NE(contour.getVertices().front(), contour.getVertices().back());
+        }
+    }
+    // A contour left open stays open.
+    ofTextOutline open;
+    open.commands.resize(2);
+    open.commands[0].type = ofTextOutlineCommand::MOVE_TO;
+    open.commands[1].type = ofTextOutlineCommand::LINE_TO;
+    open.commands[1].to = ofVec2f(10, 0);
+    ASSERT_EQ(open.getContours().size(), 1u);
+    EXPECT_FALSE(open.getContours()[0].isClosed());
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (const ofTextOutline& o : outlines) {
         for (const ofPolyline& contour : o.getContours(16)) {
@@ -344,6 +406,107 @@ TEST(ofTrueTypeFontTest, BadFontsAndSizesAreReportedWithoutCrashing) {
     EXPECT_EQ(log.size(), 1u);
     ofTrueTypeFont huge = loaded("DejaVu Sans", 100000);
     EXPECT_EQ(huge.getSize(), ofTrueTypeFont::maxSize);
+}
+
+// FreeType opens a font whose glyph table is damaged; the font must not then load silently
+// and draw nothing.
+TEST(ofTrueTypeFontTest, DamagedGlyphTablesAreReportedNeverSilent) {
+    const std::string original = loaded("DejaVu Sans", 20).getFontPath();
+    const FontBytes font = readFont(original);
+    ASSERT_GT(font.table("glyf").second, 0u);
+    struct Case {
+        const char* name;
+        unsigned char fill;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"garbage", 0xFF, "does not load (FreeType error"},
+        {"zeroed", 0x00, "has no outline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontBytes damaged = font;
+        const auto glyf = damaged.table("glyf");
+        std::fill(damaged.bytes.begin() + glyf.first, damaged.bytes.begin() + glyf.first + glyf.second,
+                  c.fill);
+        const std::string path = damaged.save(std::string("damaged-") + c.name + ".ttf");
+        ofTestLogCapture log(OF_LOG_WARNING);
+        ofTrueTypeFont fromFile;
+        EXPECT_FALSE(fromFile.load(path, 20));
+        ofTrueTypeFont fromMemory;
+        EXPECT_FALSE(fromMemory.loadFromMemory(damaged.bytes.data(), damaged.bytes.size(), 20));
+        ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log.lines());
+        EXPECT_NE(log.lines()[0].find("load(): the glyph table of \"" + path + "\" is damaged: glyph "),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+        EXPECT_NE(
+            log.lines()[1].find("loadFromMemory(): the glyph table of the font data in memory is damaged"),
+            std::string::npos)
+            << log.lines()[1];
+        std::remove(path.c_str());
+    }
+
+    // One glyph the check at load does not look at: left out when used, said once.
+    const std::uint32_t w = harfBuzzGlyphs(original, 20, "W").at(0);
+    FontBytes oneBad = font;
+    const auto at = oneBad.glyph(w);
+    ASSERT_GT(at.second, 0u);
+    std::fill(oneBad.bytes.begin() + at.first, oneBad.bytes.begin() + at.first + at.second, 0xFF);
+    const std::string path = oneBad.save("damaged-one.ttf");
+    ofTestLogCapture log(OF_LOG_WARNING);
+    ofTrueTypeFont partly;
+    ASSERT_TRUE(partly.load(path, 20));
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(partly.getStringOutlines("WoW").size(), 1u);
+    partly.getStringBoundingBox("WW", 0, 0);
+    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0].find("[ error ] ofTrueTypeFont: glyph " + std::to_string(w) + " of \"" + path +
+                                  "\" does not load (FreeType error "),
+              0u)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("): its glyph table is damaged; such glyphs are left out"),
+              std::string::npos);
+    std::remove(path.c_str());
+}
+
+TEST(ofTrueTypeFontTest, EmptyNamesAndAbsurdLineHeightsAreRefused) {
+    {
+        ofTestLogCapture log(OF_LOG_WARNING);
+        ofTrueTypeFont font;
+        EXPECT_FALSE(font.load("", 20));
+        EXPECT_FALSE(font.isLoaded());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{
+                                   "[ error ] ofTrueTypeFont: load(): no font file or family given (an empty "
+                                   "name; \"sans-serif\" names the default font); the font is not loaded"});
+    }
+    ofTrueTypeFont font = loaded("DejaVu Sans", 20);
+    const float original = font.getLineHeight();
+    const float cases[] = {1e30f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(), -10.f, ofTrueTypeFont::maxLineHeight * 2};
+    for (const float height : cases) {
+        SCOPED_TRACE(height);
+        ofTestLogCapture log(OF_LOG_WARNING);
+        font.setLineHeight(height);
+        EXPECT_EQ(font.getLineHeight(), original);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log.lines()[0].find("setLineHeight(): "), std::string::npos);
+        EXPECT_NE(log.lines()[0].find(" px is not a line height (0 to 65536 px); kept "), std::string::npos)
+            << log.lines()[0];
+    }
+    // The largest one taken: many lines of it make an image too tall, said in pixels.
+    font.setLineHeight(ofTrueTypeFont::maxLineHeight);
+    EXPECT_EQ(font.getLineHeight(), ofTrueTypeFont::maxLineHeight);
+    std::string lines;
+    for (int i = 0; i < 40000; ++i) {
+        lines += "x\n";
+    }
+    ofTestLogCapture log(OF_LOG_WARNING);
+    EXPECT_TRUE(font.getStringPixels(lines).getWidth() == 0);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.lines()[0].find("getStringPixels(): the text's image would be "), std::string::npos)
+        << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find("-9223372036854775808"), std::string::npos) << log.lines()[0];
 }
 
 TEST(ofTrueTypeFontTest, InvalidUtf8ShowsReplacementCharactersAndLongTextsShape) {

@@ -49,6 +49,10 @@ public:
     float getInertia() const { return inertia; }
 
     // The mouse steps, for tests and for driving the camera by other input.
+    // orbitBy turns as a left drag of that many pixels does, so the scene follows the
+    // pointer: dx > 0 (rightwards) swings the camera to its left about the target, dy > 0
+    // (downwards, y down) swings it up over the target; each by the orbit sensitivity in
+    // degrees per pixel, about the camera's own up and side axes.
     void orbitBy(float dxPixels, float dyPixels);
     void panBy(float dxPixels, float dyPixels);
     void zoomBy(float factor);

@@ -43,6 +43,7 @@
 #include "ofGraphicsConstants.h"
 #include "ofGraphicsShapes.h"
 #include "ofMesh.h"
+#include "ofVboMesh.h"
 #include "ofPath.h"
 #include "ofPolyline.h"
 #include "ofStroke.h"
@@ -59,9 +60,11 @@
 #include "ofFbo.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
+#include "ofGLUtils.h"
 #include "ofShader.h"
 
 // 3D: nodes, cameras, primitives, lights, materials and models
+#include "of3dGraphics.h"
 #include "of3dGraphicsFunctions.h"
 #include "of3dPrimitive.h"
 #include "ofCamera.h"

@@ -8,6 +8,13 @@
 // to a shader, or reads back to memory, rows from the top. Works on both back
 // ends (framebuffer objects of GL 3.0, or the framebuffer-object extension of
 // 2.1). Needs the drawing context current; owns its GL objects.
+//
+// Inside a canvas, alpha accumulates as compositing does, whatever the blend
+// mode: a shape of alpha a leaves a + (1 - a) * (the canvas's alpha), so a
+// canvas cleared opaque stays opaque under translucent shapes and draws as it
+// looks. The colour channels blend as on the window, whose GL calls are as
+// ever. Drawing a canvas (or its texture) inside its own begin()/end() would
+// read what it writes: an error entry, and nothing is drawn.
 
 #include <string>
 #include <vector>
@@ -70,6 +77,8 @@ public:
 
     // For the renderers: the canvas was drawn into, so a multisampled one needs resolving.
     void drawn() const { needsResolve = settings.numSamples > 0; }
+    // For the renderers: whether `textureId` is this canvas's colour texture.
+    bool ownsTexture(unsigned int textureId) const { return textureId != 0 && textureId == texture; }
 
 private:
     unsigned int drawFramebuffer() const {

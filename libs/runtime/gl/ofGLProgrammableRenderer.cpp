@@ -380,6 +380,7 @@ const ofGLProgrammableRenderer::Program& ofGLProgrammableRenderer::programFor(un
 void ofGLProgrammableRenderer::bind(const ofShader& shader) {
     flushBatch();
     userProgram = shader.getProgram();
+    shaderBound = true;
     // Locations are asked again: the id may belong to a program made anew.
     programs.erase(userProgram);
 }
@@ -387,6 +388,7 @@ void ofGLProgrammableRenderer::bind(const ofShader& shader) {
 void ofGLProgrammableRenderer::unbind(const ofShader&) {
     flushBatch();
     userProgram = 0;
+    shaderBound = false;
 }
 
 void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int texture, bool identity) const {
@@ -429,20 +431,31 @@ void ofGLProgrammableRenderer::prepareDraw(DefaultProgram kind, unsigned int tex
 
 namespace {
 
-// Uploads into the next stretch of a streaming buffer bound to `target`; its offset.
-std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& size,
-                       std::size_t& used) {
-    // Offsets stay multiples of 16 so every attribute is aligned.
-    const std::size_t rounded = (bytes + 15) & ~static_cast<std::size_t>(15);
-    if (rounded > size) {
-        size = std::max(rounded, size * 2);
+// Offsets stay multiples of 16 so every attribute is aligned.
+std::size_t aligned(std::size_t bytes) {
+    return (bytes + 15) & ~static_cast<std::size_t>(15);
+}
+
+// Makes room for `bytes` (already aligned) in a streaming buffer bound to
+// `target`: grows or orphans it before anything of the draw is uploaded,
+// since either one throws away what the buffer held.
+void reserveInto(GLenum target, std::size_t bytes, std::size_t& size, std::size_t& used) {
+    if (bytes > size) {
+        size = std::max(bytes, size * 2);
         glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
         used = 0;
-    } else if (used + rounded > size) {
+    } else if (used + bytes > size) {
         // Orphan the full buffer: the driver keeps it for draws still in flight.
         glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
         used = 0;
     }
+}
+
+// Uploads into the next stretch of a streaming buffer bound to `target`; its offset.
+std::size_t streamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& size,
+                       std::size_t& used) {
+    const std::size_t rounded = aligned(bytes);
+    reserveInto(target, rounded, size, used);
     const std::size_t offset = used;
     glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     used += rounded;
@@ -465,6 +478,14 @@ void ofGLProgrammableRenderer::prepareRunDraw(bool lit, bool colors, unsigned in
 
 std::size_t ofGLProgrammableRenderer::stream(const void* data, std::size_t bytes) const {
     return streamInto(GL_ARRAY_BUFFER, data, bytes, bufferSize, bufferUsed);
+}
+
+void ofGLProgrammableRenderer::reserveStream(std::initializer_list<std::size_t> attributes) const {
+    std::size_t total = 0;
+    for (std::size_t bytes : attributes) {
+        total += aligned(bytes);
+    }
+    reserveInto(GL_ARRAY_BUFFER, total, bufferSize, bufferUsed);
 }
 
 std::size_t ofGLProgrammableRenderer::streamIndices(const std::uint32_t* indices, std::size_t count) const {
@@ -493,7 +514,7 @@ void ofGLProgrammableRenderer::streamBatchVertices(const BatchVertex* vertices, 
     glVertexAttribPointer(ofShader::colorLocation, 4, GL_FLOAT, GL_FALSE, stride,
                           offsetPointer(offset + offsetof(BatchVertex, r)));
     glDisableVertexAttribArray(ofShader::normalLocation);
-    if (texture) {
+    if (texture || userProgram != 0) {
         glEnableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, stride,
                               offsetPointer(offset + offsetof(BatchVertex, u)));
@@ -590,7 +611,7 @@ void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t c
     if (smooth) {
         // Smoothed outlines are blended as alpha, whatever the blend mode, as the fixed back end does.
         glEnable(GL_LINE_SMOOTH);
-        of::priv::setBlendModeGL(OF_BLENDMODE_ALPHA);
+        of::priv::setBlendModeGL(OF_BLENDMODE_ALPHA, !fboStack.empty());
     }
     ofVertexRun run;
     run.mode = primitive;
@@ -599,7 +620,7 @@ void ofGLProgrammableRenderer::drawShapeNow(const ofVec3f* points, std::size_t c
     drawRunNow(run);
     if (smooth) {
         glDisable(GL_LINE_SMOOTH);
-        of::priv::setBlendModeGL(currentStyle.blendMode);
+        of::priv::setBlendModeGL(currentStyle.blendMode, !fboStack.empty());
     }
 }
 
@@ -653,6 +674,12 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const std::size_t n = run.vertexCount;
+    // Every attribute of the draw in one stretch: a buffer grown or orphaned
+    // between two of them would lose the ones uploaded before.
+    // A shader of the user's may read texture coordinates without a texture.
+    const bool texCoords = run.texCoords != nullptr && (textured || userProgram != 0);
+    reserveStream({n * sizeof(ofVec3f), run.colors ? n * sizeof(ofFloatColor) : 0,
+                   run.normals ? n * sizeof(ofVec3f) : 0, texCoords ? n * sizeof(ofVec2f) : 0});
     const std::size_t positions = stream(run.positions, n * sizeof(ofVec3f));
     glEnableVertexAttribArray(ofShader::positionLocation);
     glVertexAttribPointer(ofShader::positionLocation, 3, GL_FLOAT, GL_FALSE, 0, offsetPointer(positions));
@@ -671,10 +698,10 @@ void ofGLProgrammableRenderer::drawRunNow(const ofVertexRun& run) const {
     } else {
         glDisableVertexAttribArray(ofShader::normalLocation);
     }
-    if (textured) {
-        const std::size_t texCoords = stream(run.texCoords, n * sizeof(ofVec2f));
+    if (texCoords) {
+        const std::size_t at = stream(run.texCoords, n * sizeof(ofVec2f));
         glEnableVertexAttribArray(ofShader::texCoordLocation);
-        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(texCoords));
+        glVertexAttribPointer(ofShader::texCoordLocation, 2, GL_FLOAT, GL_FALSE, 0, offsetPointer(at));
     } else {
         glDisableVertexAttribArray(ofShader::texCoordLocation);
         glVertexAttrib2f(ofShader::texCoordLocation, 0.f, 0.f);
@@ -699,6 +726,7 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, float x, floa
     const unsigned int atlas = bitmapFont.coreAtlas();
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    reserveStream({quads * 4 * 3 * sizeof(float), quads * 4 * 2 * sizeof(float)});
     const std::size_t positions = stream(bitmapFont.vertices(), quads * 4 * 3 * sizeof(float));
     const std::size_t texCoords = stream(bitmapFont.texCoords(), quads * 4 * 2 * sizeof(float));
     glEnableVertexAttribArray(ofShader::positionLocation);
@@ -725,6 +753,7 @@ void ofGLProgrammableRenderer::begin(const ofFbo& fbo, bool setupScreen) {
     pushView();
     fboStack.push_back(&fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo.getId());
+    canvasChanged();
     matrixStack.setRenderSurface(fbo);
     viewport(0, 0, -1, -1, true);
     if (setupScreen) {
@@ -739,6 +768,7 @@ void ofGLProgrammableRenderer::end(const ofFbo& fbo) {
     }
     flushBatch();
     fboStack.pop_back();
+    canvasChanged();
     if (fboStack.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (window) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,6 +126,9 @@ private:
     void prepareDraw(DefaultProgram kind, unsigned int texture, bool identity = false) const;
     // Uploads `bytes` into the streaming buffer's next stretch; its offset.
     std::size_t stream(const void* data, std::size_t bytes) const;
+    // Room for a draw's attributes of these sizes, so that streaming them
+    // one after another never reallocates the buffer in between.
+    void reserveStream(std::initializer_list<std::size_t> attributes) const;
     // The same for indices, into the streaming index buffer (bound to the vertex array).
     std::size_t streamIndices(const std::uint32_t* indices, std::size_t count) const;
     void drawWideLines(const BatchVertex* vertices, std::size_t count, unsigned int texture) const;

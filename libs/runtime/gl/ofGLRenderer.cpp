@@ -405,7 +405,7 @@ void ofGLRenderer::startSmoothing() const {
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    of::priv::setAlphaBlendFuncGL(!fboStack.empty());
 }
 
 void ofGLRenderer::drawShapeNow(const ofVec3f* points, std::size_t count, ofPrimitiveMode primitive,
@@ -487,10 +487,12 @@ void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
     GLenum primitive = GL_TRIANGLES;
     of::priv::glPrimitive(run.mode, primitive);
     const bool textured = run.texture != 0 && run.texCoords != nullptr;
+    // A bound shader may read texture coordinates without a texture.
+    const bool texCoords = run.texCoords != nullptr && (textured || shaderBound);
     ClientState wanted;
     wanted.colors = run.colors != nullptr;
     wanted.normals = run.normals != nullptr;
-    wanted.texCoords = textured;
+    wanted.texCoords = texCoords;
     wanted.texture = textured ? run.texture : 0;
     useClientState(wanted);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -501,7 +503,7 @@ void ofGLRenderer::drawRunNow(const ofVertexRun& run) const {
     if (run.normals) {
         glNormalPointer(GL_FLOAT, sizeof(ofVec3f), run.normals);
     }
-    if (textured) {
+    if (texCoords) {
         glTexCoordPointer(2, GL_FLOAT, sizeof(ofVec2f), run.texCoords);
     }
     if (run.quads) {
@@ -536,13 +538,13 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
     }
     ClientState wanted;
     wanted.colors = true;
-    wanted.texCoords = texture != 0;
+    wanted.texCoords = texture != 0 || shaderBound;
     wanted.texture = texture;
     useClientState(wanted);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
     glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
-    if (texture) {
+    if (wanted.texCoords) {
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->u);
     }
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
@@ -556,11 +558,13 @@ void ofGLRenderer::drawBatchNow(const BatchVertex* v, std::size_t count, ofPrimi
 void ofGLRenderer::bind(const ofShader& shader) {
     flushAndRestore();
     glUseProgram(shader.getProgram());
+    shaderBound = true;
 }
 
 void ofGLRenderer::unbind(const ofShader&) {
     flushAndRestore();
     glUseProgram(0);
+    shaderBound = false;
 }
 
 void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
@@ -570,6 +574,7 @@ void ofGLRenderer::begin(const ofFbo& fbo, bool setupScreen) {
     fboStack.push_back(&fbo);
     currentFramebufferId = fbo.getId();
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    canvasChanged();
     matrixStack.setRenderSurface(fbo);
     viewport(0, 0, -1, -1, true);
     if (setupScreen) {
@@ -589,6 +594,7 @@ void ofGLRenderer::end(const ofFbo& fbo) {
         framebufferIdStack.pop_back();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebufferId);
+    canvasChanged();
     if (!fboStack.empty()) {
         matrixStack.setRenderSurface(*fboStack.back());
     } else if (window) {

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "ofAppBaseWindow.h"
+#include "ofFbo.h"
 #include "ofGLLighting.h"
 #include "ofGLState.h"
 #include "ofImage.h"
@@ -126,7 +127,25 @@ void ofGLRendererBase::applyDepthTest(bool on) {
 }
 
 void ofGLRendererBase::applyBlendMode(ofBlendMode mode) {
-    of::priv::setBlendModeGL(mode);
+    of::priv::setBlendModeGL(mode, !fboStack.empty());
+}
+
+void ofGLRendererBase::draw(const ofVertexRun& run) const {
+    // A canvas sampled while it is drawn into: a feedback loop, undefined in GL.
+    if (run.texture != 0 && !fboStack.empty() && fboStack.back()->ownsTexture(run.texture)) {
+        ofLogError("ofFbo") << "draw(): canvas " << fboStack.back()->getId()
+                            << " (or its texture) drawn inside its own begin()/end(), a feedback loop; "
+                               "nothing drawn";
+        return;
+    }
+    ofRendererCore::draw(run);
+}
+
+void ofGLRendererBase::canvasChanged() {
+    // A canvas's alpha blends as compositing does, the window's as it always has.
+    if (currentStyle.blendMode != OF_BLENDMODE_DISABLED) {
+        applyBlendMode(currentStyle.blendMode);
+    }
 }
 
 void ofGLRendererBase::applyAntiAliasing(bool on) {
@@ -141,6 +160,7 @@ void ofGLRendererBase::endCanvasesLeftOpen(const char* module) {
     ofLogWarning(module) << "finishRender(): " << fboStack.size()
                          << " canvas(es) begun and not ended, ended now";
     fboStack.clear();
+    canvasChanged();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (window) {
         matrixStack.setRenderSurface(*window);

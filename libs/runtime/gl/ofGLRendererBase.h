@@ -44,6 +44,8 @@ public:
               float sy, float sw, float sh) const override;
     void draw(const ofImage_<float>& image, float x, float y, float z, float w, float h, float sx, float sy,
               float sw, float sh) const override;
+    // Refuses a run that samples the canvas being drawn into.
+    void draw(const ofVertexRun& run) const override;
     using ofRendererCore::draw;
     // Lighting (ofLight, ofMaterial): fixed-function lights on the fixed back end,
     // per-pixel lighting on the programmable one.
@@ -75,6 +77,8 @@ protected:
     void screenSize(float& width, float& height) const;
     // At the end of a frame: canvases still begun are ended, with a warning.
     void endCanvasesLeftOpen(const char* module);
+    // After a canvas is begun or ended: the blending of what is drawn to now.
+    void canvasChanged();
 
     // Mutable: viewport queries resynchronise it with GL.
     mutable ofMatrixStack matrixStack;

@@ -10,6 +10,7 @@
 #include "ofBaseTypes.h"
 #include "ofCurrentRenderer.h"
 #include "ofFileUtils.h"
+#include "ofGLLoader.h"
 #include "ofLog.h"
 
 namespace {
@@ -105,20 +106,79 @@ std::string sourceLine(const std::string& source, int line) {
     return "";
 }
 
+// The source's "#version N [profile]" line with its end of line, or "" when it has none.
+std::string versionLine(const std::string& source, int& version, bool& es) {
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line.compare(first, 2, "//") == 0) {
+            continue;
+        }
+        std::istringstream words(line.substr(first));
+        std::string directive, profile;
+        words >> directive;
+        if (directive != "#version" || !(words >> version)) {
+            return "";
+        }
+        words >> profile;
+        es = profile == "es";
+        return line + "\n";
+    }
+    return "";
+}
+
+// The default vertex shader, in the dialect of the fragment shader it goes with.
+std::string defaultVertexSource(const std::string& fragmentSource) {
+    int version = 110;
+    bool es = false;
+    std::string header = versionLine(fragmentSource, version, es);
+    if (header.empty()) {
+        ofBaseRenderer* renderer = of::priv::currentRenderer();
+        ofBaseGLRenderer* gl = renderer ? dynamic_cast<ofBaseGLRenderer*>(renderer) : nullptr;
+        if (gl && gl->getGLVersionMajor() >= 3) {
+            header = of::priv::shaderPreamble();
+            version = 330;
+        }
+    }
+    if (version >= 130 || es) {
+        return header + R"(uniform mat4 modelViewProjectionMatrix;
+uniform mat4 textureMatrix;
+in vec4 position;
+in vec4 color;
+in vec2 texcoord;
+out vec4 colorVarying;
+out vec2 texCoordVarying;
+void main() {
+    colorVarying = color;
+    texCoordVarying = (textureMatrix * vec4(texcoord, 0.0, 1.0)).xy;
+    gl_Position = modelViewProjectionMatrix * position;
+}
+)";
+    }
+    return header + R"(void main() {
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}
+)";
+}
+
 } // namespace
 
 ofShader::~ofShader() {
-    unload();
+    release("~ofShader()");
 }
 
 ofShader::ofShader(ofShader&& other) noexcept
-    : program(std::exchange(other.program, 0)), uniformLocations(std::move(other.uniformLocations)),
-      warnedNames(std::move(other.warnedNames)) {}
+    : program(std::exchange(other.program, 0)), boundIn(std::exchange(other.boundIn, nullptr)),
+      uniformLocations(std::move(other.uniformLocations)), warnedNames(std::move(other.warnedNames)) {}
 
 ofShader& ofShader::operator=(ofShader&& other) noexcept {
     if (this != &other) {
-        unload();
+        release("operator=()");
         program = std::exchange(other.program, 0);
+        boundIn = std::exchange(other.boundIn, nullptr);
         uniformLocations = std::move(other.uniformLocations);
         warnedNames = std::move(other.warnedNames);
         // Its files no longer describe the program it holds.
@@ -139,17 +199,17 @@ bool ofShader::load(const std::string& vertexFile, const std::string& fragmentFi
         if (!readFile(path, sources[i])) {
             ofLogError(moduleName) << "load(): couldn't read " << stageName(static_cast<Stage>(i))
                                    << " shader \"" << path << "\", shader not loaded";
-            unload();
+            release("load()");
             return false;
         }
     }
-    if (vertexFile.empty() || fragmentFile.empty()) {
-        ofLogError(moduleName) << "load(): a vertex and a fragment shader are needed, shader not loaded";
-        unload();
+    if (fragmentFile.empty()) {
+        ofLogError(moduleName) << "load(): a fragment shader is needed, shader not loaded";
+        release("load()");
         return false;
     }
-    const bool loaded =
-        loadFromStrings(sources[0], sources[1], sources[2], vertexFile + " / " + fragmentFile);
+    const std::string name = vertexFile.empty() ? fragmentFile : vertexFile + " / " + fragmentFile;
+    const bool loaded = loadFromStrings(sources[0], sources[1], sources[2], name);
     autoReload.files[VERTEX] = vertexFile;
     autoReload.files[FRAGMENT] = fragmentFile;
     autoReload.files[GEOMETRY] = geometryFile;
@@ -168,7 +228,7 @@ void ofShader::setAutoReload(bool reload) {
 }
 
 void ofShader::watchFiles() {
-    if (!autoReload.on || autoReload.files[VERTEX].empty()) {
+    if (!autoReload.on || autoReload.files[FRAGMENT].empty()) {
         autoReload.watch.clear();
         return;
     }
@@ -182,7 +242,9 @@ void ofShader::watchFiles() {
 }
 
 void ofShader::reloadFromFiles() {
-    const std::string name = autoReload.files[VERTEX] + " / " + autoReload.files[FRAGMENT];
+    const std::string name = autoReload.files[VERTEX].empty()
+                                 ? autoReload.files[FRAGMENT]
+                                 : autoReload.files[VERTEX] + " / " + autoReload.files[FRAGMENT];
     ofShader fresh;
     fresh.autoReload.chosen = true;
     if (!fresh.load(autoReload.files[VERTEX], autoReload.files[FRAGMENT], autoReload.files[GEOMETRY])) {
@@ -223,14 +285,16 @@ unsigned int ofShader::compile(Stage stage, const std::string& source, const std
 
 bool ofShader::loadFromStrings(const std::string& vertexSource, const std::string& fragmentSource,
                                const std::string& geometrySource, const std::string& shaderName) {
-    unload();
+    release("loadFromStrings()");
     const std::string name = shaderName.empty() ? "unnamed" : shaderName;
     if (!glCreateShader) {
         ofLogError(moduleName) << "loadFromStrings(): GL is not loaded (no window yet), shader \"" << name
                                << "\" not loaded";
         return false;
     }
-    const std::string* sources[3] = {&vertexSource, &fragmentSource, &geometrySource};
+    const std::string defaultVertex = vertexSource.empty() ? defaultVertexSource(fragmentSource) : "";
+    const std::string* sources[3] = {vertexSource.empty() ? &defaultVertex : &vertexSource, &fragmentSource,
+                                     &geometrySource};
     GLuint shaders[3] = {0, 0, 0};
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i) {
@@ -270,6 +334,21 @@ bool ofShader::loadFromStrings(const std::string& vertexSource, const std::strin
 }
 
 void ofShader::unload() {
+    release("unload()");
+}
+
+void ofShader::release(const char* caller) {
+    if (boundIn) {
+        ofLogWarning(moduleName) << caller << ": program " << program
+                                 << " is still bound (begin() without end()), ended it first";
+        ofBaseRenderer* current = of::priv::currentRenderer();
+        ofBaseGLRenderer* gl = current ? dynamic_cast<ofBaseGLRenderer*>(current) : nullptr;
+        // Another window's renderer may be gone; only the current one is told.
+        if (gl && current == boundIn) {
+            gl->unbind(*this);
+        }
+        boundIn = nullptr;
+    }
     if (program != 0 && glDeleteProgram) {
         glDeleteProgram(program);
     }
@@ -285,6 +364,7 @@ void ofShader::begin() const {
     }
     if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "begin()")) {
         renderer->bind(*this);
+        boundIn = renderer;
     }
 }
 
@@ -295,6 +375,7 @@ void ofShader::end() const {
     if (ofBaseGLRenderer* renderer = of::priv::currentGLRenderer(moduleName, "end()")) {
         renderer->unbind(*this);
     }
+    boundIn = nullptr;
 }
 
 int ofShader::getAttributeLocation(const std::string& name) const {

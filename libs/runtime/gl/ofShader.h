@@ -18,6 +18,17 @@
 //
 // Uniforms may be set at any time once the program is linked; a name the
 // program lacks is warned about once, then ignored.
+//
+// An empty vertex shader (source or file name) takes the default one, so a
+// fragment shader can be loaded alone. Its version line is the fragment
+// shader's (the platform's when that has none). From GLSL 1.30 (and in GLSL ES
+// 3.00) it hands the fragment shader
+//   in vec4 colorVarying;      // the vertex's colour, or the style's
+//   in vec2 texCoordVarying;   // the texture coordinates through textureMatrix
+// and before that gl_Color and gl_TexCoord[0], as the fixed pipeline does.
+//
+// A shader unloaded or destroyed between begin() and end() ends itself first,
+// with a warning: drawing goes on without it, never with the deleted program.
 
 #include <map>
 #include <set>
@@ -29,6 +40,8 @@
 #include "ofVec2f.h"
 #include "ofVec3f.h"
 #include "ofVec4f.h"
+
+class ofBaseRenderer;
 
 class ofShader {
 public:
@@ -46,10 +59,12 @@ public:
     ofShader(ofShader&& other) noexcept;
     ofShader& operator=(ofShader&& other) noexcept;
 
-    // Files relative to the data folder; an empty geometry name means none.
+    // Files relative to the data folder; an empty geometry name means none, an
+    // empty vertex name the default vertex shader.
     bool load(const std::string& vertexFile, const std::string& fragmentFile,
               const std::string& geometryFile = "");
-    // `shaderName` names the sources in error messages.
+    // `shaderName` names the sources in error messages; an empty vertex source
+    // means the default vertex shader.
     bool loadFromStrings(const std::string& vertexSource, const std::string& fragmentSource,
                          const std::string& geometrySource = "", const std::string& shaderName = "");
     void unload();
@@ -95,6 +110,8 @@ public:
 
 private:
     unsigned int compile(Stage stage, const std::string& source, const std::string& name) const;
+    // Deletes the program, ending it first when it is still bound; `caller` names the operation.
+    void release(const char* caller);
     // Runs set with the program current, giving back whatever program was current.
     template <typename Set> void withProgram(const std::string& name, Set&& set) const;
 
@@ -102,6 +119,8 @@ private:
     void reloadFromFiles();
 
     unsigned int program = 0;
+    // The renderer begin() bound the program in, until end(); only compared, never followed.
+    mutable const ofBaseRenderer* boundIn = nullptr;
     struct AutoReload {
         bool on = false;
         // Set by setAutoReload: a live sketch's default no longer applies.

@@ -55,6 +55,9 @@ public:
         touch(COLORS);
         colors.push_back(c);
     }
+    // 8- and 16-bit colours, each channel scaled from 0..limit() to 0..1.
+    void addColor(const ofColor& c) { addColor(toFloatColor(c)); }
+    void addColor(const ofShortColor& c) { addColor(toFloatColor(c)); }
     void addTexCoord(const ofVec2f& t) {
         touch(TEXCOORDS);
         texCoords.push_back(t);
@@ -117,6 +120,8 @@ public:
     void setVertex(std::size_t i, const ofVec3f& v);
     void setNormal(std::size_t i, const ofVec3f& n);
     void setColor(std::size_t i, const ofFloatColor& c);
+    void setColor(std::size_t i, const ofColor& c) { setColor(i, toFloatColor(c)); }
+    void setColor(std::size_t i, const ofShortColor& c) { setColor(i, toFloatColor(c)); }
     void setTexCoord(std::size_t i, const ofVec2f& t);
     void setIndex(std::size_t i, ofIndexType v);
     void addNormals(const std::vector<ofVec3f>& n) {
@@ -127,6 +132,8 @@ public:
         touch(COLORS);
         colors.insert(colors.end(), c.begin(), c.end());
     }
+    void addColors(const std::vector<ofColor>& c) { addConvertedColors(c); }
+    void addColors(const std::vector<ofShortColor>& c) { addConvertedColors(c); }
     void addTexCoords(const std::vector<ofVec2f>& t) {
         touch(TEXCOORDS);
         texCoords.insert(texCoords.end(), t.begin(), t.end());
@@ -203,6 +210,18 @@ protected:
     void touchAll() {
         for (int a = 0; a < ATTRIBUTES; ++a)
             touch(static_cast<Attribute>(a));
+    }
+    template <typename T> static ofFloatColor toFloatColor(const ofColor_<T>& c) {
+        constexpr float full = ofColor_<T>::limit();
+        return ofFloatColor(static_cast<float>(c.r) / full, static_cast<float>(c.g) / full,
+                            static_cast<float>(c.b) / full, static_cast<float>(c.a) / full);
+    }
+    template <typename T> void addConvertedColors(const std::vector<ofColor_<T>>& c) {
+        touch(COLORS);
+        colors.reserve(colors.size() + c.size());
+        for (const ofColor_<T>& color : c) {
+            colors.push_back(toFloatColor(color));
+        }
     }
 
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;

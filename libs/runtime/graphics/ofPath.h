@@ -52,13 +52,21 @@ public:
 
     void setFilled(bool f) { filled = f; }
     bool isFilled() const { return filled; }
-    void setFillColor(const ofColor& c) { fillColor = c; }
+    // Giving a colour turns the shape colours on (see setUseShapeColor).
+    void setFillColor(const ofColor& c) {
+        fillColor = c;
+        useShapeColor = true;
+    }
     const ofColor& getFillColor() const { return fillColor; }
-    void setStrokeColor(const ofColor& c) { strokeColor = c; }
+    void setStrokeColor(const ofColor& c) {
+        strokeColor = c;
+        useShapeColor = true;
+    }
     const ofColor& getStrokeColor() const { return strokeColor; }
     void setColor(const ofColor& c) {
         fillColor = c;
         strokeColor = c;
+        useShapeColor = true;
     }
 
     // 0 draws no stroke.

@@ -407,14 +407,14 @@ void ofRendererCore::drawRectangle(float x, float y, float z, float w, float h) 
         BatchVertex* out =
             afterTriangles ? appendToBatch(OF_PRIMITIVE_TRIANGLES, 0, 6) : appendToBatch(batchQuads, 0, 4);
         out[0] = BatchVertex{x, y, z, r, g, b, a, 0.f, 0.f};
-        out[1] = BatchVertex{x1, y, z, r, g, b, a, 0.f, 0.f};
-        out[2] = BatchVertex{x1, y1, z, r, g, b, a, 0.f, 0.f};
+        out[1] = BatchVertex{x1, y, z, r, g, b, a, 1.f, 0.f};
+        out[2] = BatchVertex{x1, y1, z, r, g, b, a, 1.f, 1.f};
         if (afterTriangles) {
             out[3] = out[0];
             out[4] = out[2];
-            out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+            out[5] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 1.f};
         } else {
-            out[3] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 0.f};
+            out[3] = BatchVertex{x, y1, z, r, g, b, a, 0.f, 1.f};
         }
         return;
     }
@@ -429,9 +429,20 @@ void ofRendererCore::drawRectangle(float x, float y, float z, float w, float h) 
         rectPoints[2].set(x + w / 2.0f, y + h / 2.0f, z);
         rectPoints[3].set(x - w / 2.0f, y + h / 2.0f, z);
     }
+    if (shaderBound && currentStyle.filled) {
+        ofVertexRun run;
+        run.mode = OF_PRIMITIVE_TRIANGLE_FAN;
+        run.positions = rectPoints.data();
+        run.texCoords = rectTexCoords;
+        run.vertexCount = 4;
+        draw(run);
+        return;
+    }
     drawShape(rectPoints, currentStyle.filled ? OF_PRIMITIVE_TRIANGLE_FAN : OF_PRIMITIVE_LINE_LOOP,
               currentStyle.lineSmoothing && !currentStyle.filled);
 }
+
+const ofVec2f ofRendererCore::rectTexCoords[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 void ofRendererCore::drawTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                                   float y3, float z3) const {

@@ -261,6 +261,10 @@ protected:
     bool lightingEnabled = false;
     bool materialBound = false;
     bool batching = false;
+    // A shader of the user's is bound: it may read texture coordinates, so
+    // filled rectangles hand theirs (0 to 1 across) to GL unbatched too, and
+    // the back ends theirs without a texture.
+    bool shaderBound = false;
     const ofAppBaseWindow* window;
 
 private:
@@ -299,6 +303,8 @@ private:
     // Preallocated so drawing a primitive allocates nothing.
     mutable std::vector<ofVec3f> linePoints;
     mutable std::vector<ofVec3f> rectPoints;
+    // Corner by corner as rectPoints: (0, 0) at the top left, (1, 1) at the bottom right.
+    static const ofVec2f rectTexCoords[4];
     mutable std::vector<ofVec3f> triPoints;
     mutable std::vector<ofVec3f> circlePoints;
     ofPolyline circlePolyline;

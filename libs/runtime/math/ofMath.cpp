@@ -14,57 +14,6 @@ namespace {
 
 const char* const moduleName = "ofMath";
 
-// The C library's rand() is not the same sequence everywhere (glibc on the desktop, musl
-// in the browser), so the runtime draws from glibc's additive generator itself: a seed
-// gives the same sketch on every platform, and the desktop the sequence it always had.
-class RandomSequence {
-public:
-    RandomSequence() { seed(1); }
-
-    void seed(std::uint32_t seed) {
-        // A signed 32-bit word, as glibc keeps it: seeds from 2^31 up start negative.
-        std::int64_t word = static_cast<std::int32_t>(seed == 0 ? 1 : seed);
-        state[0] = static_cast<std::uint32_t>(word);
-        for (int i = 1; i < 31; ++i) {
-            const std::int64_t hi = word / 127773;
-            const std::int64_t lo = word % 127773;
-            word = static_cast<std::int32_t>(16807 * lo - 2836 * hi);
-            if (word < 0) {
-                word += 2147483647;
-            }
-            state[i] = static_cast<std::uint32_t>(word);
-        }
-        for (int i = 31; i < 34; ++i) {
-            state[i] = state[i - 31];
-        }
-        next = 34;
-        // The first 310 values only stir the state.
-        for (int i = 0; i < 310; ++i) {
-            step();
-        }
-    }
-
-    // 0 to 2^31 - 1, as rand() gives.
-    int draw() { return static_cast<int>(step() >> 1); }
-
-private:
-    std::uint32_t step() {
-        const std::uint32_t value = state[(next - 31) % 34] + state[(next - 3) % 34];
-        state[next % 34] = value;
-        // Kept within [34, 68), where both look-backs stay positive.
-        next = next == 67 ? 34 : next + 1;
-        return value;
-    }
-
-    std::uint32_t state[34];
-    unsigned next = 34;
-};
-
-RandomSequence& randomSequence() {
-    static RandomSequence sequence;
-    return sequence;
-}
-
 } // namespace
 
 void ofSeedRandom() {
@@ -72,18 +21,17 @@ void ofSeedRandom() {
     gettimeofday(&now, nullptr);
     const auto seed = static_cast<std::uint32_t>(now.tv_usec) ^ static_cast<std::uint32_t>(now.tv_sec) ^
                       static_cast<std::uint32_t>(getpid());
-    // The C library's generator too, for a sketch that calls rand() itself.
     std::srand(seed);
-    randomSequence().seed(seed);
 }
 
 void ofSeedRandom(unsigned int seed) {
     std::srand(seed);
-    randomSequence().seed(seed);
 }
 
+// The C library's generator: a sketch's srand() steers ofRandom and its own rand() calls
+// take turns with it (the browser build's rand() is the desktop's, math/web/).
 float ofRandom(float x, float y) {
-    return of::priv::randomFromDraw(randomSequence().draw(), x, y);
+    return of::priv::randomFromDraw(std::rand(), x, y);
 }
 
 float of::priv::randomFromDraw(int draw, float x, float y) {

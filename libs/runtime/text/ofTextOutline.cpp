@@ -1,6 +1,23 @@
 #include "ofTextOutline.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A closed contour ends where it began: the polyline closes itself instead.
+void closeContour(ofPolyline& contour) {
+    const std::vector<ofVec3f>& points = contour.getVertices();
+    if (points.size() > 1 && points.back() == points.front()) {
+        ofPolyline closed;
+        closed.addVertices(std::vector<ofVec3f>(points.begin(), points.end() - 1));
+        contour = std::move(closed);
+    }
+    contour.setClosed(true);
+}
+
+} // namespace
 
 // Both builds flatten outlines so; only the desktop one makes them from fonts.
 std::vector<ofPolyline> ofTextOutline::getContours(int curveResolution) const {
@@ -17,6 +34,9 @@ std::vector<ofPolyline> ofTextOutline::getContours(int curveResolution) const {
         case ofTextOutlineCommand::CLOSE:
             if (!contours.empty() && (c.type == ofTextOutlineCommand::LINE_TO || c.to != last)) {
                 contours.back().addVertex(ofVec3f(c.to.x, c.to.y, 0));
+            }
+            if (!contours.empty() && c.type == ofTextOutlineCommand::CLOSE) {
+                closeContour(contours.back());
             }
             break;
         case ofTextOutlineCommand::QUAD_TO:

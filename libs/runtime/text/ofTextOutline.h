@@ -22,6 +22,7 @@ struct ofTextOutline {
     // Byte offset in the text of the character the glyph shows.
     std::size_t cluster = 0;
 
-    // Each contour flattened, curves cut into `curveResolution` segments.
+    // Each contour flattened, curves cut into `curveResolution` segments. One that ends
+    // in CLOSE (every contour of a glyph) is a closed polyline, its start not repeated.
     std::vector<ofPolyline> getContours(int curveResolution = 8) const;
 };

@@ -203,6 +203,7 @@ struct FontFace {
     hb_font_t* hb = nullptr;
     std::string path;
     std::vector<unsigned char> memory; // the bytes of a font loaded from memory
+    bool damageLogged = false;         // a glyph that would not load was reported
 
     ~FontFace() {
         if (hb != nullptr) {
@@ -327,9 +328,61 @@ public:
                                    << " px (error " << error << ")";
             return nullptr;
         }
+        if (!glyphTableReads(face->ft, what, operation)) {
+            return nullptr;
+        }
         face->hb = hb_ft_font_create_referenced(face->ft);
         face->path = path;
         return face;
+    }
+
+    // FreeType opens a face whose glyph table is damaged and fails only on its glyphs:
+    // a sample of them (common letters, then indices spread over the table) must load,
+    // and the letters must have ink.
+    static bool glyphTableReads(FT_Face ft, const std::string& what, const char* operation) {
+        auto fails = [&](FT_UInt index, char32_t letter) {
+            const FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
+            const bool empty = error == 0 && letter != 0 && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+                               ft->glyph->outline.n_points == 0;
+            if (error == 0 && !empty) {
+                return false;
+            }
+            ofLogError(moduleName) << operation << ": the glyph table of " << what << " is damaged: glyph "
+                                   << index
+                                   << (error != 0
+                                           ? " does not load (FreeType error " + std::to_string(error) + ")"
+                                           : std::string(" of the letter '") + static_cast<char>(letter) +
+                                                 "' has no outline")
+                                   << "; the font is not loaded";
+            return true;
+        };
+        for (char32_t letter : {U'A', U'H', U'a', U'n', U'o', U'0'}) {
+            const FT_UInt index = FT_Get_Char_Index(ft, letter);
+            if (index != 0 && fails(index, letter)) {
+                return false;
+            }
+        }
+        const FT_Long count = ft->num_glyphs;
+        for (FT_Long i = 0; i < 16 && i < count; ++i) {
+            if (fails(static_cast<FT_UInt>(i * count / 16), 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A glyph that would not load once the font is in use: said once per face.
+    void glyphFailed(int faceIndex, std::uint32_t glyphIndex, FT_Error error) {
+        FontFace& face = *faces[static_cast<std::size_t>(faceIndex)];
+        if (face.damageLogged) {
+            return;
+        }
+        face.damageLogged = true;
+        ofLogError(moduleName) << "glyph " << glyphIndex << " of "
+                               << (face.path.empty() ? std::string("the font data in memory")
+                                                     : "\"" + face.path + "\"")
+                               << " does not load (FreeType error " << error
+                               << "): its glyph table is damaged; such glyphs are left out";
     }
 
     void setMetrics() {
@@ -434,8 +487,13 @@ public:
         AtlasGlyph entry;
         FT_Face ft = faces[static_cast<std::size_t>(faceIndex)]->ft;
         const FT_Int32 loadFlags = antialiased ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
-        if (FT_Load_Glyph(ft, glyphIndex, loadFlags) == 0 &&
-            FT_Render_Glyph(ft->glyph, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0) {
+        FT_Error error = FT_Load_Glyph(ft, glyphIndex, loadFlags);
+        if (error == 0) {
+            error = FT_Render_Glyph(ft->glyph, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO);
+        }
+        if (error != 0) {
+            glyphFailed(faceIndex, glyphIndex, error);
+        } else {
             const FT_Bitmap& bitmap = ft->glyph->bitmap;
             const int bw = static_cast<int>(bitmap.width);
             const int bh = static_cast<int>(bitmap.rows);
@@ -752,14 +810,17 @@ public:
             }
             return false;
         }
-        const long long w = std::llround(layout.maxX - layout.minX);
-        const long long h = std::llround(layout.maxY - layout.minY);
-        if (w > ofTrueTypeFont::maxStringImageSide || h > ofTrueTypeFont::maxStringImageSide) {
-            ofLogError(moduleName) << operation << ": the text's image would be " << w << " x " << h
+        // Compared before rounding, which is undefined beyond the integers' range.
+        const double fw = static_cast<double>(layout.maxX) - layout.minX;
+        const double fh = static_cast<double>(layout.maxY) - layout.minY;
+        if (!(fw <= ofTrueTypeFont::maxStringImageSide && fh <= ofTrueTypeFont::maxStringImageSide)) {
+            ofLogError(moduleName) << operation << ": the text's image would be " << fw << " x " << fh
                                    << " pixels, more than " << ofTrueTypeFont::maxStringImageSide
                                    << " a side; no image made";
             return false;
         }
+        const long long w = std::llround(fw);
+        const long long h = std::llround(fh);
         const std::string problem = of::priv::pixelSizeProblem(w, h, 4, 1);
         if (!problem.empty()) {
             ofLogError(moduleName) << operation << ": the text's image: " << problem << "; no image made";
@@ -891,13 +952,18 @@ const std::string noPath;
 bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antialiased) {
     engine.reset();
     reloadWatch.clear();
+    if (fileOrFamily.empty()) {
+        ofLogError(moduleName) << "load(): no font file or family given (an empty name; \"sans-serif\" "
+                                  "names the default font); the font is not loaded";
+        return false;
+    }
     std::unique_ptr<FontEngine> made = makeEngine(size, antialiased, "load()");
     if (!made) {
         return false;
     }
     FontFile file;
-    const std::string dataPath = fileOrFamily.empty() ? std::string() : ofToDataPath(fileOrFamily, true);
-    if (!fileOrFamily.empty() && isRegularFile(dataPath)) {
+    const std::string dataPath = ofToDataPath(fileOrFamily, true);
+    if (isRegularFile(dataPath)) {
         file.path = dataPath;
         if (of::priv::reloadLoadedFiles()) {
             reloadWatch.watch({dataPath}, [this, fileOrFamily, size, antialiased] {
@@ -909,7 +975,7 @@ bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antial
                                << "\")";
         return false;
     } else {
-        file = matchFamily(fileOrFamily.empty() ? std::string("sans-serif") : fileOrFamily);
+        file = matchFamily(fileOrFamily);
         if (file.path.empty()) {
             ofLogWarning(moduleName) << "load(): no installed font of the family \"" << fileOrFamily
                                      << "\"; using the default font";
@@ -1007,9 +1073,9 @@ void ofTrueTypeFont::setLineHeight(float pixels) {
         ofLogError(moduleName) << "setLineHeight(): no font loaded";
         return;
     }
-    if (!std::isfinite(pixels)) {
-        ofLogError(moduleName) << "setLineHeight(): " << pixels << " is not a line height; kept "
-                               << engine->lineHeight;
+    if (!std::isfinite(pixels) || pixels < 0 || pixels > maxLineHeight) {
+        ofLogError(moduleName) << "setLineHeight(): " << pixels << " px is not a line height (0 to "
+                               << maxLineHeight << " px); kept " << engine->lineHeight;
         return;
     }
     engine->lineHeight = pixels;
@@ -1186,8 +1252,11 @@ std::vector<ofTextOutline> ofTrueTypeFont::getStringOutlines(const std::string& 
     funcs.cubic_to = cubicTo;
     for (const Glyph& g : layout.glyphs) {
         FT_Face ft = engine->faces[static_cast<std::size_t>(g.face)]->ft;
-        if (FT_Load_Glyph(ft, g.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
-            ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE || ft->glyph->outline.n_contours == 0) {
+        if (const FT_Error error = FT_Load_Glyph(ft, g.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+            engine->glyphFailed(g.face, g.glyphIndex, error);
+            continue;
+        }
+        if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE || ft->glyph->outline.n_contours == 0) {
             continue;
         }
         ofTextOutline outline;
@@ -1212,6 +1281,7 @@ std::vector<ofPath> ofTrueTypeFont::getStringAsPoints(const std::string& text, b
         path.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
         path.setFilled(filled);
         path.setStrokeWidth(filled ? 0.f : 1.f);
+        // The current colour, until the caller gives the path a colour of its own.
         path.setUseShapeColor(false);
         for (const ofTextOutlineCommand& c : outline.commands) {
             switch (c.type) {

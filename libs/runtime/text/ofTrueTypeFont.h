@@ -33,6 +33,8 @@ class ofTrueTypeFont {
 public:
     // Sizes above this are drawn at this size (pixels of the em).
     static constexpr int maxSize = 512;
+    // The largest line height setLineHeight takes, in pixels.
+    static constexpr float maxLineHeight = 65536.f;
 
     // One shaped glyph of a laid-out string, in visual order along its line.
     struct Glyph {
@@ -54,8 +56,9 @@ public:
 
     // A font file (relative paths are taken in the data folder) or a family name such as
     // "DejaVu Sans" or "sans-serif"; `size` is the em in pixels. An unknown family loads
-    // the default font with a warning; a missing or corrupt file or a size <= 0 is an
-    // error and leaves the font unloaded.
+    // the default font with a warning; an empty name, a missing or corrupt file (a glyph
+    // table that does not read included) or a size <= 0 is an error and leaves the font
+    // unloaded. A glyph that fails later is left out with one error entry for the font.
     bool load(const std::string& fileOrFamily, int size, bool antialiased = true);
     bool loadFromMemory(const void* data, std::size_t bytes, int size, bool antialiased = true);
     bool isLoaded() const;
@@ -67,7 +70,8 @@ public:
     // Pixels, y down from the baseline: the ascender is positive, the descender negative.
     float getAscenderHeight() const;
     float getDescenderHeight() const;
-    // Distance between baselines; defaults to the font's own.
+    // Distance between baselines; defaults to the font's own. A value that is not
+    // finite, negative or above maxLineHeight is an error entry and keeps the old one.
     float getLineHeight() const;
     void setLineHeight(float pixels);
     // Multiplies every glyph advance; 1 is the font's spacing.
@@ -108,7 +112,9 @@ public:
     // Glyph outlines in pixels, y down, placed as drawString would place them at (0, 0).
     std::vector<ofTextOutline> getStringOutlines(const std::string& text) const;
     // The same as paths, one per glyph, filled with the non-zero rule; `vflip` false turns
-    // them y up (the font's own sense), `filled` false gives outlines only.
+    // them y up (the font's own sense), `filled` false gives outlines only. They draw in the
+    // current colour until given their own: setFillColor, setStrokeColor or setColor on a
+    // path turns its shape colours on.
     std::vector<ofPath> getStringAsPoints(const std::string& text, bool vflip = true,
                                           bool filled = true) const;
     // The glyphs' shapes through the path tessellator, in the current colour and matrix.

@@ -1,6 +1,7 @@
 #include "ofUtils.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -171,9 +172,11 @@ std::string ofGetTimestampString(const std::string& format) {
     std::string expanded;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'i') {
-            char ms[4];
-            std::snprintf(ms, sizeof ms, "%03ld", millis);
-            expanded += ms;
+            // Three digits, written out: the compiler cannot see that millis stays below 1000.
+            const long m = std::min(std::max(millis, 0L), 999L);
+            expanded += static_cast<char>('0' + m / 100);
+            expanded += static_cast<char>('0' + m / 10 % 10);
+            expanded += static_cast<char>('0' + m % 10);
             ++i;
         } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
             expanded += "%%";

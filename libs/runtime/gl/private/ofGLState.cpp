@@ -6,8 +6,13 @@ namespace {
 
 const char* const moduleName = "ofGLRenderer";
 
-void enableBlending(GLenum equation, GLenum source, GLenum destination) {
+void enableBlending(GLenum equation, GLenum source, GLenum destination, bool intoCanvas) {
     glEnable(GL_BLEND);
+    if (intoCanvas && glBlendEquationSeparate && glBlendFuncSeparate) {
+        glBlendEquationSeparate(equation, GL_FUNC_ADD);
+        glBlendFuncSeparate(source, destination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        return;
+    }
     // A GLEW entry point: null until GLEW has been initialised, and calling it then would crash.
     if (glBlendEquation) {
         glBlendEquation(equation);
@@ -31,25 +36,33 @@ void setCapabilityGL(GLenum capability, bool on) {
     }
 }
 
-void setBlendModeGL(ofBlendMode mode) {
+void setAlphaBlendFuncGL(bool intoCanvas) {
+    if (intoCanvas && glBlendFuncSeparate) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void setBlendModeGL(ofBlendMode mode, bool intoCanvas) {
     switch (mode) {
     case OF_BLENDMODE_DISABLED:
         glDisable(GL_BLEND);
         break;
     case OF_BLENDMODE_ALPHA:
-        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, intoCanvas);
         break;
     case OF_BLENDMODE_ADD:
-        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE);
+        enableBlending(GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE, intoCanvas);
         break;
     case OF_BLENDMODE_SUBTRACT:
-        enableBlending(GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE);
+        enableBlending(GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE, intoCanvas);
         break;
     case OF_BLENDMODE_MULTIPLY:
-        enableBlending(GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlending(GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, intoCanvas);
         break;
     case OF_BLENDMODE_SCREEN:
-        enableBlending(GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        enableBlending(GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ONE, intoCanvas);
         break;
     default:
         break;
