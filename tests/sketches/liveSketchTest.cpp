@@ -211,6 +211,10 @@ TEST_F(LiveSketchTest, SavedChangesShowInTheSameWindowAndMistakesKeepTheRunningC
 }
 
 TEST_F(LiveSketchTest, CrashInNewCodeStartsTheLastGoodBuildAgainInANewProcess) {
+    // NOTE: under AddressSanitizer its own handler would report the crash and exit with 1 instead
+    // of dying by the signal, which is what the host looks for.
+    const char* asan = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":handle_segv=0").c_str(), 1);
     start();
     const XWindowId first = waitForWindow();
     ASSERT_NE(first, 0u) << log();
