@@ -443,7 +443,13 @@ private:
         ++framesSinceSwap;
         if (!good && framesSinceSwap >= framesToBeGood) {
             good = true;
+            // The build it replaces as the one to fall back to is no longer needed.
+            const std::string previous = readFirstLine(files.good());
             writeWhole(files.good(), current.path);
+            std::error_code error;
+            if (!previous.empty() && previous != current.path) {
+                fs::remove(previous, error);
+            }
         }
         if (framesSinceSwap % 60 == 0) {
             saveWindow();
@@ -628,9 +634,11 @@ int of::priv::runLiveHost(int argc, char** argv) {
                      error.message().c_str());
         return 1;
     }
-    fs::remove(files.good(), error);
-    fs::remove(files.running(), error);
-    fs::remove(files.window(), error);
+    // What an earlier session left: its builds and its notes.
+    for (fs::directory_iterator it(files.folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         struct sigaction action = {};
