@@ -68,3 +68,11 @@ write_basic_package_version_file(${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/runtime-con
 # The copies above follow their sources.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/runtimeLive.cmake
   ${CMAKE_CURRENT_LIST_DIR}/runtimeWeb.cmake)
+
+# Everything a sketch built against this tree's package uses: `--target runtime_package`.
+add_custom_target(runtime_package)
+foreach(part runtime runtime_shared runtime_headers runtime_pch runtime_live_host)
+  if(TARGET ${part})
+    add_dependencies(runtime_package ${part})
+  endif()
+endforeach()
