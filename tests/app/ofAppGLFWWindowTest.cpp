@@ -562,6 +562,10 @@ TEST_F(ofAppGLFWWindowTest, ClipboardRoundTrips) {
     EXPECT_EQ(w->getClipboardString(), "");
     w->setClipboardString("triangles");
     EXPECT_EQ(w->getClipboardString(), "triangles");
+    // UTF-8 both ways, and a second window reads the same clipboard.
+    w->setClipboardString("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\nline two");
+    auto other = open();
+    EXPECT_EQ(other->getClipboardString(), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\nline two");
 }
 
 TEST_F(ofAppGLFWWindowTest, GlfwErrorsBecomeErrorEntries) {

@@ -37,6 +37,9 @@ public:
     }
     void toggleFullscreen() override { calls.push_back("toggleFullscreen"); }
     void hideCursor() override { calls.push_back("hideCursor"); }
+    void setClipboardString(const std::string& text) override { clipboard = text; }
+    std::string getClipboardString() override { return clipboard; }
+    std::string clipboard;
     void showCursor() override { calls.push_back("showCursor"); }
     void setVerticalSync(bool sync) override {
         calls.push_back(std::string("setVerticalSync ") + (sync ? "true" : "false"));
@@ -85,6 +88,8 @@ TEST(ofAppRunnerAccessorsTest, BeforeAnyWindowEachLogsAnErrorAndAnswersANeutralV
             {"ofGetWindowMode", "returning OF_WINDOW", [] { return ofGetWindowMode() == OF_WINDOW; }},
             {"ofSetWindowTitle", "ignored", [] { return ofSetWindowTitle("t"), true; }},
             {"ofSetWindowShape", "ignored", [] { return ofSetWindowShape(10, 10), true; }},
+            {"ofSetClipboardString", "ignored", [] { return ofSetClipboardString("x"), true; }},
+            {"ofGetClipboardString", "returning \"\"", [] { return ofGetClipboardString().empty(); }},
             {"ofSetWindowPosition", "ignored", [] { return ofSetWindowPosition(1, 1), true; }},
             {"ofSetFullscreen", "ignored", [] { return ofSetFullscreen(true), true; }},
             {"ofToggleFullscreen", "ignored", [] { return ofToggleFullscreen(), true; }},
@@ -137,6 +142,22 @@ TEST(ofAppRunnerAccessorsTest, WindowOperationsReachTheCurrentWindow) {
         EXPECT_EQ(ofGetWindowWidth(), 800);
         EXPECT_EQ(ofGetWidth(), 600);
         EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log.lines());
+    }));
+}
+
+TEST(ofAppRunnerAccessorsTest, ClipboardGoesThroughTheCurrentWindowAsUtf8) {
+    expectChildPassed(runInChild([] {
+        auto window = addAccessorWindow();
+        ofTestLogCapture log;
+        ofSetClipboardString("x = \xE2\x82\xAC 3");
+        EXPECT_EQ(window->clipboard, "x = \xE2\x82\xAC 3");
+        EXPECT_EQ(ofGetClipboardString(), "x = \xE2\x82\xAC 3");
+        EXPECT_TRUE(log.empty());
+        ofSetClipboardString("a\xFF");
+        EXPECT_EQ(ofGetClipboardString(), "a\xEF\xBF\xBD");
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"[warning] ofAppRunner: ofSetClipboardString(): 1 byte(s) of "
+                                           "the text are not valid UTF-8, put as U+FFFD"});
     }));
 }
 

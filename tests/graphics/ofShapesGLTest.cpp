@@ -200,4 +200,46 @@ TEST_P(ofShapesGLTest, CurvesAndBeziersPassThroughTheirPoints) {
     }
 }
 
+TEST_P(ofShapesGLTest, ArcsFillAsPieSlicesAndOutlineAsArcs) {
+    const ofTestPixel white{255, 255, 255, 255};
+    const ofTestPixel black{0, 0, 0, 255};
+    ofBackground(0);
+    ofSetColor(255);
+    ofSetCircleResolution(90);
+    // A quarter from +x towards +y: the lower right quarter on screen.
+    ofDrawArc(200, 200, 100, 0, 90);
+    EXPECT_EQ(readPixel(250, 250), white);
+    EXPECT_EQ(readPixel(205, 290), white);
+    EXPECT_EQ(readPixel(290, 205), white);
+    EXPECT_EQ(readPixel(150, 250), black);
+    EXPECT_EQ(readPixel(250, 150), black);
+    EXPECT_EQ(readPixel(280, 280), black); // beyond the radius
+    // Three quarters, the begin after the end: it turns through 0.
+    ofDrawArc(500, 200, 80, 270, 180);
+    EXPECT_EQ(readPixel(540, 160), white);
+    EXPECT_EQ(readPixel(460, 240), white);
+    EXPECT_EQ(readPixel(460, 160), black);
+
+    // Outlined: the arc alone, no sides to the centre.
+    ofNoFill();
+    ofSetLineWidth(3);
+    ofDrawArc(200, 500, 100, 180, 360); // the upper half
+    EXPECT_EQ(readPixel(200, 400), white);
+    EXPECT_EQ(readPixel(101, 490), white);
+    EXPECT_EQ(readPixel(200, 600), black);
+    EXPECT_EQ(readPixel(150, 500), black);
+    EXPECT_EQ(readPixel(200, 460), black);
+    ofFill();
+
+    ofTestLogCapture log;
+    ofDrawArc(500, 500, NAN, 0, 90);
+    ofDrawArc(500, 500, 50, 0, INFINITY);
+    ofDrawArc(500, 500, 50, 45, 45); // empty
+    EXPECT_EQ(readPixel(510, 510), black);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("ofDrawArc(): radius nan is not a finite number"), std::string::npos);
+    EXPECT_NE(lines[1].find("angles 0, inf not finite"), std::string::npos);
+}
+
 OF_INSTANTIATE_BACK_ENDS(ofShapesGLTest);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -241,4 +242,60 @@ TEST(ofMathTest, LerpDistanceAndRange) {
     for (const auto& c : cases) {
         EXPECT_EQ(ofInRange(c.v, c.a, c.b), c.in) << c.v << " in " << c.a << ", " << c.b;
     }
+}
+
+TEST(ofRandomTest, UnitAndGaussianDrawsComeFromTheSeededGenerator) {
+    ofSeedRandom(1234);
+    std::vector<float> first;
+    for (int i = 0; i < 4; ++i) {
+        first.push_back(ofRandomf());
+        first.push_back(ofRandomuf());
+        first.push_back(ofRandomGaussian(5.f, 2.f));
+    }
+    ofSeedRandom(1234);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ofRandomf(), first[3 * i]);
+        EXPECT_EQ(ofRandomuf(), first[3 * i + 1]);
+        EXPECT_EQ(ofRandomGaussian(5.f, 2.f), first[3 * i + 2]);
+    }
+    // The same draws as ofRandom's: one seed steers all of them.
+    ofSeedRandom(99);
+    const float viaRandom = ofRandom(-1.f, 1.f);
+    ofSeedRandom(99);
+    EXPECT_EQ(ofRandomf(), viaRandom);
+
+    ofSeedRandom(7);
+    double sum = 0;
+    double squares = 0;
+    float lowest = 1;
+    float highest = -1;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const float u = ofRandomuf();
+        const float f = ofRandomf();
+        ASSERT_GE(u, 0.f);
+        ASSERT_LT(u, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LT(f, 1.f);
+        lowest = std::min(lowest, f);
+        highest = std::max(highest, f);
+        const float g = ofRandomGaussian(10.f, 3.f);
+        ASSERT_TRUE(std::isfinite(g));
+        sum += g;
+        squares += static_cast<double>(g) * g;
+    }
+    EXPECT_LT(lowest, -0.99f);
+    EXPECT_GT(highest, 0.99f);
+    const double mean = sum / n;
+    const double deviation = std::sqrt(squares / n - mean * mean);
+    EXPECT_NEAR(mean, 10.0, 0.1);
+    EXPECT_NEAR(deviation, 3.0, 0.1);
+}
+
+TEST(ofMathTest, AngleConstants) {
+    EXPECT_FLOAT_EQ(TWO_PI, 2 * PI);
+    EXPECT_FLOAT_EQ(HALF_PI, PI / 2);
+    EXPECT_FLOAT_EQ(180.f * DEG_TO_RAD, PI);
+    EXPECT_FLOAT_EQ(PI * RAD_TO_DEG, 180.f);
+    EXPECT_FLOAT_EQ(std::sin(HALF_PI), 1.f);
 }

@@ -414,3 +414,100 @@ TEST(ofColorTest, LerpMixesEveryChannelAndClampsTheAmount) {
     f.lerp(ofFloatColor(1, 0.5f, 0, 0), 0.25f);
     EXPECT_EQ(f, ofFloatColor(0.25f, 0.125f, 0, 0.75f));
 }
+
+TEST(ofColorTest, HsbReadsBackWhatSetHsbWroteInTheTypesOwnRange) {
+    struct Case {
+        ofColor color;
+        float hue, saturation, brightness, lightness;
+    };
+    const Case cases[] = {
+        {ofColor(255, 0, 0), 0, 255, 255, 85},
+        {ofColor(0, 255, 0), 85, 255, 255, 85},
+        {ofColor(0, 0, 255), 170, 255, 255, 85},
+        {ofColor(255, 0, 255), 212.5f, 255, 255, 170},
+        {ofColor(255, 127.5f, 0), 21.25f, 255, 255, 127.33f}, // channel 127
+        {ofColor(128, 128, 128), 0, 0, 128, 128},
+        {ofColor(0, 0, 0), 0, 0, 0, 0},
+        {ofColor(200, 100, 100), 0, 127.5f, 200, 133.33f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.color));
+        float h, s, b;
+        c.color.getHsb(h, s, b);
+        EXPECT_NEAR(h, c.hue, 0.5f);
+        EXPECT_NEAR(s, c.saturation, 0.5f);
+        EXPECT_FLOAT_EQ(b, c.brightness);
+        EXPECT_FLOAT_EQ(c.color.getHue(), h);
+        EXPECT_FLOAT_EQ(c.color.getSaturation(), s);
+        EXPECT_FLOAT_EQ(c.color.getBrightness(), b);
+        EXPECT_NEAR(c.color.getLightness(), c.lightness, 0.01f);
+        // setHsb of what getHsb gave is the colour again (within the rounding of 8 bits).
+        const ofColor back = ofColor::fromHsb(h, s, b);
+        EXPECT_NEAR(back.r, c.color.r, 1);
+        EXPECT_NEAR(back.g, c.color.g, 1);
+        EXPECT_NEAR(back.b, c.color.b, 1);
+    }
+    // Float colours use 0..1 for all three.
+    float h, s, b;
+    ofFloatColor(0.f, 0.f, 1.f).getHsb(h, s, b);
+    EXPECT_FLOAT_EQ(h, 2.f / 3.f);
+    EXPECT_FLOAT_EQ(s, 1.f);
+    EXPECT_FLOAT_EQ(b, 1.f);
+    EXPECT_FLOAT_EQ(ofShortColor(0, 65535, 0).getHue(), 65535.f / 3.f);
+
+    ofColor c(255, 0, 0, 40);
+    c.setHue(85);
+    EXPECT_EQ(c, ofColor(0, 255, 0, 40));
+    c.setBrightness(128);
+    EXPECT_EQ(c, ofColor(0, 128, 0, 40));
+    c.setSaturation(0);
+    EXPECT_EQ(c, ofColor(128, 128, 128, 40));
+}
+
+TEST(ofColorTest, ArithmeticClampsEightBitChannelsAndKeepsAlpha) {
+    const ofColor a(200, 100, 10, 50);
+    const ofColor b(100, 200, 20, 255);
+    EXPECT_EQ(a + b, ofColor(255, 255, 30, 50));
+    EXPECT_EQ(a - b, ofColor(100, 0, 0, 50));
+    EXPECT_EQ(a * ofColor::white, ofColor(200, 100, 10, 50));
+    EXPECT_EQ(a * ofColor(128, 0, 255), ofColor(100, 0, 10, 50));
+    EXPECT_EQ(ofColor(100, 0, 50) / ofColor(200, 0, 100), ofColor(128, 255, 128));
+    EXPECT_EQ(a * 2.f, ofColor(255, 200, 20, 50));
+    EXPECT_EQ(0.5f * a, ofColor(100, 50, 5, 50));
+    EXPECT_EQ(a / 3.f, ofColor(67, 33, 3, 50));
+    EXPECT_EQ(a / 0.f, ofColor(255, 255, 255, 50));
+    EXPECT_EQ(a + 100.f, ofColor(255, 200, 110, 50));
+    EXPECT_EQ(a - 300.f, ofColor(0, 0, 0, 50));
+    EXPECT_EQ(a * std::numeric_limits<float>::quiet_NaN(), ofColor(0, 0, 0, 50));
+    ofColor c = a;
+    c += b;
+    c -= 55.f;
+    c *= 0.5f;
+    c /= ofColor(255, 255, 255);
+    EXPECT_EQ(c, ofColor(100, 100, 0, 50)); // 255-55=200, 0 below zero
+
+    // Float colours are not clamped: light brighter than white is allowed.
+    const ofFloatColor f = ofFloatColor(0.8f, 0.5f, 0.1f) * 2.f;
+    EXPECT_FLOAT_EQ(f.r, 1.6f);
+    EXPECT_FLOAT_EQ(f.getClamped().r, 1.f);
+    EXPECT_FLOAT_EQ((ofFloatColor(0.2f, 0.2f, 0.2f) - 0.5f).g, -0.3f);
+    EXPECT_EQ(ofShortColor(60000, 0, 0) + ofShortColor(60000, 0, 0), ofShortColor(65535, 0, 0));
+}
+
+TEST(ofColorTest, InvertNormalizeAndHex) {
+    EXPECT_EQ(ofColor(0, 100, 255, 7).getInverted(), ofColor(255, 155, 0, 7));
+    ofColor c(10, 20, 30, 40);
+    c.invert().invert();
+    EXPECT_EQ(c, ofColor(10, 20, 30, 40));
+    EXPECT_EQ(ofColor(50, 100, 25, 9).getNormalized(), ofColor(128, 255, 64, 9));
+    EXPECT_EQ(ofColor(0, 0, 0).getNormalized(), ofColor(0, 0, 0));
+    EXPECT_FLOAT_EQ(ofFloatColor(0.25f, 0.5f, 0.f).getNormalized().r, 0.5f);
+
+    EXPECT_EQ(ofColor::fromHex(0xFF8000), ofColor(255, 128, 0, 255));
+    EXPECT_EQ(ofColor::fromHex(0x123456, 128), ofColor(0x12, 0x34, 0x56, 128));
+    EXPECT_EQ(ofColor::fromHex(0x7F123456), ofColor(0x12, 0x34, 0x56)); // high bits ignored
+    EXPECT_EQ(ofColor(0x12, 0x34, 0x56).getHex(), 0x123456);
+    EXPECT_EQ(ofShortColor::fromHex(0xFF0001), ofShortColor(65535, 0, 257));
+    EXPECT_FLOAT_EQ(ofFloatColor::fromHex(0x00FF00).g, 1.f);
+    EXPECT_EQ(ofFloatColor(0.f, 0.5f, 2.f).getHex(), 0x0080FF);
+}

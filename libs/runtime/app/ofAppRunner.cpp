@@ -383,6 +383,25 @@ void ofSetWindowTitle(const std::string& title) {
     window->setWindowTitle(std::move(shown));
 }
 
+void ofSetClipboardString(const std::string& text) {
+    const auto window = currentWindowFor("ofSetClipboardString", "ignored");
+    if (!window) {
+        return;
+    }
+    std::size_t replaced = 0;
+    std::string mended = of::priv::sanitizeUtf8(text, replaced);
+    if (replaced > 0) {
+        ofLogWarning(moduleName) << "ofSetClipboardString(): " << replaced
+                                 << " byte(s) of the text are not valid UTF-8, put as U+FFFD";
+    }
+    window->setClipboardString(mended);
+}
+
+std::string ofGetClipboardString() {
+    const auto window = currentWindowFor("ofGetClipboardString", "returning \"\"");
+    return window ? window->getClipboardString() : std::string();
+}
+
 void ofSetWindowShape(int width, int height) {
     if (const auto window = currentWindowFor("ofSetWindowShape", "ignored")) {
         window->setWindowShape(width, height);

@@ -106,6 +106,10 @@ ofWindowMode ofGetWindowMode();
 // Bytes that are not well-formed UTF-8 are shown as U+FFFD, with a warning.
 void ofSetWindowTitle(const std::string& title);
 void ofSetWindowShape(int width, int height);
+// The system's clipboard, through the current window: text in UTF-8 (bytes that are not are
+// put as U+FFFD, with a warning); "" when it holds no text.
+void ofSetClipboardString(const std::string& text);
+std::string ofGetClipboardString();
 void ofSetWindowPosition(int x, int y);
 void ofSetFullscreen(bool fullscreen);
 void ofToggleFullscreen();

@@ -52,6 +52,7 @@
 // Pictures: pixels, image files, textures and images
 #include "ofImage.h"
 #include "ofImageFiles.h"
+#include "ofPixelFilters.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
 
@@ -92,9 +93,12 @@
 #include "ofVec3f.h"
 #include "ofVec4f.h"
 
-// Logging, time and files
+// Logging, time, files, text, XML and threads
 #include "ofFileUtils.h"
 #include "ofFpsCounter.h"
 #include "ofLog.h"
+#include "ofStringUtils.h"
+#include "ofThread.h"
 #include "ofTimer.h"
 #include "ofUtils.h"
+#include "ofXml.h"

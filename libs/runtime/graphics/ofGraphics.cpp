@@ -6,6 +6,7 @@
 #include "ofBaseTypes.h"
 #include "ofCurrentRenderer.h"
 #include "ofLog.h"
+#include "ofPath.h"
 
 namespace {
 
@@ -608,6 +609,44 @@ void ofDrawEllipse(float x, float y, float z, float width, float height) {
 
 void ofDrawEllipse(const ofVec3f& p, float width, float height) {
     ofDrawEllipse(p.x, p.y, p.z, width, height);
+}
+
+void ofDrawArc(float x, float y, float radius, float angleBegin, float angleEnd) {
+    ofDrawArc(ofVec3f(x, y, 0.f), radius, angleBegin, angleEnd);
+}
+
+void ofDrawArc(const ofVec3f& centre, float radius, float angleBegin, float angleEnd) {
+    if (!hasArea("ofDrawArc()", "radius", radius)) {
+        return;
+    }
+    if (!std::isfinite(angleBegin) || !std::isfinite(angleEnd) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.y) || !std::isfinite(centre.z)) {
+        ofLogError(moduleName) << "ofDrawArc(): centre (" << centre << ") or angles " << angleBegin << ", "
+                               << angleEnd << " not finite, " << nothingDrawn;
+        return;
+    }
+    if (angleBegin == angleEnd) {
+        return;
+    }
+    withRenderer("ofDrawArc()", nothingDrawn, [&](ofBaseRenderer& r) {
+        const ofStyle style = r.getStyle();
+        ofPath path;
+        path.setUseShapeColor(false);
+        path.setCircleResolution(style.circleResolution);
+        path.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
+        if (style.filled) {
+            path.setFilled(true);
+            path.setStrokeWidth(0);
+            path.moveTo(centre);
+            path.arc(centre, radius, radius, angleBegin, angleEnd);
+            path.close();
+        } else {
+            path.setFilled(false);
+            path.setStrokeWidth(style.lineWidth);
+            path.arc(centre, radius, radius, angleBegin, angleEnd);
+        }
+        r.draw(path);
+    });
 }
 
 void ofDrawBitmapString(const std::string& text, float x, float y) {

@@ -186,6 +186,13 @@ void ofDrawEllipse(float x, float y, float width, float height);
 void ofDrawEllipse(float x, float y, float z, float width, float height);
 void ofDrawEllipse(const ofVec3f& p, float width, float height);
 
+// Part of the circle of `radius` round (x, y) from angleBegin to angleEnd, in degrees, turning
+// from +x towards +y: filled, a pie slice (the centre joined to both ends); as an outline, the arc
+// alone. An end a whole turn from the beginning draws the whole circle, equal angles nothing.
+// The circle resolution sets the segments of a whole turn; an arc takes its share of them.
+void ofDrawArc(float x, float y, float radius, float angleBegin, float angleEnd);
+void ofDrawArc(const ofVec3f& centre, float radius, float angleBegin, float angleEnd);
+
 // UTF-8 text in the built-in 8x13 bitmap font and the current colour, (x, y) on the
 // baseline at the left of the first glyph; "\n" starts a line one glyph height down,
 // "\t" moves to the next multiple of 8 cells. Follows the current matrix.

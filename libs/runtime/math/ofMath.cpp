@@ -52,6 +52,22 @@ float ofRandom(float max) {
     return ofRandom(0.0f, max);
 }
 
+float ofRandomf() {
+    return ofRandom(-1.f, 1.f);
+}
+
+float ofRandomuf() {
+    return ofRandom(0.f, 1.f);
+}
+
+float ofRandomGaussian(float mean, float deviation) {
+    // 1 - u lies in (0, 1], where the logarithm is finite.
+    const double u1 = 1.0 - static_cast<double>(ofRandomuf());
+    const double u2 = static_cast<double>(ofRandomuf());
+    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * of::priv::pi * u2);
+    return static_cast<float>(mean + deviation * normal);
+}
+
 float ofClamp(float value, float min, float max) {
     if (min > value) {
         return min;

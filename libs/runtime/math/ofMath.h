@@ -2,6 +2,13 @@
 
 // Random numbers on the C library generator, and small scalar helpers.
 
+// Angles in radians: a full turn is TWO_PI.
+constexpr float PI = 3.14159265358979323846f;
+constexpr float TWO_PI = 6.28318530717958647693f;
+constexpr float HALF_PI = 1.57079632679489661923f;
+constexpr float DEG_TO_RAD = PI / 180.f;
+constexpr float RAD_TO_DEG = 180.f / PI;
+
 // Seeds the generator from the wall clock and the process id.
 void ofSeedRandom();
 // Fixed seed, for reproducible runs.
@@ -11,6 +18,12 @@ void ofSeedRandom(unsigned int seed);
 float ofRandom(float x, float y);
 // Same as ofRandom(0, max).
 float ofRandom(float max);
+// ofRandom's generator too, so a seed fixes them: -1 to 1, and 0 to 1 (the upper bound excluded).
+float ofRandomf();
+float ofRandomuf();
+// Normally distributed around mean (Box-Muller over two draws); a negative deviation mirrors
+// the values round the mean as a positive one would.
+float ofRandomGaussian(float mean = 0.f, float deviation = 1.f);
 
 // The lower bound is tested first: with min > max, a value below min gives min, any other gives max.
 float ofClamp(float value, float min, float max);

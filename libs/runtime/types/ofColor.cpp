@@ -2,6 +2,7 @@
 
 #include "ofMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 template <typename PixelType>
@@ -49,6 +50,125 @@ void ofColor_<PixelType>::setHsb(float hue, float saturation, float brightness, 
         }
     }
     a = channel(alpha);
+}
+
+template <typename PixelType>
+void ofColor_<PixelType>::getHsb(float& hue, float& saturation, float& brightness) const {
+    const double full = fullScale();
+    const double red = static_cast<double>(r);
+    const double green = static_cast<double>(g);
+    const double blue = static_cast<double>(b);
+    const double maxValue = std::max(red, std::max(green, blue));
+    const double minValue = std::min(red, std::min(green, blue));
+    brightness = static_cast<float>(maxValue);
+    const double range = maxValue - minValue;
+    if (maxValue <= 0 || range <= 0) {
+        hue = 0.f;
+        saturation = 0.f;
+        return;
+    }
+    saturation = static_cast<float>(range / maxValue * full);
+    double sector;
+    if (red == maxValue) {
+        sector = (green - blue) / range;
+    } else if (green == maxValue) {
+        sector = 2.0 + (blue - red) / range;
+    } else {
+        sector = 4.0 + (red - green) / range;
+    }
+    if (sector < 0) sector += 6.0;
+    double h = sector / 6.0 * full;
+    // Rounding may land on full, which is red again.
+    if (h >= full) h = 0;
+    hue = static_cast<float>(h);
+}
+
+template <typename PixelType> float ofColor_<PixelType>::getHue() const {
+    float h, s, v;
+    getHsb(h, s, v);
+    return h;
+}
+
+template <typename PixelType> float ofColor_<PixelType>::getSaturation() const {
+    float h, s, v;
+    getHsb(h, s, v);
+    return s;
+}
+
+template <typename PixelType> float ofColor_<PixelType>::getBrightness() const {
+    return static_cast<float>(std::max(r, std::max(g, b)));
+}
+
+template <typename PixelType> float ofColor_<PixelType>::getLightness() const {
+    return static_cast<float>((static_cast<double>(r) + static_cast<double>(g) + static_cast<double>(b)) /
+                              3.0);
+}
+
+template <typename PixelType> void ofColor_<PixelType>::setHue(float hue) {
+    float h, s, v;
+    getHsb(h, s, v);
+    setHsb(hue, s, v, static_cast<float>(a));
+}
+
+template <typename PixelType> void ofColor_<PixelType>::setSaturation(float saturation) {
+    float h, s, v;
+    getHsb(h, s, v);
+    setHsb(h, saturation, v, static_cast<float>(a));
+}
+
+template <typename PixelType> void ofColor_<PixelType>::setBrightness(float brightness) {
+    float h, s, v;
+    getHsb(h, s, v);
+    setHsb(h, s, brightness, static_cast<float>(a));
+}
+
+template <typename PixelType> void ofColor_<PixelType>::setHex(int hexColor, float alpha) {
+    const double scaleFactor = fullScale() / 255.0;
+    auto byteChannel = [scaleFactor](int byte) { return arithmeticChannel(byte * scaleFactor); };
+    r = byteChannel((hexColor >> 16) & 0xFF);
+    g = byteChannel((hexColor >> 8) & 0xFF);
+    b = byteChannel(hexColor & 0xFF);
+    a = channel(alpha);
+}
+
+template <typename PixelType> int ofColor_<PixelType>::getHex() const {
+    const double toByte = 255.0 / fullScale();
+    auto byteOf = [toByte](PixelType c) {
+        const double v = static_cast<double>(c) * toByte;
+        return !(v > 0) ? 0 : (v >= 255 ? 255 : static_cast<int>(v + 0.5));
+    };
+    return (byteOf(r) << 16) | (byteOf(g) << 8) | byteOf(b);
+}
+
+template <typename PixelType> ofColor_<PixelType>& ofColor_<PixelType>::invert() {
+    const double full = fullScale();
+    r = arithmeticChannel(full - static_cast<double>(r));
+    g = arithmeticChannel(full - static_cast<double>(g));
+    b = arithmeticChannel(full - static_cast<double>(b));
+    return *this;
+}
+
+template <typename PixelType> ofColor_<PixelType>& ofColor_<PixelType>::normalize() {
+    const double brightest = static_cast<double>(std::max(r, std::max(g, b)));
+    if (brightest <= 0) return *this;
+    const double full = fullScale();
+    r = arithmeticChannel(static_cast<double>(r) * full / brightest);
+    g = arithmeticChannel(static_cast<double>(g) * full / brightest);
+    b = arithmeticChannel(static_cast<double>(b) * full / brightest);
+    return *this;
+}
+
+template <typename PixelType> ofColor_<PixelType>& ofColor_<PixelType>::clamp() {
+    const double full = fullScale();
+    auto into = [full](PixelType c) {
+        const double v = static_cast<double>(c);
+        return static_cast<PixelType>(!(v > 0) ? 0 : (v > full ? full : v));
+    };
+    r = into(r);
+    g = into(g);
+    b = into(b);
+    a = into(a);
+    return *this;
 }
 
 // Constant-initialised, so they are usable even from other static initialisers.

@@ -56,13 +56,85 @@ public:
     void set(float gray, float alpha) { set(gray, gray, gray, alpha); }
     void set(const ofColor_& color) { *this = color; }
 
-    // Hue, saturation and brightness on the 0..limit() scale.
+    // Hue, saturation and brightness on the 0..limit() scale: a hue of limit() is red again.
     void setHsb(float hue, float saturation, float brightness, float alpha = limit());
     static ofColor_ fromHsb(float hue, float saturation, float brightness, float alpha = limit()) {
         ofColor_ color;
         color.setHsb(hue, saturation, brightness, alpha);
         return color;
     }
+    // 0xRRGGBB, each byte scaled from 0..255 to 0..limit(); the bits above the lowest 24 are ignored.
+    void setHex(int hexColor, float alpha = limit());
+    static ofColor_ fromHex(int hexColor, float alpha = limit()) {
+        ofColor_ color;
+        color.setHex(hexColor, alpha);
+        return color;
+    }
+    // 0xRRGGBB of the channels, each scaled to 0..255 and clamped.
+    int getHex() const;
+
+    // On the 0..limit() scale. Brightness is the largest channel (HSB's value); saturation is
+    // HSB's, 0 for black and greys; hue runs from red (0) through green (limit() / 3) and blue
+    // back towards red, 0 for greys. Lightness is the mean of the three channels.
+    float getHue() const;
+    float getSaturation() const;
+    float getBrightness() const;
+    float getLightness() const;
+    void getHsb(float& hue, float& saturation, float& brightness) const;
+    // Each keeps the other two HSB values (a grey has none of its own hue: setHue gives it 0).
+    void setHue(float hue);
+    void setSaturation(float saturation);
+    void setBrightness(float brightness);
+
+    // limit() - channel for red, green and blue; alpha is kept.
+    ofColor_& invert();
+    ofColor_ getInverted() const { return ofColor_(*this).invert(); }
+    // Scaled so that the largest of red, green and blue is full; black stays black, alpha is kept.
+    ofColor_& normalize();
+    ofColor_ getNormalized() const { return ofColor_(*this).normalize(); }
+    // Each channel into 0..limit() (NaN gives 0): for float colours, whose arithmetic is not clamped.
+    ofColor_& clamp();
+    ofColor_ getClamped() const { return ofColor_(*this).clamp(); }
+
+    // Arithmetic on red, green and blue; the left colour's alpha is kept. A colour times a colour
+    // multiplies as fractions of full (white is the identity), a colour divided by one divides so
+    // (a zero channel gives full). Integer channels round to nearest and are clamped to
+    // 0..limit(); float channels are not clamped.
+    ofColor_ operator+(const ofColor_& c) const {
+        return combine(c, [](double x, double y) { return x + y; });
+    }
+    ofColor_ operator-(const ofColor_& c) const {
+        return combine(c, [](double x, double y) { return x - y; });
+    }
+    ofColor_ operator*(const ofColor_& c) const {
+        return combine(c, [](double x, double y) { return x * y / static_cast<double>(limit()); });
+    }
+    ofColor_ operator/(const ofColor_& c) const {
+        return combine(c, [](double x, double y) {
+            return y == 0 ? static_cast<double>(limit()) : x * static_cast<double>(limit()) / y;
+        });
+    }
+    ofColor_ operator+(float v) const {
+        return scale([v](double x) { return x + v; });
+    }
+    ofColor_ operator-(float v) const {
+        return scale([v](double x) { return x - v; });
+    }
+    ofColor_ operator*(float v) const {
+        return scale([v](double x) { return x * v; });
+    }
+    // Division by zero gives full channels, not infinities.
+    ofColor_ operator/(float v) const {
+        return scale([v](double x) { return v == 0.f ? static_cast<double>(limit()) : x / v; });
+    }
+    ofColor_& operator+=(const ofColor_& c) { return *this = *this + c; }
+    ofColor_& operator-=(const ofColor_& c) { return *this = *this - c; }
+    ofColor_& operator*=(const ofColor_& c) { return *this = *this * c; }
+    ofColor_& operator/=(const ofColor_& c) { return *this = *this / c; }
+    ofColor_& operator+=(float v) { return *this = *this + v; }
+    ofColor_& operator-=(float v) { return *this = *this - v; }
+    ofColor_& operator*=(float v) { return *this = *this * v; }
+    ofColor_& operator/=(float v) { return *this = *this / v; }
 
     // Channel by channel, alpha included; amount is clamped to 0..1 so integer channels stay in range.
     ofColor_ getLerped(const ofColor_& target, float amount) const {
@@ -239,6 +311,30 @@ public:
 
 private:
     static constexpr PixelType channel(float v) { return of::priv::colorChannelFromDouble<PixelType>(v); }
+    // An arithmetic result as a channel: rounded and clamped for integers, as it is for floats.
+    static PixelType arithmeticChannel(double v) {
+        if constexpr (std::is_floating_point<PixelType>::value) {
+            return static_cast<PixelType>(v);
+        } else {
+            if (!(v > 0)) return PixelType(0);
+            const double full = fullScale();
+            return of::priv::colorChannelFromDouble<PixelType>(v >= full ? full : v + 0.5);
+        }
+    }
+    template <typename Op> ofColor_ combine(const ofColor_& c, Op op) const {
+        ofColor_ out = *this;
+        out.r = arithmeticChannel(op(static_cast<double>(r), static_cast<double>(c.r)));
+        out.g = arithmeticChannel(op(static_cast<double>(g), static_cast<double>(c.g)));
+        out.b = arithmeticChannel(op(static_cast<double>(b), static_cast<double>(c.b)));
+        return out;
+    }
+    template <typename Op> ofColor_ scale(Op op) const {
+        ofColor_ out = *this;
+        out.r = arithmeticChannel(op(static_cast<double>(r)));
+        out.g = arithmeticChannel(op(static_cast<double>(g)));
+        out.b = arithmeticChannel(op(static_cast<double>(b)));
+        return out;
+    }
 
     // Wide integer types and double build their named colours in double: a float carries neither
     // the former's full scale nor the latter's six-decimal fractions.
@@ -284,6 +380,10 @@ private:
 using ofColor = ofColor_<unsigned char>;
 using ofShortColor = ofColor_<unsigned short>;
 using ofFloatColor = ofColor_<float>;
+
+template <typename PixelType> ofColor_<PixelType> operator*(float v, const ofColor_<PixelType>& c) {
+    return c * v;
+}
 
 // Prints "r, g, b, a", with char channels as numbers.
 template <typename PixelType> std::ostream& operator<<(std::ostream& os, const ofColor_<PixelType>& c) {
