@@ -522,7 +522,12 @@ private:
         loop->run(window, fresh);
         app = std::move(fresh);
         if (state.restore) {
-            state.restore(saved);
+            try {
+                state.restore(saved);
+            } catch (const std::exception& e) {
+                ofLogError(moduleName) << "the new application's restore hook threw: " << e.what()
+                                       << "; it starts from its setup()";
+            }
         }
         Module old = current;
         current = next;
