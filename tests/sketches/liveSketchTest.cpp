@@ -243,6 +243,19 @@ TEST_F(LiveSketchTest, CrashInNewCodeStartsTheLastGoodBuildAgainInANewProcess) {
     end();
 }
 
+// A sketch that does not build at first starts once a saved change builds.
+TEST_F(LiveSketchTest, FirstBuildThatFailsStartsOnceMended) {
+    writeText(sketch / "src/ofApp.cpp", appSource(green, "    not yet;\n"));
+    start();
+    ASSERT_TRUE(logged("the first build failed")) << log();
+    EXPECT_EQ(currentWindow(), 0u);
+    writeText(sketch / "src/ofApp.cpp", appSource(green));
+    const XWindowId window = waitForWindow();
+    ASSERT_NE(window, 0u) << log();
+    EXPECT_TRUE(shows(window, green)) << log();
+    end();
+}
+
 } // namespace
 
 namespace {
