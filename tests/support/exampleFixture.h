@@ -70,12 +70,13 @@ protected:
         ASSERT_TRUE(x.ok());
     }
 
-    // Starts the example and waits for its window; the pointer goes to (px, py) in it, where
-    // Escape also reaches it.
-    void start(const std::string& path, int px, int py) {
-        const std::vector<std::string> args = GetParam() == BackEnd::programmable
-                                                  ? std::vector<std::string>{"--gl", "3.3"}
-                                                  : std::vector<std::string>{};
+    // Starts the example with `extra` arguments and waits for its window; the pointer goes to
+    // (px, py) in it, where Escape also reaches it.
+    void start(const std::string& path, int px, int py, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = GetParam() == BackEnd::programmable
+                                            ? std::vector<std::string>{"--gl", "3.3"}
+                                            : std::vector<std::string>{};
+        args.insert(args.end(), extra.begin(), extra.end());
         child = std::make_unique<e2e::Child>(path, args);
         window = x.waitForWindow(child->pid(), startSeconds);
         ASSERT_NE(window, 0u) << "no window shown; stderr: " << child->err();

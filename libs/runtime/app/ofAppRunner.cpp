@@ -17,6 +17,7 @@
 #include "ofScreenCapture.h"
 #include "ofSignalHandler.h"
 #include "ofTrueTypeFont.h"
+#include "ofURLFileLoader.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -175,7 +176,9 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
     return status;
 }
 
-void ofURLFileLoaderShutdown() {}
+void ofURLFileLoaderShutdown() {
+    ofStopURLLoader();
+}
 void ofSoundShutdown() {}
 void ofCloseFreeImage() {}
 void ofTrueTypeShutdown() {

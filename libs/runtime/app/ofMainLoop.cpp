@@ -10,6 +10,7 @@
 #include "ofFileWatcher.h"
 #include "ofFileWriter.h"
 #include "ofSignalHandler.h"
+#include "ofURLFileLoader.h"
 
 namespace {
 
@@ -228,6 +229,8 @@ void ofMainLoop::loopOnce() {
                          window->makeCurrent();
                          // Pictures loaded in the background reach their images before the sketch's update.
                          of::priv::takeFinishedImageLoads();
+                         // And so do the responses of asynchronous URL loads.
+                         of::priv::deliverURLResponses();
                          // Files that changed on disk reload with this window's context current.
                          of::priv::pollFileWatches();
                          window->update();

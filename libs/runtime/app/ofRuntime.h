@@ -35,6 +35,13 @@
 #include "ofEvent.h"
 #include "ofEvents.h"
 
+// OSC, serial devices and HTTP
+#include "ofOscMessage.h"
+#include "ofOscReceiver.h"
+#include "ofOscSender.h"
+#include "ofSerial.h"
+#include "ofURLFileLoader.h"
+
 // Drawing
 #include "ofBaseTypes.h"
 #include "ofColor.h"

@@ -64,6 +64,8 @@ public:
     void append(const std::string& text) { bytes += text; }
     // Makes size() bytes of zero, for code that fills getData() itself.
     void allocate(std::size_t size) { bytes.assign(size, '\0'); }
+    // Room for `size` bytes, so that appending up to there copies nothing again.
+    void reserve(std::size_t size) { bytes.reserve(size); }
     void clear() { bytes.clear(); }
 
     char* getData() { return bytes.data(); }
