@@ -3,6 +3,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 XVFB := scripts/with-xvfb
+AUDIO := scripts/with-audio
 
 .PHONY: all deps build run test bench profile web format format-check clean
 
@@ -21,12 +22,12 @@ run: deps
 	scripts/run-sketch build/release/src/sketch
 
 # GL and end-to-end suites need an X display: the whole run gets a virtual one
-# unless one is already there.
+# unless one is already there. The sound suites get a private sound server (with-audio).
 test: build
 	@if [ -n "$$DISPLAY" ] && [ -z "$$CI" ]; then \
-	  ctest --preset $(PRESET) -j $(JOBS); \
+	  $(AUDIO) ctest --preset $(PRESET) -j $(JOBS); \
 	else \
-	  $(XVFB) ctest --preset $(PRESET) -j $(JOBS); \
+	  $(XVFB) $(AUDIO) ctest --preset $(PRESET) -j $(JOBS); \
 	fi
 
 bench: deps

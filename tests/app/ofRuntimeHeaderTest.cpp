@@ -65,7 +65,9 @@ static_assert(
              ofMouseEventArgs, ofResizeEventArgs, ofTouchEventArgs, ofDragInfo, ofMessage, ofCoreEvents,
              ofBaseApp, ofMainLoop, ofWindowSettings, ofGLWindowSettings, ofGLFWWindowSettings,
              ofAppBaseWindow, ofAppBaseGLWindow, ofBaseRenderer, ofBaseGLRenderer, ofGLRenderer,
-             ofGLProgrammableRenderer, ofFilePath, ofBaseLoggerChannel, ofConsoleLoggerChannel>(),
+             ofGLProgrammableRenderer, ofFilePath, ofBaseLoggerChannel, ofConsoleLoggerChannel, ofSoundBuffer,
+             ofSoundStream, ofSoundStreamSettings, ofSoundDevice, ofSoundPlayer, ofSoundSource,
+             ofBaseSoundInput, ofBaseSoundOutput>(),
     "a public class is incomplete with ofRuntime.h alone");
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ofLog.h"
 #include "ofFileWatcher.h"
 #include "ofFileWriter.h"
+#include "ofSoundMixer.h"
 #include "ofSignalHandler.h"
 #include "ofURLFileLoader.h"
 
@@ -249,6 +250,8 @@ void ofMainLoop::loopOnce() {
     // A signal that arrived during this pass ends the run after it.
     closeOnPendingSignal();
     of::priv::reportFileWriteErrors();
+    // Finished voices are freed and what the audio threads counted is logged here.
+    ofSoundUpdate();
 }
 
 // A signal ends the process's run, with the signal number as its status.

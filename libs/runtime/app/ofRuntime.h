@@ -86,6 +86,12 @@
 // Saving frames and image sequences
 #include "ofScreenCapture.h"
 
+// Sound
+#include "ofSoundBuffer.h"
+#include "ofSoundMixer.h"
+#include "ofSoundPlayer.h"
+#include "ofSoundStream.h"
+
 // Text
 #include "ofBitmapFontMetrics.h"
 #include "ofTextOutline.h"

@@ -6,9 +6,11 @@
 
 namespace {
 std::atomic<long> allocations{0};
+thread_local long threadAllocations = 0;
 
 void* countedAllocation(std::size_t size) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -22,6 +24,10 @@ void* countedOrThrow(std::size_t size) {
 
 long ofAllocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+long ofThreadAllocationCount() {
+    return threadAllocations;
 }
 
 long ofAllocationsOf(const std::function<void()>& operation) {

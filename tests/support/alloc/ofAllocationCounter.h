@@ -7,6 +7,8 @@
 #include <functional>
 
 long ofAllocationCount();
+// Allocations made so far by the calling thread (an audio thread's, say).
+long ofThreadAllocationCount();
 
 // Allocations made while `operation` runs.
 long ofAllocationsOf(const std::function<void()>& operation);

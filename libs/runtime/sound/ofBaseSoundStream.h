@@ -1,34 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include "ofSoundBuffer.h"
 
-// Sound lies outside the runtime: this buffer carries only what the sound
-// callbacks pass on (interleaved samples, channel count, device, tick).
-class ofSoundBuffer {
-public:
-    ofSoundBuffer() = default;
-    ofSoundBuffer(std::size_t numFrames, int numChannels)
-        : buffer(numFrames * static_cast<std::size_t>(numChannels > 0 ? numChannels : 1), 0.f),
-          channels(numChannels > 0 ? numChannels : 1) {}
-
-    std::vector<float>& getBuffer() { return buffer; }
-    const std::vector<float>& getBuffer() const { return buffer; }
-    std::size_t size() const { return buffer.size(); }
-    // Never 0, so dividing by it is safe.
-    int getNumChannels() const { return channels; }
-    std::size_t getNumFrames() const { return buffer.size() / static_cast<std::size_t>(channels); }
-    int getDeviceID() const { return deviceID; }
-    void setDeviceID(int id) { deviceID = id; }
-    unsigned long long getTickCount() const { return tickCount; }
-    void setTickCount(unsigned long long ticks) { tickCount = ticks; }
-
-private:
-    std::vector<float> buffer;
-    int channels = 1;
-    int deviceID = 0;
-    unsigned long long tickCount = 0;
-};
+// What a sound stream calls on its audio thread: the buffer overload first, which the
+// older pointer overloads chain down from.
 
 class ofBaseSoundInput {
 public:
