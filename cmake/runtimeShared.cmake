@@ -10,8 +10,8 @@ endif()
 get_target_property(runtime_sources runtime SOURCES)
 add_library(runtime_shared SHARED ${runtime_sources})
 add_library(runtime::shared ALIAS runtime_shared)
-# Not the interface's libraries: a shared library carries its own, and a sketch then needs to find
-# none of them (the thread library is glibc's own).
+# Not the interface's libraries: a shared library carries its own private ones, and a sketch then
+# finds only what the public headers include (the thread library is glibc's own).
 foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FEATURES LINK_LIBRARIES
                  LINK_OPTIONS INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_FEATURES
                  INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
@@ -20,6 +20,16 @@ foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE
     set_property(TARGET runtime_shared PROPERTY ${property} "${value}")
   endif()
 endforeach()
+# Of the interface's libraries only those its public headers need (the JSON and ImGui headers):
+# the private ones are linked into it.
+get_target_property(runtime_interface runtime INTERFACE_LINK_LIBRARIES)
+set(runtime_shared_interface)
+foreach(item IN LISTS runtime_interface)
+  if(NOT item MATCHES "^\\$<LINK_ONLY:" AND NOT item STREQUAL "Threads::Threads")
+    list(APPEND runtime_shared_interface ${item})
+  endif()
+endforeach()
+set_property(TARGET runtime_shared PROPERTY INTERFACE_LINK_LIBRARIES ${runtime_shared_interface})
 # Calls inside the library stay direct, as in the static one.
 target_compile_options(runtime_shared PRIVATE -fno-semantic-interposition)
 set_target_properties(runtime_shared PROPERTIES OUTPUT_NAME runtime POSITION_INDEPENDENT_CODE ON

@@ -41,6 +41,8 @@ constexpr int height = 768;
 
 struct Result : ofBenchTimes {
     bool ok = false;
+    // From the first measured frame until the last file is on the disk: what a recording takes.
+    double recordingSeconds = 0;
 };
 
 // Adds `extra` after the sketch's own drawing, at the end of every frame's draw.
@@ -78,10 +80,12 @@ Result runLoop(int warmup, int frames, bool sketch, const std::function<void()>&
     for (int i = 0; i < warmup; ++i)
         loop->loopOnce();
     Result r;
+    const double start = ofBenchClockSeconds(CLOCK_MONOTONIC);
     static_cast<ofBenchTimes&>(r) = ofBenchTimeFrames(frames, [&] { loop->loopOnce(); });
     r.ok = true;
-    // The files still being written are not the loop's time.
+    // The files still being written are not the loop's time, but they are the recording's.
     of::priv::finishFileWrites();
+    r.recordingSeconds = ofBenchClockSeconds(CLOCK_MONOTONIC) - start;
     return r;
 }
 
@@ -107,8 +111,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
     }
+    // BENCH_CAPTURE_DIR chooses the disk the frames go to (the syncs cost what that disk takes).
+    const char* chosen = std::getenv("BENCH_CAPTURE_DIR");
     const auto folder =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("bench-capture-%%%%");
+        (chosen ? boost::filesystem::path(chosen) : boost::filesystem::temp_directory_path()) /
+        boost::filesystem::unique_path("bench-capture-%%%%");
     boost::filesystem::create_directories(folder);
 
     const auto nothing = [] {};
@@ -161,6 +168,9 @@ int main(int argc, char** argv) {
     printRow("sketch + ofSaveFrame", saving, plain);
     std::printf("ofSaveFrame against read-back alone: wall %.2f, main-thread CPU %.2f (goal: about 1)\n",
                 wallMs(saving) / wallMs(readBack), mainMs(saving) / mainMs(readBack));
+    // Each file is synced before its rename and its folder after, on the writer's threads.
+    std::printf("the whole recording, until every file is on the disk: %.3f ms/f\n",
+                1e3 * saving.recordingSeconds / saving.frames);
 
     std::printf("\ntext: 1 000 characters per frame\n");
     std::printf("%-34s %12s %14s %14s %10s %10s\n", "", "wall ms/f", "main CPU ms/f", "proc CPU ms/f",

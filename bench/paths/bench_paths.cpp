@@ -1,6 +1,7 @@
 // Paths, strokes and noise beside what they are built on: filling a 10 000-point concave polygon
-// against GLU's tessellator called directly, noise against GLM's simplex, and the cost of stroking
-// 10 000 thick segments (no yardstick: a frame's budget is the measure). Prints ratios at the end.
+// and convex circles of 100 000 to a million points against GLU's tessellator called directly,
+// noise against GLM's simplex, and the cost of stroking 10 000 thick segments (no yardstick: a
+// frame's budget is the measure). Prints ratios at the end.
 
 #include <GL/glu.h>
 
@@ -98,6 +99,70 @@ void BM_GluDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_GluDirect)->Unit(benchmark::kMillisecond);
 
+// A convex circle of state.range(0) points, filled as a path (the runtime) and by GLU directly.
+std::vector<ofVec3f> convexCircle(int n) {
+    std::vector<ofVec3f> pts;
+    pts.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = double(i) * 6.283185307179586 / n;
+        pts.emplace_back(float(500 + 400 * std::cos(a)), float(500 + 400 * std::sin(a)));
+    }
+    return pts;
+}
+
+void BM_ConvexFill(benchmark::State& state) {
+    const std::vector<ofVec3f> pts = convexCircle(int(state.range(0)));
+    ofPath path;
+    path.moveTo(pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        path.lineTo(pts[i]);
+    path.close();
+    path.getOutline();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        path.setPolyWindingMode(flip ? OF_POLY_WINDING_NONZERO : OF_POLY_WINDING_ODD);
+        benchmark::DoNotOptimize(path.getTessellation().data());
+    }
+}
+
+void BM_ConvexGluDirect(benchmark::State& state) {
+    std::vector<ofVec3f> pts = convexCircle(int(state.range(0)));
+    std::vector<GLdouble> coords(pts.size() * 3);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        coords[3 * i] = pts[i].x;
+        coords[3 * i + 1] = pts[i].y;
+        coords[3 * i + 2] = 0;
+    }
+    GLUtesselator* tess = gluNewTess();
+    using Cb = void (*)();
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Cb>(Direct::begin));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Cb>(Direct::edge));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Cb>(Direct::vertex));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<Cb>(Direct::end));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Cb>(Direct::combine));
+    gluTessNormal(tess, 0, 0, 1);
+    Direct d;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        d.out.clear();
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, flip ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
+        gluTessBeginPolygon(tess, &d);
+        gluTessBeginContour(tess);
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            gluTessVertex(tess, &coords[3 * i], &pts[i]);
+        gluTessEndContour(tess);
+        gluTessEndPolygon(tess);
+        benchmark::DoNotOptimize(d.out.data());
+    }
+    gluDeleteTess(tess);
+}
+// GLU takes half a minute on the million points: one run of it is enough.
+BENCHMARK(BM_ConvexFill)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvexGluDirect)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvexGluDirect)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Stroke10kSegments(benchmark::State& state) {
     std::vector<ofVec3f> pts;
     std::mt19937 gen(5);
@@ -176,6 +241,9 @@ int main(int argc, char** argv) {
     reporter.printRatios(
         "ours / yardstick (CPU time per iteration, ns; goals: fill <= 1.2, noise <= 1):", "ours", "yardstick",
         {{"fill 10 000-point concave", "BM_PathFill", "BM_GluDirect"},
+         {"fill 100 000-point convex", "BM_ConvexFill/100000", "BM_ConvexGluDirect/100000"},
+         {"fill 300 000-point convex", "BM_ConvexFill/300000", "BM_ConvexGluDirect/300000"},
+         {"fill 1 000 000-point convex", "BM_ConvexFill/1000000", "BM_ConvexGluDirect/1000000/iterations:1"},
          {"noise 2D (4096 samples)", "BM_Noise<2>", "BM_GlmNoise<2>"},
          {"noise 3D (4096 samples)", "BM_Noise<3>", "BM_GlmNoise<3>"},
          {"noise 4D (4096 samples)", "BM_Noise<4>", "BM_GlmNoise<4>"}});

@@ -41,12 +41,31 @@ var standIns = {};
     "if (!Module['ofWarned" + name + "']) { Module['ofWarned" + name + "'] = 1; " +
     "err('" + name + "(): the fixed-function pipeline has no WebGL counterpart, ignored'); }");
 });
-// WebGL has no polygon modes: filling is what it always does, and only a mesh drawn as
-// wireframe or points loses something.
+// WebGL has no polygon modes: filling is what it always does. Only triangles drawn while
+// the mode is not GL_FILL lose something (a mesh drawn as wireframe or points); outlines,
+// which are lines, do not. So the first mode other than fill wraps the context's draws,
+// and the first such triangle warns, once.
 standIns['glPolygonMode'] = function(face, mode) {
-  if (mode !== 0x1B02 && !Module['ofWarnedglPolygonMode']) {
-    Module['ofWarnedglPolygonMode'] = 1;
-    err('glPolygonMode(): WebGL has no polygon modes, meshes drawn as wireframe or points come out filled');
-  }
+  Module['ofPolygonMode'] = mode;
+  if (mode === 0x1B02 || Module['ofPolygonModeWatched'] || !GLctx) return;
+  Module['ofPolygonModeWatched'] = 1;
+  var warnIfTriangles = function(primitive) {
+    // GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN
+    if (Module['ofPolygonMode'] !== 0x1B02 && primitive >= 4 && primitive <= 6 &&
+        !Module['ofWarnedglPolygonMode']) {
+      Module['ofWarnedglPolygonMode'] = 1;
+      err('glPolygonMode(): WebGL has no polygon modes, meshes drawn as wireframe or points come out filled');
+    }
+  };
+  ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']
+    .forEach(function(name) {
+      var draw = GLctx[name];
+      if (!draw) return;
+      GLctx[name] = function(primitive) {
+        warnIfTriangles(primitive);
+        return draw.apply(this, arguments);
+      };
+    });
 };
+standIns['glPolygonMode__deps'] = ['$GL'];
 mergeInto(LibraryManager.library, standIns);

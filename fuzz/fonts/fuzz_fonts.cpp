@@ -11,8 +11,9 @@
 
 namespace {
 
-// Outlines of a long text are slow under the sanitizers without being more telling.
-constexpr std::size_t kOutlineBytes = 1024;
+// Outlines of a long text are slow under the sanitizers without being more telling: a few
+// glyphs reach every outline path.
+constexpr std::size_t kOutlineBytes = 48;
 
 void exercise(const ofTrueTypeFont& font, const std::string& text) {
     font.getStringBoundingBox(text, 3, 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,23 +183,29 @@ TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
     write("garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12));
     write("model.xyz", "1 2 3\n");
     // The importer would spin for minutes on these.
-    write(
-        "promises.ply",
-        "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nend_header\n\x01\x02");
+    write("promises.ply",
+          "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nproperty float x\nproperty float y\n"
+          "property float z\nend_header\n\x01\x02");
     write("endless.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n");
+    write("nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n");
+    write("inf.obj", "v 0 0 0\nv 1 0 0\nv 0 inf 0\nf 1 2 3\n");
     struct Row {
         std::string file, message;
     };
     const Row rows[] = {
         {path("missing.obj"), "load(): cannot open \"" + path("missing.obj") + "\", nothing loaded"},
         {path("corrupt.ply"), "load(): \"" + path("corrupt.ply") + "\" could not be read: "},
-        {path("promises.ply"),
-         "load(): \"" + path("promises.ply") +
-             "\" could not be read: its PLY header declares \"element vertex 99999\", more than "
-             "the 2 bytes after the header can hold"},
+        {path("promises.ply"), "load(): \"" + path("promises.ply") +
+                                   "\" could not be read: the file ends, or holds a non-number, inside "
+                                   "element vertex"},
         {path("endless.ply"),
-         "load(): \"" + path("endless.ply") +
-             "\" could not be read: its PLY header has no end_header in the first 70 bytes"},
+         "load(): \"" + path("endless.ply") + "\" could not be read: the header has no end_header"},
+        {path("nan.obj"), "load(): \"" + path("nan.obj") +
+                              "\" could not be read: vertex 1 of mesh 0 is not a finite point (nan, 0, 0), "
+                              "nothing loaded"},
+        {path("inf.obj"), "load(): \"" + path("inf.obj") +
+                              "\" could not be read: vertex 2 of mesh 0 is not a finite point (0, inf, 0), "
+                              "nothing loaded"},
         {path("garbage.glb"), "load(): \"" + path("garbage.glb") + "\" could not be read: "},
         {path("model.xyz"),
          "load(): \"" + path("model.xyz") +
@@ -223,4 +230,190 @@ TEST_F(ofModelTest, BadFilesLogAnErrorAndLoadNothing) {
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[1].message,
               "loadFromMemory(): format \"fbx\" is not obj, ply, stl, gltf or glb, nothing loaded");
+}
+
+TEST_F(ofModelTest, MaterialStatementsBeforeAnyMaterialAreIgnoredWithAWarning) {
+    // A texture map before the first newmtl crashed the importer (found by fuzz/models).
+    write("tri.obj", triangleObj);
+    write("tri.mtl", "map_Kd textures/skin.png\nKd 1 1 1\n# a comment\nnewmtl skin\nKd 0.5 0.25 1\n");
+    ofModel model;
+    ofTestLogCapture log;
+    ASSERT_TRUE(model.load(path("tri.obj")));
+    EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor(), ofFloatColor(0.5f, 0.25f, 1, 1));
+    ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+    EXPECT_EQ(log.entries()[0].message, "load(): \"" + path("tri.obj") + "\": material library \"" +
+                                            path("tri.mtl") +
+                                            "\": 2 statements before the first newmtl belong to no "
+                                            "material and are ignored");
+}
+
+TEST_F(ofModelTest, AModelInMemoryFindsWhatItRefersToInItsFolder) {
+    write("tri.mtl", triangleMtl);
+    // The importer took the model's own bytes for a library it could not find, and crashed on them.
+    const std::string missingLibrary = "mtllib box.mtl\nmap_Kd x\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const std::string textured = triangleObj;
+    struct Row {
+        const char* name;
+        const std::string& bytes;
+        bool fromLibrary;
+    };
+    const Row rows[] = {{"library missing", missingLibrary, false}, {"library beside it", textured, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ofModel model;
+        ofTestLogCapture log(OF_LOG_FATAL_ERROR);
+        ASSERT_TRUE(model.loadFromMemory(row.bytes.data(), row.bytes.size(), "obj", dir.string()));
+        ASSERT_EQ(model.getNumMeshes(), 1u);
+        EXPECT_EQ(model.getNumTriangles(), 1u);
+        EXPECT_EQ(model.getMaterialForMesh(0).getDiffuseColor() == ofFloatColor(0.5f, 0.25f, 1, 1),
+                  row.fromLibrary);
+    }
+}
+
+TEST_F(ofModelTest, PlyIsReadByTheMeshReader) {
+    // Faults the importer crashed or hung on, or threw on in the mesh reader; each gives one error.
+    const std::string head = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                             "property float z\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } bad[] = {
+        {"faces promise more than the file holds",
+         head +
+             "element face 999999\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n",
+         "bad list length in element face"},
+        {"a face names a vertex it lacks",
+         head + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 "
+                "0 1 9\n",
+         "a face names a vertex the file does not have (9 of 3)"},
+        {"a list of impossible length",
+         head + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n-3 "
+                "0 1\n",
+         "bad list length in element face"},
+        {"no vertex",
+         "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\nproperty float y\n"
+         "property float z\nend_header\n",
+         "it holds no vertex"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        ofModel model;
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.loadFromMemory(c.bytes.data(), c.bytes.size(), "ply"));
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].module, "ofModel");
+        EXPECT_EQ(log.entries()[0].message, "loadFromMemory(): " + std::to_string(c.bytes.size()) +
+                                                " bytes of ply could not be read: " + c.reason);
+    }
+    // Texture coordinates as s and t beside a lone u, colours, and points without faces.
+    const std::string points = head +
+                               "property float u\nproperty float s\nproperty float t\nproperty uchar red\n"
+                               "property uchar green\nproperty uchar blue\nend_header\n"
+                               "0 0 0 9 0.25 0.25 255 0 0\n1 0 0 9 1 0 0 255 0\n0 1 0 9 0 1 0 0 255\n";
+    write("points.ply", points);
+    ofModel model;
+    ofTestLogCapture log;
+    ASSERT_TRUE(model.load(path("points.ply")));
+    ASSERT_EQ(model.getNumMeshes(), 1u);
+    const ofMesh& mesh = model.getMesh(0);
+    EXPECT_EQ(mesh.getMode(), OF_PRIMITIVE_POINTS);
+    EXPECT_EQ(mesh.getNumVertices(), 3u);
+    EXPECT_EQ(mesh.getTexCoords()[0], ofVec2f(0.25f, 0.75f)); // v down, as every format
+    EXPECT_EQ(mesh.getColors()[1], ofFloatColor(0, 1, 0));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+    EXPECT_EQ(log.entries()[0].message,
+              "load(): \"" + path("points.ply") + "\": vertex property u without v is ignored");
+}
+
+TEST_F(ofModelTest, BinaryGltfLengthsAreCheckedBeforeTheImporterAllocatesThem) {
+    // A chunk claiming 4 GB made the importer allocate 4 GB (found by fuzz/models).
+    auto glb = [](std::uint32_t total, std::uint32_t chunk) {
+        std::string bytes = "glTF";
+        for (std::uint32_t word : {2u, total, chunk, 0x4E4F534Au})
+            for (int k = 0; k < 4; ++k)
+                bytes.push_back(static_cast<char>(word >> (8 * k)));
+        return bytes + "{\"asset\":{\"version\":\"2.0\"}}";
+    };
+    const std::string hugeChunk = glb(47, 0xFFFF04D9u), hugeFile = glb(0x7FFFFFFFu, 27);
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        std::string reason;
+    } rows[] = {
+        {"huge chunk", hugeChunk, "its chunk at byte 12 claims 4294903001 bytes, more than the 27 left"},
+        {"huge file", hugeFile, "its header claims 2147483647 bytes, more than the 47 it holds"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        write("bad.glb", row.bytes);
+        ofModel model;
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path("bad.glb")));
+        EXPECT_FALSE(model.loadFromMemory(row.bytes.data(), row.bytes.size(), "glb"));
+        ASSERT_EQ(log.entries().size(), 2u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message,
+                  "load(): \"" + path("bad.glb") + "\" could not be read: " + row.reason);
+        EXPECT_EQ(log.entries()[1].message,
+                  "loadFromMemory(): 47 bytes of glb could not be read: " + row.reason);
+    }
+}
+
+TEST_F(ofModelTest, AFileIsReadOnlyAsTheFormatItsExtensionNames) {
+    // The importer chose its reader by content too: PLY bytes in a .gltf or .glb went to its PLY
+    // reader, which looped forever on these (found by fuzz/models).
+    const std::string plyText = "ply\nformat ascii 1.0\ncomment Created by Opefloat t\nelement fa#ce 22\n"
+                                "property list uchar int vertex_ind 0 0\n1 1m";
+    for (const char* name : {"model.gltf", "model.glb", "model.stl"}) {
+        SCOPED_TRACE(name);
+        write(name, plyText);
+        ofModel model;
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path(name)));
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message.rfind("load(): \"" + path(name) + "\" could not be read: ", 0),
+                  0u);
+        const std::string ext = fs::path(name).extension().string().substr(1);
+        EXPECT_FALSE(model.loadFromMemory(plyText.data(), plyText.size(), ext));
+    }
+}
+
+TEST_F(ofModelTest, AnImporterCrashOrHangIsAnErrorEntry) {
+    // The importer follows a null pointer on this binary glTF (found by fuzz/models); it runs in a
+    // child process, so that is an entry, not the end of the program.
+    std::ifstream in(std::string(MODEL_FOUND_DIR) + "/null-pointer.glb", std::ios::binary);
+    const std::string crashing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(crashing.size(), 3461u);
+    ofModel model;
+    model.addMesh(ofMeshBox(1, 1, 1));
+    {
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.loadFromMemory(crashing.data(), crashing.size(), "glb"));
+        EXPECT_EQ(model.getNumMeshes(), 0u);
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_ERROR);
+        EXPECT_EQ(log.entries()[0].message.rfind("loadFromMemory(): 3461 bytes of glb could not be read: the "
+                                                 "importer crashed on it (",
+                                                 0),
+                  0u)
+            << log.entries()[0].message;
+    }
+    // A file the importer takes too long on is ended at the bound; the model is sound after both.
+    write("big.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\n") + std::string(1 << 20, '#') + "\nf 1 2 3\n");
+    const auto kept = of::priv::importTimeout();
+    of::priv::importTimeout() = std::chrono::milliseconds(1);
+    {
+        ofTestLogCapture log;
+        EXPECT_FALSE(model.load(path("big.obj")));
+        ASSERT_EQ(log.entries().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.entries()[0].message,
+                  "load(): \"" + path("big.obj") +
+                      "\" could not be read: the importer did not finish within 1 ms, "
+                      "nothing loaded");
+    }
+    of::priv::importTimeout() = kept;
+    EXPECT_TRUE(model.load(path("big.obj")));
+    EXPECT_EQ(model.getNumTriangles(), 1u);
 }

@@ -949,12 +949,63 @@ TEST_F(ofAppGLFWWindowTest, PointerAndButtonsReachTheCoreEvents) {
     EXPECT_EQ(r.mice[0].x, 310);
 }
 
+TEST_F(ofAppGLFWWindowTest, ScaledDisplayReportsFramebufferPixelsAndKeepsTheLogicalSizeApart) {
+    ofGLFWWindowSettings settings;
+    settings.width = 600;
+    settings.height = 400;
+    auto w = open(settings);
+    show(*w);
+    Recorder r;
+    r.listen(w->events());
+    const XWindowId id = xid(*w);
+    EXPECT_EQ(w->getPixelScale(), 1.f);
+    EXPECT_EQ(w->getContentScale(), 1.f);
+
+    // A display of one and a half pixels per screen coordinate, as the content-scale callback
+    // finds it after a move to such a monitor.
+    w->applyScales(1.5f, 1.5f);
+    EXPECT_EQ(w->getPixelScale(), 1.5f);
+    EXPECT_EQ(w->getContentScale(), 1.5f);
+    EXPECT_EQ(w->getLogicalSize(), ofVec3f(600, 400, 0));
+    EXPECT_EQ(w->getFramebufferSize(), ofVec3f(900, 600, 0));
+    EXPECT_EQ(w->getWidth(), 900);
+    EXPECT_EQ(ofGetWidth(), 900);
+    EXPECT_EQ(ofGetHeight(), 600);
+    ASSERT_EQ(r.resizes.size(), 1u);
+    EXPECT_EQ(r.resizes[0], std::make_pair(900, 600));
+
+    x.movePointer(id, 100, 51);
+    ASSERT_TRUE(pump(*w, [&] { return w->events().getMouseX() == 150; }));
+    EXPECT_EQ(w->events().getMouseY(), 76);
+
+    // The window system's resize, in screen coordinates, is reported in pixels.
+    r.resizes.clear();
+    x.resize(id, 400, 300);
+    ASSERT_TRUE(pump(*w, [&] { return !r.resizes.empty(); }));
+    EXPECT_EQ(r.resizes.back(), std::make_pair(600, 450));
+    EXPECT_EQ(w->getLogicalSize(), ofVec3f(400, 300, 0));
+    // And what the program asks for in pixels is divided back.
+    w->setWindowShape(900, 600);
+    EXPECT_EQ(w->getLogicalSize(), ofVec3f(600, 400, 0));
+
+    // Back on a plain display; scales no display has are refused.
+    r.resizes.clear();
+    w->applyScales(1.f, 1.f);
+    EXPECT_EQ(r.resizes, (std::vector<std::pair<int, int>>{{600, 400}}));
+    ofTestLogCapture log;
+    w->applyScales(0.f, 1.f);
+    w->applyScales(2.f, std::nanf(""));
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(w->getPixelScale(), 1.f);
+}
+
 TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointerAndTheWheel) {
     // Screen coordinates in, oriented pixels out; w and h are the oriented
     // size in pixels.
     struct PointerCase {
         ofOrientation orientation;
-        int w, h, scale;
+        int w, h;
+        float scale;
         double x, y;
         int wantX, wantY;
     };
@@ -969,6 +1020,9 @@ TEST_F(ofAppGLFWWindowTest, OrientationMapsThePointerAndTheWheel) {
         {OF_ORIENTATION_180, 1024, 768, 2, 0, 0, 1024, 768},
         {OF_ORIENTATION_180, 1024, 768, 2, 10.6, 20.2, 1002, 727},
         {OF_ORIENTATION_90_RIGHT, 768, 1024, 2, 10, 20.3, 728, 20},
+        // A fractional scale is not rounded to a whole one.
+        {OF_ORIENTATION_DEFAULT, 1536, 1152, 1.5f, 10.6, 20.2, 15, 30},
+        {OF_ORIENTATION_180, 1536, 1152, 1.5f, 100, 50, 1386, 1077},
         // Beyond the int range the conversion saturates; NaN gives 0.
         {OF_ORIENTATION_DEFAULT, 800, 600, 2, 1e12, -1e12, std::numeric_limits<int>::max(),
          std::numeric_limits<int>::min()},

@@ -339,3 +339,30 @@ TEST(ofEventTest, NullListenersAndRecordsAreIgnored) {
     EXPECT_TRUE(event.empty());
     EXPECT_EQ(notifyTrace(event), "");
 }
+
+TEST(ofEventTest, NewListenerListensWhileItLivesAndMayOutliveItsEvent) {
+    ofEventListener outliving;
+    std::string trace;
+    {
+        ofEvent<Args> event;
+        {
+            ofEventListener l = event.newListener([&](Args& a) { trace += a.trace + "1"; }, 50);
+            Letter a{'a'};
+            ofAddListener(event, &a, &Letter::onEvent, 10);
+            EXPECT_EQ(notifyTrace(event), "a");
+            EXPECT_EQ(trace, "a1"); // after the lower priority
+            ofRemoveListener(event, &a, &Letter::onEvent, 10);
+        }
+        EXPECT_TRUE(event.empty());
+        outliving = event.newListener([&](Args&) { trace += "2"; });
+        ofEvent<void> bare;
+        int calls = 0;
+        auto v = bare.newListener([&] { ++calls; });
+        bare.notify(nullptr);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(event.newListener(nullptr).isListening());
+    }
+    EXPECT_TRUE(outliving.isListening());
+    outliving.unsubscribe();
+    EXPECT_FALSE(outliving.isListening());
+}

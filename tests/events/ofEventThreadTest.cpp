@@ -131,3 +131,33 @@ TEST(ofEventThreadTest, RemovingARunningListenerWhileItChangesTheEventDoesNotDea
     EXPECT_EQ(second.calls.load(), 0);
     EXPECT_TRUE(event.empty());
 }
+
+TEST(ofEventThreadTest, DestroyedListenerIsNeverCalledAgainWhileAnotherThreadNotifies) {
+    ofEvent<int> event;
+    std::atomic<bool> stop{false};
+    std::thread notifier([&] {
+        while (!stop.load()) {
+            int v = 0;
+            event.notify(nullptr, v);
+        }
+    });
+    std::atomic<int> callsAfterDestruction{0};
+    for (int i = 0; i < 500; ++i) {
+        std::atomic<bool> gone{false};
+        {
+            ofEventListener l = event.newListener([&](int&) {
+                if (gone.load()) {
+                    callsAfterDestruction.fetch_add(1);
+                }
+            });
+            std::this_thread::yield();
+        }
+        // The destructor returned: a call running then has ended, and none starts.
+        gone.store(true);
+        std::this_thread::yield();
+    }
+    stop.store(true);
+    notifier.join();
+    EXPECT_EQ(callsAfterDestruction.load(), 0);
+    EXPECT_TRUE(event.empty());
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,50 @@ TEST(ofMeshTest, BadPlyFilesAreRefusedWithTheReasonAndTheMeshKept) {
     EXPECT_FALSE(ofMesh().load(tempPath("missing.ply")));
     EXPECT_FALSE(quad().save("/nonexistent-dir/x.ply"));
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(ofMeshTest, PlyTextureCoordinatesComeOnlyAsWholePairs) {
+    // Which pair is read, and the warning a lone half gives.
+    const struct {
+        const char* properties;
+        bool textured;
+        ofVec2f first;
+        const char* warning;
+    } cases[] = {
+        {"u s t", true, {2, 3}, "vertex property u without v is ignored"},
+        {"s t v", true, {1, 2}, "vertex property v without u is ignored"},
+        {"u v s", true, {1, 2}, "vertex property s without t is ignored"},
+        {"t", false, {}, "vertex property t without s is ignored, the mesh has no texture coordinates"},
+        {"u v", true, {1, 2}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        std::string ply = "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                          "property float z\n";
+        std::istringstream names(c.properties);
+        std::string name, values = "0 0 0";
+        for (int k = 1; names >> name; ++k) {
+            ply += "property float " + name + "\n";
+            values += " " + std::to_string(k);
+        }
+        ply += "end_header\n" + values + "\n";
+        const std::string path = tempPath("halves.ply");
+        writeFile(path, ply);
+        ofMesh m;
+        ofTestLogCapture log;
+        ASSERT_TRUE(m.load(path));
+        ASSERT_EQ(m.getNumTexCoords(), c.textured ? 1u : 0u);
+        if (c.textured) {
+            EXPECT_EQ(m.getTexCoords()[0], c.first);
+        }
+        if (!c.warning) {
+            EXPECT_EQ(log.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, OF_LOG_WARNING);
+        EXPECT_EQ(log.entries()[0].message, "load(): \"" + path + "\": " + c.warning);
+    }
 }
 
 TEST(ofMeshTest, OutOfRangeAccessAndIndicesAreReported) {

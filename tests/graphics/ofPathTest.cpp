@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <GL/glu.h>
+
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "ofMesh.h"
 #include "ofPath.h"
+#include "ofTessellator.h"
 #include "ofTestLogChannel.h"
 
 namespace {
@@ -204,5 +212,126 @@ TEST(ofPathTest, BadInputIsReportedAndLeavesNoNaN) {
     for (const auto& e : entries) {
         EXPECT_EQ(e.module, "ofPath");
         EXPECT_EQ(e.level, OF_LOG_ERROR);
+    }
+}
+
+TEST(ofPathTest, ContainersGiveValuesOnATemporary) {
+    // Looping over an array of a temporary read a destroyed object; such a call now returns a value.
+    EXPECT_TRUE((std::is_same<decltype(ofPath().getOutline()), std::vector<ofPolyline>>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofPath().getTessellation()), std::vector<ofVec3f>>::value));
+    EXPECT_TRUE((std::is_same<decltype(std::declval<const ofPath&>().getOutline()),
+                              const std::vector<ofPolyline>&>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofMesh().getVertices()), std::vector<ofVec3f>>::value));
+    EXPECT_TRUE((std::is_same<decltype(ofMesh().getIndices()), std::vector<ofIndexType>>::value));
+    EXPECT_TRUE(
+        (std::is_same<decltype(std::declval<ofMesh&>().getColors()), std::vector<ofFloatColor>&>::value));
+    auto square = [] {
+        ofPath p;
+        p.rectangle(0, 0, 10, 10);
+        return p;
+    };
+    std::size_t corners = 0;
+    for (const ofVec3f& v : square().getTessellation())
+        corners += (v.x == 0 || v.x == 10) && (v.y == 0 || v.y == 10);
+    EXPECT_EQ(corners, 6u);
+    auto mesh = [] {
+        ofMesh m;
+        m.addVertices({{1, 2, 3}, {4, 5, 6}});
+        return m;
+    };
+    float sum = 0;
+    for (const ofVec3f& v : mesh().getVertices())
+        sum += v.x + v.y + v.z;
+    EXPECT_EQ(sum, 21.f);
+}
+
+namespace {
+
+float triangleArea(const std::vector<ofVec3f>& t) {
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        area += std::fabs(double(t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) -
+                          double(t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) /
+                2;
+    return float(area);
+}
+
+// GLU's tessellator on the same contours, for the area it fills.
+std::vector<ofVec3f> gluDirect(const std::vector<std::vector<ofVec3f>>& contours, GLdouble rule) {
+    struct Out {
+        std::vector<ofVec3f> triangles;
+        std::deque<ofVec3f> combined;
+    } out;
+    using Callback = void (*)();
+    GLUtesselator* tess = gluNewTess();
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(+[](GLboolean, void*) {}));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(+[](void* v, void* d) {
+                        static_cast<Out*>(d)->triangles.push_back(*static_cast<ofVec3f*>(v));
+                    }));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA,
+                    reinterpret_cast<Callback>(+[](GLdouble c[3], void* [4], GLfloat[4], void** o, void* d) {
+                        auto& combined = static_cast<Out*>(d)->combined;
+                        combined.emplace_back(float(c[0]), float(c[1]), 0.f);
+                        *o = &combined.back();
+                    }));
+    gluTessNormal(tess, 0, 0, 1);
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, rule);
+    std::size_t total = 0;
+    for (const auto& c : contours)
+        total += c.size();
+    // The tessellator keeps the addresses: room for all before the first.
+    std::vector<GLdouble> coords;
+    coords.reserve(total * 3);
+    gluTessBeginPolygon(tess, &out);
+    for (const auto& c : contours) {
+        gluTessBeginContour(tess);
+        for (const ofVec3f& p : c) {
+            coords.insert(coords.end(), {p.x, p.y, p.z});
+            gluTessVertex(tess, &coords[coords.size() - 3], const_cast<ofVec3f*>(&p));
+        }
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
+    return out.triangles;
+}
+
+} // namespace
+
+TEST(ofPathTest, LargeFillsCoverWhatTheTessellatorCovers) {
+    // Large fills are cut into parts (the tessellator is quadratic in a region's size); every rule must
+    // still fill the same area: two overlapping wavy rings of 9000 points each, one turned backwards.
+    auto ring = [](float cx, float radius, bool backwards) {
+        std::vector<ofVec3f> points;
+        for (int i = 0; i < 9000; ++i) {
+            const float a = (backwards ? -1.f : 1.f) * float(i) * 6.2831853f / 9000;
+            const float r = radius + 15 * std::sin(a * 40);
+            points.emplace_back(cx + r * std::cos(a), 500 + r * std::sin(a));
+        }
+        return points;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::vector<ofVec3f>> contours;
+    } shapes[] = {
+        {"same way", {ring(400, 300, false), ring(600, 250, false)}},
+        {"opposite ways", {ring(400, 300, false), ring(600, 250, true)}},
+        {"one", {ring(500, 400, true)}},
+    };
+    const std::pair<ofPolyWindingMode, GLdouble> rules[] = {
+        {OF_POLY_WINDING_ODD, GLU_TESS_WINDING_ODD},
+        {OF_POLY_WINDING_NONZERO, GLU_TESS_WINDING_NONZERO},
+        {OF_POLY_WINDING_POSITIVE, GLU_TESS_WINDING_POSITIVE},
+        {OF_POLY_WINDING_NEGATIVE, GLU_TESS_WINDING_NEGATIVE},
+        {OF_POLY_WINDING_ABS_GEQ_TWO, GLU_TESS_WINDING_ABS_GEQ_TWO},
+    };
+    for (const auto& shape : shapes) {
+        for (const auto& rule : rules) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", rule " << int(rule.first));
+            std::vector<ofVec3f> ours;
+            ASSERT_TRUE(of::priv::tessellate(shape.contours, rule.first, ours));
+            const float expected = triangleArea(gluDirect(shape.contours, rule.second));
+            EXPECT_NEAR(triangleArea(ours), expected, 1e-4f * std::max(1.f, expected));
+        }
     }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "ofPolyline.h"
 #include "ofTestLogChannel.h"
@@ -171,4 +174,65 @@ TEST(ofPolylineTest, BadInputIsRefusedWithAnErrorAndNoNaN) {
     }
     EXPECT_NE(entries[0].message.find("addVertex()"), std::string::npos);
     EXPECT_NE(entries[3].message.find("spacing 0"), std::string::npos);
+}
+
+TEST(ofPolylineTest, SmoothingWiderThanTheLineReachesEachPointOnce) {
+    // INT_MAX overflowed the loop, 2e9 asked for gigabytes of weights; neither may reach past the line.
+    const ofPolyline open({{0, 0}, {3, 0}, {0, 3}});
+    ofPolyline square({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    square.close();
+    ofPolyline pentagon({{0, 0}, {5, 0}, {6, 4}, {2, 6}, {-1, 4}});
+    pentagon.close();
+    struct Row {
+        const char* name;
+        const ofPolyline& line;
+        int size;
+        int widest; // the size past which nothing changes with all weights 1
+    };
+    const Row rows[] = {{"open", open, INT_MAX, 2},
+                        {"open", open, 2000000000, 2},
+                        {"closed, even", square, INT_MAX, 2},
+                        {"closed, odd", pentagon, INT_MAX, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.name << ", size " << row.size);
+        const ofPolyline wide = row.line.getSmoothed(row.size, 1);
+        EXPECT_EQ(wide.getVertices(), row.line.getSmoothed(row.widest, 1).getVertices());
+        if (row.line.isClosed()) {
+            // Every point once: each becomes the mean.
+            ofVec3f mean;
+            for (const ofVec3f& p : row.line)
+                mean += p / float(row.line.size());
+            for (const ofVec3f& p : wide) {
+                EXPECT_NEAR(p.x, mean.x, 1e-4f);
+                EXPECT_NEAR(p.y, mean.y, 1e-4f);
+            }
+        } else {
+            EXPECT_EQ(wide[0], open[0]);
+            EXPECT_NEAR(wide[1].x, 1.f, 1e-5f);
+            EXPECT_NEAR(wide[1].y, 1.f, 1e-5f);
+        }
+        // The falloff is still that of the size asked for: with shape 0 far points weigh nearly 1.
+        const ofPolyline falling = row.line.getSmoothed(row.size, 0);
+        for (std::size_t i = 0; i < falling.size(); ++i) {
+            EXPECT_NEAR(falling[i].x, wide[i].x, 1e-4f);
+        }
+    }
+}
+
+TEST(ofPolylineTest, AccessorsOnATemporaryGiveValues) {
+    // A reference into a temporary would dangle at the end of the full expression.
+    EXPECT_TRUE((std::is_same<decltype(ofPolyline().getVertices()), std::vector<ofVec3f>>::value));
+    EXPECT_TRUE(
+        (std::is_same<decltype(std::declval<ofPolyline&>().getVertices()), std::vector<ofVec3f>&>::value));
+    EXPECT_TRUE((std::is_same<decltype(std::declval<const ofPolyline&>().getVertices()),
+                              const std::vector<ofVec3f>&>::value));
+    ofPolyline line({{0, 0}, {90, 0}});
+    std::vector<ofVec3f> seen;
+    for (auto& v : line.getResampledBySpacing(9).getVertices())
+        seen.push_back(v);
+    ASSERT_EQ(seen.size(), 11u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].x, 9.f * i, 1e-4f);
+        EXPECT_EQ(seen[i].y, 0.f);
+    }
 }

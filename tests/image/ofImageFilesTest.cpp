@@ -233,6 +233,21 @@ TEST(ofImageFilesTest, JpegRoundTripsWithinAQualityTolerance) {
             previous = difference;
         }
     }
+    // Small flat pictures at the lowest quality: their whole scan fits in what the decoder reads ahead,
+    // which is no cut-off file (found by fuzz/encoders).
+    for (int channels : {1, 3}) {
+        for (int size : {8, 20, 69}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, " << size << " x 69");
+            ofPixels flat;
+            ASSERT_TRUE(flat.allocate(size, 69, channels));
+            std::vector<unsigned char> encoded;
+            ASSERT_TRUE(ofSaveImage(flat, encoded, OF_IMAGE_FORMAT_JPEG, 1));
+            ofPixels back;
+            ASSERT_TRUE(ofLoadImage(back, encoded.data(), encoded.size()));
+            EXPECT_EQ(back.getWidth(), size);
+            EXPECT_EQ(back.getHeight(), 69);
+        }
+    }
     // Alpha is dropped, not refused.
     ofPixels rgba = smooth(16, 16, 4);
     ASSERT_TRUE(ofSaveImage(rgba, folder / "a.jpg", 95));

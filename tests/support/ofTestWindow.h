@@ -53,6 +53,8 @@ public:
     int getWidth() override { return swapped ? height : width; }
     int getHeight() override { return swapped ? width : height; }
     bool doesHWOrientation() override { return hardwareOrientation; }
+    float getContentScale() override { return contentScale; }
+    void setMouseCursor(ofMouseCursor shape) override { cursor = shape; }
 
     void resize(int newWidth, int newHeight) {
         width = newWidth;
@@ -92,6 +94,8 @@ public:
     bool shouldClose = false;
     bool swapped = false;
     bool hardwareOrientation = false;
+    float contentScale = 1.f;
+    ofMouseCursor cursor = OF_MOUSE_CURSOR_ARROW;
     int setups = 0;
     int updates = 0;
     int draws = 0;

@@ -120,6 +120,17 @@ TEST_F(ofFileTest, StreamsReadAndWriteThroughTheFile) {
     std::string first;
     copy >> first;
     EXPECT_EQ(first, "replaced");
+
+    // A moved file takes the open stream where it stood, its path and its mode along.
+    ofFile reader("notes.txt");
+    char letter = 0;
+    reader >> letter;
+    ofFile moved(std::move(reader));
+    std::string rest;
+    moved >> rest;
+    EXPECT_EQ(rest, "eplaced");
+    EXPECT_EQ(moved.path(), ofToDataPath("notes.txt", true));
+    EXPECT_EQ(moved.getMode(), ofFile::ReadOnly);
 }
 
 TEST_F(ofFileTest, CopyMoveAndRemoveRefuseWhatTheyMustNotTouch) {

@@ -42,6 +42,24 @@ EDGE_REACH = 2
 MAX_EDGE_SHARE = 0.08
 MEAN_TOLERANCE = 0.6
 PAGE_TIMEOUT = 240
+# A sketch paced by ofSetFrameRate, below any display's rate: the page must keep drawing,
+# never faster than asked (a slow machine only draws slower), and skip the animation
+# frames between its ticks rather than sleep through them.
+PACED_RATE = 10
+PACED_FRAMES = 30
+PACED_OVERSHOOT = 1.15
+POLYGON_WARNING = "glPolygonMode(): WebGL has no polygon modes"
+# Examples compared as the triangle sketch is, each with the gallery's pointer, at frames 1
+# and 30 of time stepped by 1/60 s. Masked: what the browser does not draw yet, with why.
+EXAMPLE_FRAMES = (1, 30)
+EXAMPLE_POINTERS = {"shapes": (630, 10), "transforms": (630, 10), "styles": (630, 10), "curves": (320, 420)}
+# The star's hexagonal hole (radius 22 at 470, 110, plus its edge): the browser cuts no holes.
+EXAMPLE_MASKS = {"curves": [(470 - 24, 110 - 24, 470 + 24, 110 + 24)]}
+# The mean, measured per example where the triangle sketch's does not fit: opaque shapes on a
+# dark background, so an edge pixel the two sample patterns cover differently is a whole colour
+# apart (up to 224) instead of one translucent layer's 20 to 50. Measured 0.74 (shapes) and
+# 0.62 (curves), every pixel beyond 3 on an edge; the edge rules above hold unchanged.
+EXAMPLE_MEAN_TOLERANCE = {"shapes": 1.0, "curves": 0.8}
 
 
 def say(*words):
@@ -61,12 +79,28 @@ def chromium_binary():
 
 
 def build_web(source, build, env):
-    if not (build / "CMakeCache.txt").exists():
-        subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON"],
+    launcher = source / "tests" / "web" / "keepWarnings.py"
+    cache = build / "CMakeCache.txt"
+    if not cache.exists() or str(launcher) not in cache.read_text(errors="replace"):
+        subprocess.run(["emcmake", "cmake", "--preset", "web", "-B", str(build), "-DRUNTIME_WEB_PROBE=ON",
+                        f"-DCMAKE_CXX_COMPILER_LAUNCHER={launcher}", f"-DCMAKE_C_COMPILER_LAUNCHER={launcher}"],
                        cwd=source, env=env, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build), "--target", "web_probe", "-j", "4"], cwd=source, env=env,
+    subprocess.run(["cmake", "--build", str(build), "--target", "web_probe"]
+                   + [f"web_example_{name}" for name in EXAMPLE_POINTERS] + ["-j", "4"], cwd=source, env=env,
                    check=True, stdout=subprocess.DEVNULL)
     return build / "tests" / "web"
+
+
+def count_warnings(build):
+    """The compiler warnings of every unit in the browser build (the runtime, the sketch and
+    the probe), as kept beside their objects; shown, not yet an error (the desktop's are)."""
+    units = {}
+    for kept in build.rglob("*.o.warnings"):
+        lines = kept.read_text(errors="replace").splitlines()
+        count = sum(1 for line in lines if "warning:" in line)
+        if count:
+            units[kept.name[:-len(".o.warnings")]] = count
+    return sum(units.values()), units
 
 
 class Reports:
@@ -166,6 +200,69 @@ def frame_difference(a, b, width, height):
     return worst, beyond, off_edge, total / len(a)
 
 
+def check_paced(chromium, base, profile, reports):
+    """The paced page's rate, and that the polygon-mode warning comes with the first mesh
+    drawn in GL's line mode, not with the outlines before it."""
+    failures = []
+    console = run_page(chromium, f"{base}?paced+-+{PACED_RATE}+{PACED_FRAMES}", profile, reports)
+    frames, seconds, animation_frames = reports.files.get("paced", b"0 0 0").decode().split()
+    frames, seconds, animation_frames = int(frames), float(seconds), int(animation_frames)
+    rate = frames / seconds if seconds > 0 else float("inf")
+    say(f"paced at {PACED_RATE} frames per second: {frames} frames in {seconds:.2f} s ({rate:.2f} per second), "
+        f"over {animation_frames} animation frames of the page")
+    if frames != PACED_FRAMES or rate > PACED_RATE * PACED_OVERSHOOT:
+        failures.append(f"the paced page drew {frames} frames at {rate:.2f} per second, asked for {PACED_RATE}")
+    if animation_frames <= frames:
+        failures.append(f"the paced page took {animation_frames} animation frames for {frames} frames: "
+                        "it waited inside them instead of skipping them")
+    lines = [line for line in console if POLYGON_WARNING in line or "wireframe next" in line]
+    order = ["mesh" if "wireframe next" in line else "warning" for line in lines]
+    if order != ["mesh", "warning"]:
+        failures.append(f"the polygon-mode warning came as {order}: it belongs once, after the outlines, "
+                        "with the mesh drawn in line mode")
+    return failures
+
+
+def masked(data, width, height, rectangles):
+    """The frame (rows from the top) with the rectangles (left, top, right, bottom) blacked out."""
+    data = bytearray(data)
+    for left, top, right, bottom in rectangles:
+        for y in range(max(0, top), min(height, bottom)):
+            data[(y * width + left) * 3:(y * width + right) * 3] = bytes(3 * (right - left))
+    return bytes(data)
+
+
+def compare_frames(desktop, sent, frames, label, work, masks=(), mean_tolerance=MEAN_TOLERANCE):
+    """Each frame the desktop wrote against the page's, within the triangle sketch's tolerance."""
+    failures = []
+    for n in frames:
+        names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
+        if not names:
+            failures.append(f"{label}: the desktop wrote no frame {n}")
+            continue
+        name = names[0]
+        if name not in sent:
+            failures.append(f"{label}: the page sent no {name} (sent: {sorted(sent)})")
+            continue
+        a = (desktop / name).read_bytes()
+        b = sent[name]
+        if len(a) != len(b):
+            failures.append(f"{label} {name}: {len(b)} bytes from the page, {len(a)} from the desktop")
+            continue
+        width, height = (int(v) for v in name.split("_")[2].split(".")[0].split("x"))
+        if masks:
+            a, b = masked(a, width, height, masks), masked(b, width, height, masks)
+        worst, beyond, off_edge, mean = frame_difference(a, b, width, height)
+        share = beyond / (width * height)
+        say(f"{label} {name}: largest channel difference {worst}; {beyond} pixels ({100 * share:.2f} %) more than "
+            f"{CHANNEL_TOLERANCE} apart, {off_edge} of them off the edges by more than {ONE_SAMPLE}; mean difference {mean:.3f}")
+        if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > mean_tolerance:
+            failures.append(f"{label} {name} differs from the desktop's beyond the tolerance")
+            (work / f"web_{label}_{name}").write_bytes(b)
+            (work / f"desktop_{label}_{name}").write_bytes(a)
+    return failures
+
+
 def png_size(data):
     """Width and height of a PNG whose pixels decode in full, else None."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -210,6 +307,7 @@ def main():
     parser.add_argument("--source", required=True, type=pathlib.Path)
     parser.add_argument("--build", required=True, type=pathlib.Path)
     parser.add_argument("--desktop-probe", required=True)
+    parser.add_argument("--example", action="append", default=[], help="NAME=desktop probe of that example")
     args = parser.parse_args()
 
     for tool in ("emcmake", "emcc"):
@@ -226,6 +324,8 @@ def main():
     started = time.monotonic()
     pages = build_web(args.source, args.build, env)
     say(f"browser build ready in {time.monotonic() - started:.0f} s")
+    warnings, units = count_warnings(args.build)
+    say(f"browser build: {warnings} compiler warnings" + (f" ({', '.join(f'{n} {c}' for n, c in sorted(units.items()))})" if units else ""))
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="browserTest."))
     failures = []
@@ -244,29 +344,37 @@ def main():
         query = "+".join(["frames", "-", str(SEED), str(POINTER[0]), str(POINTER[1])] + [str(n) for n in FRAMES])
         console = run_page(chromium, f"{base}?{query}", work / "profile-frames", reports)
         say("page log:", *[line.split('"')[1] for line in console if "webProbe" in line and '"' in line])
+        # The sketch logs nothing but the probe's notes: no warning of the runtime's own nor of
+        # Emscripten's libraries. (Lines at the page's line 0 are chromium's, on WebGL.)
+        foreign = [line for line in console if "web_probe.html" in line and not line.endswith("(0)")
+                   and "webProbe:" not in line]
+        if foreign:
+            failures.append(f"the triangle sketch's page logged {foreign}")
 
-        for n in FRAMES:
-            names = [p.name for p in desktop.glob(f"frame_{n}_*.rgb")]
-            if not names:
-                failures.append(f"the desktop wrote no frame {n}")
-                continue
-            name = names[0]
-            if name not in reports.files:
-                failures.append(f"the page sent no {name} (sent: {sorted(reports.files)})")
-                continue
-            a = (desktop / name).read_bytes()
-            b = reports.files[name]
-            if len(a) != len(b):
-                failures.append(f"{name}: {len(b)} bytes from the page, {len(a)} from the desktop")
-                continue
-            width, height = (int(v) for v in name.split("_")[2].split(".")[0].split("x"))
-            worst, beyond, off_edge, mean = frame_difference(a, b, width, height)
-            share = beyond / (width * height)
-            say(f"{name}: largest channel difference {worst}; {beyond} pixels ({100 * share:.2f} %) more than "
-                f"{CHANNEL_TOLERANCE} apart, {off_edge} of them off the edges by more than {ONE_SAMPLE}; mean difference {mean:.3f}")
-            if off_edge > MAX_OFF_EDGE or share > MAX_EDGE_SHARE or mean > MEAN_TOLERANCE:
-                failures.append(f"{name} differs from the desktop's beyond the tolerance")
-                (work / ("web_" + name)).write_bytes(b)
+        failures += compare_frames(desktop, reports.files, FRAMES, "triangles", work)
+
+        reports = Reports()
+        server.shutdown()
+        server = serve(args.build, reports)
+        base = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_probe.html"
+        failures += check_paced(chromium, base, work / "profile-paced", reports)
+
+        for name, probe in (entry.split("=", 1) for entry in args.example):
+            x, y = EXAMPLE_POINTERS[name]
+            folder = work / f"desktop_{name}"
+            folder.mkdir()
+            command = [probe, str(folder), str(x), str(y)] + [str(n) for n in EXAMPLE_FRAMES]
+            if not os.environ.get("DISPLAY"):
+                command = [str(args.source / "scripts" / "with-xvfb")] + command
+            subprocess.run(command, check=True, timeout=300, stdout=subprocess.DEVNULL)
+            reports = Reports()
+            server.shutdown()
+            server = serve(args.build, reports)
+            page = f"http://127.0.0.1:{server.server_address[1]}/tests/web/web_example_{name}.html"
+            query = "+".join(["-", str(x), str(y)] + [str(n) for n in EXAMPLE_FRAMES])
+            run_page(chromium, f"{page}?{query}", work / f"profile-{name}", reports)
+            failures += compare_frames(folder, reports.files, EXAMPLE_FRAMES, name, work, EXAMPLE_MASKS.get(name, ()),
+                                       EXAMPLE_MEAN_TOLERANCE.get(name, MEAN_TOLERANCE))
 
         reports = Reports()
         server.shutdown()

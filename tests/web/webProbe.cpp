@@ -6,6 +6,10 @@
 //                                         data folder's probe.txt, a saved screen and a
 //                                         recorded sequence, then a closed page
 //   bench <out> <triangles> <frames>      ms of update + draw per frame
+//   paced <out> <rate> <frames>           ofSetFrameRate(rate) with outlines only: the
+//                                         frames drawn, the seconds they took and the
+//                                         page's animation frames meanwhile, then
+//                                         one mesh drawn in GL's line mode
 // The desktop takes these as arguments and writes into <out>; the page takes them from
 // its address (?frames+-+7+...) and sends them to the test's server under /report/.
 #include <GL/glew.h>
@@ -29,6 +33,8 @@
 #include "ofScreenCapture.h"
 #include "ofLog.h"
 #include "ofMath.h"
+#include "ofMesh.h"
+#include "ofUtils.h"
 #include "ofWindowSettings.h"
 
 #ifdef __EMSCRIPTEN__
@@ -61,6 +67,14 @@ EM_JS(void, reportDownloads, (), {
         request.send(blob);
     };
 });
+// The page's animation frames, counted apart from the sketch's: a paced sketch that skips
+// them sees more of them than it draws frames; one that sleeps in them, as many.
+EM_JS(void, countAnimationFrames, (), {
+    Module['ofProbeAnimationFrames'] = 0;
+    var count = function() { Module['ofProbeAnimationFrames']++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+});
+EM_JS(int, animationFramesCounted, (), { return Module['ofProbeAnimationFrames']; });
 // What the page does as it goes away.
 EM_JS(void, sendPageHide, (), {
     window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));
@@ -98,9 +112,15 @@ public:
     std::vector<int> wanted;
     int benchTriangles = 0;
     int benchFrames = 0;
+    float pacedRate = 0.f;
+    int pacedFrames = 0;
 
     void setup() override {
         ofApp::setup();
+        if (mode == "paced") {
+            ofSetFrameRate(pacedRate);
+            ofNoFill();
+        }
         if (mode == "bench" && benchTriangles > 0) {
             ofEnableBatching();
         }
@@ -131,6 +151,8 @@ public:
         }
         if (mode == "frames") {
             sendFrameIfWanted();
+        } else if (mode == "paced") {
+            drawPaced();
         } else if (mode == "bench") {
             ofGetCurrentRenderer()->flush();
             // The frame's GL work is done by the time its pixels can be read.
@@ -211,6 +233,45 @@ private:
         }
     }
 
+    // Outlines every frame, which lose nothing in the browser; after the counted frames, a
+    // mesh in GL's line mode, which does (the browser's warning must come after its log line).
+    void drawPaced() {
+        ofSetColor(40, 90, 200);
+        ofDrawRectangle(100.f, 100.f, 300.f, 200.f);
+        ofDrawCircle(600.f, 400.f, 80.f);
+        ofDrawTriangle(700.f, 100.f, 900.f, 150.f, 800.f, 300.f);
+        if (frame == 2) {
+            firstSeconds = ofGetElapsedTimef();
+#ifdef __EMSCRIPTEN__
+            countAnimationFrames();
+#endif
+        } else if (frame == pacedFrames + 2) {
+            int animationFrames = 0;
+#ifdef __EMSCRIPTEN__
+            animationFrames = animationFramesCounted();
+#endif
+            std::ostringstream out;
+            out << pacedFrames << " " << ofGetElapsedTimef() - firstSeconds << " " << animationFrames << "\n";
+            report("paced", out.str());
+            ofLogNotice("webProbe") << "wireframe next";
+        } else if (frame == pacedFrames + 3) {
+            // The sketch's own polygon mode, which the browser cannot follow.
+            ofFill();
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            ofMesh mesh;
+            mesh.addVertex(ofVec3f(100.f, 500.f, 0.f));
+            mesh.addVertex(ofVec3f(300.f, 500.f, 0.f));
+            mesh.addVertex(ofVec3f(200.f, 700.f, 0.f));
+            mesh.draw();
+            // Drawn now, not with the batch at the end of the frame.
+            ofGetCurrentRenderer()->flush();
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            ofNoFill();
+        } else if (frame == pacedFrames + 4) {
+            finish();
+        }
+    }
+
     // Many shapes, each with a colour of its own, collected into few draw calls.
     void drawBatchedTriangles() {
         const float w = static_cast<float>(ofGetWidth());
@@ -230,6 +291,7 @@ private:
 
     int frame = 0;
     double updateStart = 0;
+    float firstSeconds = 0.f;
     std::vector<double> times;
     std::ostringstream inputSeen;
 };
@@ -268,8 +330,12 @@ int main(int argc, char** argv) {
         outFolder = next();
         app->benchTriangles = std::stoi(next());
         app->benchFrames = std::stoi(next());
+    } else if (app->mode == "paced") {
+        outFolder = next();
+        app->pacedRate = std::stof(next());
+        app->pacedFrames = std::stoi(next());
     } else if (app->mode != "input") {
-        std::fprintf(stderr, "webProbe: mode must be frames, input or bench, not \"%s\"\n",
+        std::fprintf(stderr, "webProbe: mode must be frames, input, paced or bench, not \"%s\"\n",
                      app->mode.c_str());
         return 2;
     }

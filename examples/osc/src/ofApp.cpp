@@ -5,6 +5,7 @@ void ofApp::setup() {
     ofSetCircleResolution(48);
     if (receiver.setup(port)) {
         sender.setup("127.0.0.1", receiver.getPort());
+        ofLogNotice("osc") << "listening on port " << receiver.getPort();
     }
 }
 
@@ -22,7 +23,7 @@ void ofApp::update() {
             const auto channel = [&](std::size_t i) {
                 return static_cast<unsigned char>(ofClamp(message.getArgAsFloat(i), 0, 255));
             };
-            trail.push_back({message.getArgAsFloat(0), message.getArgAsFloat(1),
+            discs.push_back({message.getArgAsFloat(0), message.getArgAsFloat(1),
                              ofColor(channel(2), channel(3), channel(4))});
         }
         lastMessage =
@@ -30,6 +31,9 @@ void ofApp::update() {
     }
     while (trail.size() > trailLength) {
         trail.pop_front();
+    }
+    while (discs.size() > keptDiscs) {
+        discs.pop_front();
     }
 }
 
@@ -41,6 +45,10 @@ void ofApp::draw() {
         const Disc& disc = trail[i];
         ofSetColor(disc.color, static_cast<int>(255 * (1 - age)));
         ofDrawCircle(disc.x, disc.y, discRadius * (1 - 0.6f * age));
+    }
+    for (const Disc& disc : discs) {
+        ofSetColor(disc.color);
+        ofDrawCircle(disc.x, disc.y, discRadius);
     }
     ofSetColor(200, 200, 210);
     const std::string where = receiver.isListening() ? "listening on port " + ofToString(receiver.getPort())

@@ -5,8 +5,12 @@ ofApp::Dot ofApp::randomDot() {
     d.x = ofRandom(20, 620);
     d.y = ofRandom(350, 460);
     d.radius = ofRandom(6, 16);
-    d.color = ofColor(static_cast<int>(ofRandom(64, 255)), static_cast<int>(ofRandom(64, 255)),
-                      static_cast<int>(ofRandom(64, 255)));
+    // One draw at a time: the order of a call's arguments is the compiler's, so the same seed
+    // would give other colours with another compiler (the browser's).
+    const int red = static_cast<int>(ofRandom(64, 255));
+    const int green = static_cast<int>(ofRandom(64, 255));
+    const int blue = static_cast<int>(ofRandom(64, 255));
+    d.color = ofColor(red, green, blue);
     return d;
 }
 

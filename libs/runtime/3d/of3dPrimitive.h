@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // A node with a mesh: the kinds below build theirs from their sizes and
 // resolutions (ofPrimitiveMeshes.h) and rebuild it when either changes.
 // draw() draws the mesh in the node's transform, lit when lighting is on.
@@ -14,8 +16,10 @@ public:
     of3dPrimitive() = default;
     explicit of3dPrimitive(const ofMesh& mesh) : mesh(mesh) {}
 
-    ofMesh& getMesh() { return mesh; }
-    const ofMesh& getMesh() const { return mesh; }
+    // On a temporary primitive the mesh comes by value (it would die with it).
+    ofMesh& getMesh() & { return mesh; }
+    ofMesh getMesh() && { return std::move(mesh); }
+    const ofMesh& getMesh() const& { return mesh; }
 
     void draw(ofPolyRenderMode mode = OF_MESH_FILL, ofBaseRenderer* renderer = nullptr) const;
     void drawWireframe(ofBaseRenderer* renderer = nullptr) const { draw(OF_MESH_WIREFRAME, renderer); }

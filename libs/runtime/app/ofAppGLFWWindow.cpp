@@ -15,6 +15,8 @@
 #include "ofMath.h"
 #include "ofRectangle.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
@@ -279,12 +281,13 @@ void ofAppGLFWWindow::measureWindow() {
     glfwGetWindowSize(windowHandle, &settings.width, &settings.height);
     glfwMakeContextCurrent(windowHandle);
     glfwGetWindowSize(windowHandle, &windowWidth, &windowHeight);
+    contentScale = of::priv::contentScaleLinux(windowHandle);
 
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     glfwGetFramebufferSize(windowHandle, &framebufferWidth, &framebufferHeight);
     if (framebufferWidth != windowWidth && windowWidth > 0) {
-        pixelScale = std::max(1, framebufferWidth / windowWidth);
+        pixelScale = measuredPixelScale(framebufferWidth, windowWidth);
         if (currentWindowMode == OF_WINDOW) {
             // Shrinks the window on screen so the framebuffer has the requested size.
             setWindowShape(windowWidth, windowHeight);
@@ -306,6 +309,8 @@ void ofAppGLFWWindow::registerCallbacks() {
     // Losing the focus or being iconified releases whatever is held.
     glfwSetWindowFocusCallback(windowHandle, focus_cb);
     glfwSetWindowIconifyCallback(windowHandle, iconify_cb);
+    // A move to a monitor of another scale.
+    of::priv::followContentScaleLinux(windowHandle, content_scale_cb);
 }
 
 void ofAppGLFWWindow::update() {
@@ -370,12 +375,19 @@ void ofAppGLFWWindow::close() {
     of::priv::forgetFramebufferSizeLinux(windowHandle);
     glfwDestroyWindow(windowHandle);
     windowHandle = nullptr;
+    for (GLFWcursor*& cursor : cursors) {
+        if (cursor) {
+            glfwDestroyCursor(cursor);
+            cursor = nullptr;
+        }
+    }
     coreEvents.disable();
     needsShowing = true;
     // What setup relies on starts as in a new window.
     currentWindowMode = OF_WINDOW;
     framesSinceResize = 0;
-    pixelScale = 1;
+    pixelScale = 1.f;
+    contentScale = 1.f;
     updateKnownSize();
     lastButton = 0;
     heldKeys.clear();
@@ -420,6 +432,22 @@ void ofAppGLFWWindow::hideCursor() {
     }
 }
 
+void ofAppGLFWWindow::setMouseCursor(ofMouseCursor shape) {
+    const auto index = static_cast<std::size_t>(shape);
+    if (!windowHandle || index >= cursors.size()) {
+        return;
+    }
+    // GLFW 3.3's standard shapes; the others show the arrow.
+    static constexpr int standard[] = {GLFW_ARROW_CURSOR,     GLFW_IBEAM_CURSOR,   GLFW_HAND_CURSOR,
+                                       GLFW_CROSSHAIR_CURSOR, GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR,
+                                       GLFW_ARROW_CURSOR,     GLFW_ARROW_CURSOR};
+    if (!cursors[index]) {
+        cursors[index] = glfwCreateStandardCursor(standard[index]);
+    }
+    // Null (a shape the system lacks) is the default arrow.
+    glfwSetCursor(windowHandle, cursors[index]);
+}
+
 void ofAppGLFWWindow::showCursor() {
     if (windowHandle) {
         glfwSetInputMode(windowHandle, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
@@ -428,7 +456,7 @@ void ofAppGLFWWindow::showCursor() {
 
 void ofAppGLFWWindow::setWindowPosition(int x, int y) {
     if (windowHandle) {
-        glfwSetWindowPos(windowHandle, x / pixelScale, y / pixelScale);
+        glfwSetWindowPos(windowHandle, toScreen(x), toScreen(y));
     }
 }
 
@@ -437,8 +465,8 @@ void ofAppGLFWWindow::setWindowShape(int w, int h) {
         return;
     }
     // A pixel size below the scale still needs one screen coordinate.
-    const int sw = std::max(1, w / pixelScale);
-    const int sh = std::max(1, h / pixelScale);
+    const int sw = std::max(1, toScreen(w));
+    const int sh = std::max(1, toScreen(h));
     if (w <= 0 || h <= 0 || !isWindowSizeValid(sw, sh)) {
         ofLogError(moduleName) << "setWindowShape(): size " << w << " x " << h << " is outside 1 to "
                                << maxWindowSize << ", ignored";
@@ -459,22 +487,68 @@ ofVec3f ofAppGLFWWindow::getWindowPosition() {
     if (windowHandle) {
         glfwGetWindowPos(windowHandle, &x, &y);
     }
-    return ofVec3f(static_cast<float>(x * pixelScale), static_cast<float>(y * pixelScale), 0.f);
+    return ofVec3f(static_cast<float>(toPixels(x)), static_cast<float>(toPixels(y)), 0.f);
 }
 
 ofVec3f ofAppGLFWWindow::getWindowSize() {
     if (currentWindowMode == OF_GAME_MODE && windowHandle) {
         GLFWmonitor* monitor = glfwGetWindowMonitor(windowHandle);
         if (const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr) {
-            return ofVec3f(static_cast<float>(mode->width * pixelScale),
-                           static_cast<float>(mode->height * pixelScale), 0.f);
+            return ofVec3f(static_cast<float>(toPixels(mode->width)),
+                           static_cast<float>(toPixels(mode->height)), 0.f);
         }
     }
     // The size as last measured or reported by the window system (setup,
     // setWindowShape, resize_cb): asking it here would be a round trip to the
     // X server, and the renderer asks every frame.
-    return ofVec3f(static_cast<float>(windowWidth * pixelScale),
-                   static_cast<float>(windowHeight * pixelScale), 0.f);
+    return getFramebufferSize();
+}
+
+ofVec3f ofAppGLFWWindow::getLogicalSize() const {
+    return ofVec3f(static_cast<float>(windowWidth), static_cast<float>(windowHeight), 0.f);
+}
+
+ofVec3f ofAppGLFWWindow::getFramebufferSize() const {
+    return ofVec3f(static_cast<float>(toPixels(windowWidth)), static_cast<float>(toPixels(windowHeight)),
+                   0.f);
+}
+
+float ofAppGLFWWindow::measuredPixelScale(int framebufferWidth, int windowWidth) {
+    const float ratio = static_cast<float>(framebufferWidth) / static_cast<float>(windowWidth);
+    const float whole = std::round(ratio);
+    return std::max(1.f, std::fabs(ratio - whole) < 1e-3f ? whole : ratio);
+}
+
+int ofAppGLFWWindow::toPixels(double screen) const {
+    if (pixelScale == std::floor(pixelScale)) {
+        return static_cast<int>(screen * static_cast<int>(pixelScale));
+    }
+    return static_cast<int>(std::lround(screen * pixelScale));
+}
+
+int ofAppGLFWWindow::toScreen(int pixels) const {
+    if (pixelScale == std::floor(pixelScale)) {
+        return pixels / static_cast<int>(pixelScale);
+    }
+    return static_cast<int>(std::lround(pixels / pixelScale));
+}
+
+void ofAppGLFWWindow::applyScales(float newPixelScale, float newContentScale) {
+    if (!(newPixelScale >= 1.f && newPixelScale <= 16.f) ||
+        !(newContentScale > 0.f && newContentScale <= 16.f)) {
+        ofLogWarning(moduleName) << "applyScales(): pixel scale " << newPixelScale << " or content scale "
+                                 << newContentScale << " is outside what a display has, ignored";
+        return;
+    }
+    contentScale = newContentScale;
+    if (newPixelScale == pixelScale) {
+        return;
+    }
+    pixelScale = newPixelScale;
+    updateKnownSize();
+    const ofVec3f size = getFramebufferSize();
+    coreEvents.notifyWindowResized(static_cast<int>(size.x), static_cast<int>(size.y));
+    framesSinceResize = 0;
 }
 
 int ofAppGLFWWindow::getCurrentMonitor() {
@@ -508,8 +582,8 @@ ofVec3f ofAppGLFWWindow::getScreenSize() {
     if (!mode) {
         return ofVec3f(0.f, 0.f, 0.f);
     }
-    const float w = static_cast<float>(mode->width * pixelScale);
-    const float h = static_cast<float>(mode->height * pixelScale);
+    const float w = static_cast<float>(toPixels(mode->width));
+    const float h = static_cast<float>(toPixels(mode->height));
     if (orientation == OF_ORIENTATION_DEFAULT || orientation == OF_ORIENTATION_180) {
         return ofVec3f(w, h, 0.f);
     }
@@ -530,9 +604,9 @@ int ofAppGLFWWindow::getWidth() {
         return static_cast<int>(getScreenSize().x);
     }
     if (orientation == OF_ORIENTATION_DEFAULT || orientation == OF_ORIENTATION_180) {
-        return windowWidth * pixelScale;
+        return toPixels(windowWidth);
     }
-    return windowHeight * pixelScale;
+    return toPixels(windowHeight);
 }
 
 int ofAppGLFWWindow::getHeight() {
@@ -540,9 +614,9 @@ int ofAppGLFWWindow::getHeight() {
         return static_cast<int>(getScreenSize().y);
     }
     if (orientation == OF_ORIENTATION_DEFAULT || orientation == OF_ORIENTATION_180) {
-        return windowHeight * pixelScale;
+        return toPixels(windowHeight);
     }
-    return windowWidth * pixelScale;
+    return toPixels(windowWidth);
 }
 
 void ofAppGLFWWindow::updateKnownSize() {
@@ -596,8 +670,8 @@ void ofAppGLFWWindow::setFullscreen(bool fullscreen) {
             int mx = 0;
             int my = 0;
             glfwGetMonitorPos(monitors[current], &mx, &my);
-            mx *= pixelScale;
-            my *= pixelScale;
+            mx = toPixels(mx);
+            my = toPixels(my);
             setWindowPosition(mx, my);
             setWindowShape(static_cast<int>(screen.x), static_cast<int>(screen.y));
             setWindowPosition(mx, my);

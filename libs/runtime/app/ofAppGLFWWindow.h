@@ -4,6 +4,7 @@
 // creates the renderer that draws into it, and turns GLFW's callbacks into
 // notifications of its own core events.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ofWindowSettings.h"
 
 struct GLFWwindow;
+struct GLFWcursor;
 class ofBaseRenderer;
 
 class ofAppGLFWWindow : public ofAppBaseGLWindow {
@@ -35,6 +37,7 @@ public:
 
     void hideCursor() override;
     void showCursor() override;
+    void setMouseCursor(ofMouseCursor shape) override;
 
     // Framebuffer pixels; GLFW works in screen coordinates.
     void setWindowPosition(int x, int y) override;
@@ -71,7 +74,19 @@ public:
     void* getCocoaWindow() override;
 
     int getCurrentMonitor();
-    int getPixelScale() const { return pixelScale; }
+    // Framebuffer pixels per screen coordinate: 2 on a doubled display, 1.5 on one scaled by
+    // half as much again. Everything the window reports is in framebuffer pixels.
+    float getPixelScale() const { return pixelScale; }
+    // The desktop's wish for larger drawing (GLFW's content scale), followed as it changes.
+    float getContentScale() override { return contentScale; }
+    // The window's size in the window system's screen coordinates, and in framebuffer
+    // pixels; neither is oriented.
+    ofVec3f getLogicalSize() const;
+    ofVec3f getFramebufferSize() const;
+    // What a change of display does: takes the new scales, refreshes the known size and
+    // reports the framebuffer's new size as a resize. The content-scale callback calls it
+    // with what it measured; tests call it to stand in for a scaled display.
+    void applyScales(float newPixelScale, float newContentScale);
     // Pixels the GL implementation can draw in each direction; 0 while unknown.
     int getMaxDrawableSize() const { return maxDrawableSize; }
 
@@ -102,6 +117,7 @@ private:
     static void exit_cb(GLFWwindow* windowP);
     static void scroll_cb(GLFWwindow* windowP, double x, double y);
     static void drop_cb(GLFWwindow* windowP, int numFiles, const char** dropString);
+    static void content_scale_cb(GLFWwindow* windowP, float xScale, float yScale);
 
     // GLFW's key callback carries no character; this one derives it and
     // forwards to keyboard_cb.
@@ -149,8 +165,18 @@ private:
 
     GLFWwindow* windowHandle = nullptr;
 
-    // Framebuffer pixels per screen coordinate.
-    int pixelScale = 1;
+    // Framebuffer pixels per screen coordinate, and the desktop's content scale.
+    float pixelScale = 1.f;
+    float contentScale = 1.f;
+    // Screen coordinates to pixels and back: exact for whole scales (a product, an
+    // integer division), rounded for fractional ones.
+    int toPixels(double screen) const;
+    int toScreen(int pixels) const;
+    // From one measure: a ratio within a thousandth of a whole number is that number (sizes
+    // are whole pixels), and it is never below 1.
+    static float measuredPixelScale(int framebufferWidth, int windowWidth);
+    // The shapes setMouseCursor made, by ofMouseCursor; destroyed with the window.
+    std::array<GLFWcursor*, 8> cursors{};
     ofOrientation orientation = OF_ORIENTATION_DEFAULT;
 };
 

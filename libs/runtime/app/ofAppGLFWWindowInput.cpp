@@ -104,7 +104,7 @@ void of::priv::rotateMouseXY(ofOrientation orientation, int w, int h, double& x,
     }
 }
 
-void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y,
+void of::priv::pointerToPixels(ofOrientation orientation, int w, int h, float pixelScale, double x, double y,
                                int& px, int& py) {
     x *= pixelScale;
     y *= pixelScale;
@@ -306,8 +306,22 @@ void ofAppGLFWWindow::resize_cb(GLFWwindow* windowP, int w, int h) {
     window->windowWidth = w;
     window->windowHeight = h;
     window->updateKnownSize();
-    window->coreEvents.notifyWindowResized(w * window->pixelScale, h * window->pixelScale);
+    window->coreEvents.notifyWindowResized(window->toPixels(w), window->toPixels(h));
     window->framesSinceResize = 0;
+}
+
+void ofAppGLFWWindow::content_scale_cb(GLFWwindow* windowP, float xScale, float) {
+    ofAppGLFWWindow* window = setCurrent(windowP);
+    // A new monitor may bring a new framebuffer size per screen coordinate too.
+    int w = 0;
+    int h = 0;
+    int fw = 0;
+    int fh = 0;
+    glfwGetWindowSize(windowP, &w, &h);
+    glfwGetFramebufferSize(windowP, &fw, &fh);
+    window->windowWidth = w;
+    window->windowHeight = h;
+    window->applyScales(w > 0 ? measuredPixelScale(fw, w) : window->pixelScale, xScale);
 }
 
 void ofAppGLFWWindow::exit_cb(GLFWwindow* windowP) {

@@ -19,7 +19,7 @@ void rotateMouseXY(ofOrientation orientation, int w, int h, double& x, double& y
 // A pointer position in screen coordinates as the program sees it: scaled to
 // framebuffer pixels first, so that the orientation mapping works in the unit
 // of the window's pixel size w and h, then truncated.
-void pointerToPixels(ofOrientation orientation, int w, int h, int pixelScale, double x, double y, int& px,
+void pointerToPixels(ofOrientation orientation, int w, int h, float pixelScale, double x, double y, int& px,
                      int& py);
 
 // Scroll offsets are directions, not positions: they turn with the

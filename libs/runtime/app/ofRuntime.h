@@ -35,6 +35,13 @@
 #include "ofEvent.h"
 #include "ofEvents.h"
 
+// Parameters
+#include "ofParameter.h"
+#include "ofParameterGroup.h"
+#include "ofParameterJson.h"
+
+// The panel
+#include "ofGui.h"
 // OSC, serial devices and HTTP
 #include "ofOscMessage.h"
 #include "ofOscReceiver.h"

@@ -101,6 +101,41 @@ private:
 } // namespace priv
 } // namespace of
 
+// Keeps one listener of an event registered while it lives: destroying it, or
+// unsubscribe(), removes the listener (waiting for a call running on another
+// thread to end). It may outlive its event. Movable, not copyable.
+class ofEventListener {
+public:
+    ofEventListener() = default;
+    explicit ofEventListener(std::function<void()> remove) : remove(std::move(remove)) {}
+    ofEventListener(const ofEventListener&) = delete;
+    ofEventListener& operator=(const ofEventListener&) = delete;
+    ofEventListener(ofEventListener&& other) noexcept : remove(std::move(other.remove)) {
+        other.remove = nullptr;
+    }
+    ofEventListener& operator=(ofEventListener&& other) noexcept {
+        if (this != &other) {
+            unsubscribe();
+            remove = std::move(other.remove);
+            other.remove = nullptr;
+        }
+        return *this;
+    }
+    ~ofEventListener() { unsubscribe(); }
+
+    void unsubscribe() {
+        if (remove) {
+            auto f = std::move(remove);
+            remove = nullptr;
+            f();
+        }
+    }
+    bool isListening() const { return static_cast<bool>(remove); }
+
+private:
+    std::function<void()> remove;
+};
+
 template <typename TFunction, typename Mutex> class ofBaseEvent {
 public:
     using FunctionPtr = std::shared_ptr<TFunction>;
@@ -130,7 +165,7 @@ public:
         list->insert(list->end(), current.begin(), place);
         list->push_back(std::move(f));
         list->insert(list->end(), place, current.end());
-        publish(std::move(list));
+        publish(*state, std::move(list));
     }
 
     // Drops the first record with the probe's priority and identity.
@@ -146,31 +181,27 @@ public:
     void enable() { enabled.store(true, std::memory_order_release); }
     bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
 
-    std::size_t size() const { return count.load(std::memory_order_acquire); }
+    std::size_t size() const { return state->count.load(std::memory_order_acquire); }
     bool empty() const { return size() == 0; }
 
 protected:
     void removeMatching(int priority, const of::priv::BaseFunctionId& id) {
-        FunctionPtr removed;
-        {
-            std::unique_lock<Mutex> lock(state->mutex);
-            const List& current = *state->listeners;
-            auto it = std::find_if(current.begin(), current.end(), [&](const FunctionPtr& r) {
-                return r->priority == priority && *r->id == id;
-            });
-            if (it == current.end()) {
-                return;
+        removeIf(*state, [&](const FunctionPtr& r) { return r->priority == priority && *r->id == id; });
+    }
+
+    // A listener that removes the record it was given, if the event still exists.
+    ofEventListener listenerFor(const FunctionPtr& record) {
+        std::weak_ptr<State> weakState = state;
+        std::weak_ptr<TFunction> weakRecord = record;
+        return ofEventListener([weakState, weakRecord]() {
+            auto s = weakState.lock();
+            auto r = weakRecord.lock();
+            if (s && r) {
+                removeIf(*s, [&](const FunctionPtr& candidate) { return candidate == r; });
+            } else if (r) {
+                r->disable();
             }
-            removed = *it;
-            auto list = std::make_shared<List>();
-            list->reserve(current.size() - 1);
-            list->insert(list->end(), current.begin(), it);
-            list->insert(list->end(), it + 1, current.end());
-            publish(std::move(list));
-        }
-        // Cleared outside the event's lock: a listener running on another
-        // thread may itself be waiting for the event's lock.
-        removed->disable();
+        });
     }
 
     // Calls `invoke(record)` for each record of a snapshot; throws
@@ -191,7 +222,31 @@ private:
     struct State {
         Mutex mutex;
         std::shared_ptr<const List> listeners = std::make_shared<const List>();
+        std::atomic<std::size_t> count{0};
     };
+
+    // Drops the first matching record. On the state alone, so that a listener that outlives
+    // its event's object but not the state can still leave.
+    template <typename Match> static void removeIf(State& s, Match&& match) {
+        FunctionPtr removed;
+        {
+            std::unique_lock<Mutex> lock(s.mutex);
+            const List& current = *s.listeners;
+            auto it = std::find_if(current.begin(), current.end(), match);
+            if (it == current.end()) {
+                return;
+            }
+            removed = *it;
+            auto list = std::make_shared<List>();
+            list->reserve(current.size() - 1);
+            list->insert(list->end(), current.begin(), it);
+            list->insert(list->end(), it + 1, current.end());
+            publish(s, std::move(list));
+        }
+        // Cleared outside the event's lock: a listener running on another
+        // thread may itself be waiting for the event's lock.
+        removed->disable();
+    }
 
     // One reference to the list, taken under the event's lock. A listener
     // may destroy the event that is calling it: the notification needs
@@ -207,14 +262,13 @@ private:
     };
 
     // Called with the lock held; the old list lives on in running notifications.
-    void publish(std::shared_ptr<List>&& list) {
-        count.store(list->size(), std::memory_order_release);
-        state->listeners = std::move(list);
+    static void publish(State& s, std::shared_ptr<List>&& list) {
+        s.count.store(list->size(), std::memory_order_release);
+        s.listeners = std::move(list);
     }
 
     const std::shared_ptr<State> state;
     std::atomic<bool> enabled{true};
-    std::atomic<std::size_t> count{0};
 };
 
 namespace of {
@@ -261,6 +315,20 @@ public:
 
     using Base::add;
     using Base::remove;
+
+protected:
+    // A record only its listener removes: its identity matches no object and method.
+    template <typename Callable> ofEventListener addOwned(int priority, Callable&& callable) {
+        auto record = std::make_shared<FunctionType>(
+            priority, std::forward<Callable>(callable),
+            std::make_unique<FunctionId<const ListenerToken, int>>(nullptr, 0));
+        FunctionPtr kept = record;
+        Base::add(std::move(record));
+        return this->listenerFor(kept);
+    }
+
+private:
+    struct ListenerToken {};
 };
 
 } // namespace priv
@@ -272,6 +340,19 @@ public:
     void notify(const void* sender, T& args) {
         this->notifyAll([&](of::priv::Function<T, Mutex>& r) { return r.call(sender, args); });
     }
+
+    // Listens while the returned listener lives. An empty function is ignored.
+    [[nodiscard]] ofEventListener newListener(std::function<void(T&)> f,
+                                              int priority = OF_EVENT_PRIORITY_AFTER_APP) {
+        if (!f) {
+            return {};
+        }
+        auto callable = [f = std::move(f)](const void*, T& args) -> bool {
+            f(args);
+            return false;
+        };
+        return this->addOwned(priority, std::move(callable));
+    }
 };
 
 template <typename Mutex>
@@ -279,6 +360,18 @@ class ofEvent<void, Mutex> : public of::priv::TypedEvent<of::priv::Function<void
 public:
     void notify(const void* sender) {
         this->notifyAll([&](of::priv::Function<void, Mutex>& r) { return r.call(sender); });
+    }
+
+    [[nodiscard]] ofEventListener newListener(std::function<void()> f,
+                                              int priority = OF_EVENT_PRIORITY_AFTER_APP) {
+        if (!f) {
+            return {};
+        }
+        auto callable = [f = std::move(f)](const void*) -> bool {
+            f();
+            return false;
+        };
+        return this->addOwned(priority, std::move(callable));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "ofGLLoader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -89,7 +91,7 @@ ofFbo& ofFbo::operator=(ofFbo&& other) noexcept {
 
 void ofFbo::release() {
     // GL is gone when the context never existed; nothing was made then.
-    if (framebuffer == 0 || !glDeleteFramebuffers) {
+    if (framebuffer == 0 || !of::priv::hasGLEntry(glDeleteFramebuffers)) {
         framebuffer = texture = depthStencil = 0;
         multisampleFramebuffer = multisampleColor = multisampleDepthStencil = 0;
         settings = Settings();
@@ -136,7 +138,7 @@ bool ofFbo::allocate(float width, float height, ofFboFormat format, int numSampl
 bool ofFbo::allocate(const Settings& requested) {
     release();
     const char* const refused = ", nothing allocated";
-    if (!glGenFramebuffers) {
+    if (!of::priv::hasGLEntry(glGenFramebuffers)) {
         ofLogError(moduleName) << "allocate(): GL has no framebuffer objects (no window yet, or a driver "
                                   "without them)"
                                << refused;

@@ -25,6 +25,12 @@ const char* shaderPreamble();
 // its maximum viewport and renderbuffer sizes, or 0 when it tells neither.
 int getMaxDrawableSize();
 
+// Whether the context has this entry point: the desktop's are pointers, null until loaded
+// or where the driver lacks them; the browser's are linked functions, always there.
+template <typename Function> bool hasGLEntry(Function* entry) {
+    return entry != nullptr;
+}
+
 // Hands the queued commands to the implementation (single-buffered drawing).
 void flushGL();
 

@@ -93,7 +93,7 @@ ofGLProgrammableRenderer::ofGLProgrammableRenderer(const ofAppBaseWindow* window
 
 ofGLProgrammableRenderer::~ofGLProgrammableRenderer() {
     // The context may be gone already when the window was never set up.
-    if (vertexArray != 0 && glDeleteVertexArrays) {
+    if (vertexArray != 0 && of::priv::hasGLEntry(glDeleteVertexArrays)) {
         glDeleteVertexArrays(1, &vertexArray);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "ofAppBaseWindow.h"
 #include "ofFbo.h"
 #include "ofGLLighting.h"
@@ -234,4 +236,21 @@ void ofGLRendererBase::enableSeparateSpecularLight() {
 void ofGLRendererBase::disableSeparateSpecularLight() {
     flushBatch();
     of::priv::setSeparateSpecular(this, false);
+}
+
+void ofGLRendererBase::setScissor(int x, int y, int width, int height) {
+    flushBatch();
+    const ofRectangle native = getNativeViewport();
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const int left = of::priv::truncateToInt(native.x) + x;
+    const int bottom = isVFlipped() ? of::priv::truncateToInt(native.y + native.height) - (y + height)
+                                    : of::priv::truncateToInt(native.y) + y;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, width, height);
+}
+
+void ofGLRendererBase::disableScissor() {
+    flushBatch();
+    glDisable(GL_SCISSOR_TEST);
 }

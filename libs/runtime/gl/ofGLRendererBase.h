@@ -61,6 +61,9 @@ public:
     void unbind(const ofTexture& texture, int unit) override;
     using ofRendererCore::bind;
     using ofRendererCore::unbind;
+    // GL's scissor test, after what is batched went out.
+    void setScissor(int x, int y, int width, int height) override;
+    void disableScissor() override;
 
 protected:
     void applyClearColor(float r, float g, float b, float a) override;

@@ -21,9 +21,12 @@ struct PendingLoad {
     void (*take)(void*);
 };
 
+// Never destroyed: a global or static image created before the first load
+// leaves this list in its destructor, after any function-local static made
+// later would be gone.
 std::vector<PendingLoad>& pendingLoads() {
-    static std::vector<PendingLoad> loads;
-    return loads;
+    static auto* loads = new std::vector<PendingLoad>();
+    return *loads;
 }
 
 bool glContextCurrent() {

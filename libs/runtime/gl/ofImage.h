@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ofEvent.h"
 #include "ofFileWatcher.h"
@@ -61,9 +62,10 @@ public:
 
     void setFromPixels(const ofPixels_<T>& pixels);
     void setFromPixels(const T* data, int width, int height, ofImageType type);
-    // The pixels as they are; edit them and call update().
-    ofPixels_<T>& getPixels() { return pixels; }
-    const ofPixels_<T>& getPixels() const { return pixels; }
+    // The pixels as they are; edit them and call update(). By value on a temporary image.
+    ofPixels_<T>& getPixels() & { return pixels; }
+    const ofPixels_<T>& getPixels() const& { return pixels; }
+    ofPixels_<T> getPixels() && { return std::move(pixels); }
     // Uploads the pixels to the texture (now with a context, else at the next draw).
     void update();
     void setUseTexture(bool use);

@@ -352,6 +352,14 @@ void ofRendererCollection::flush() {
     forEach(renderers, [](ofBaseRenderer& r) { r.flush(); });
 }
 
+void ofRendererCollection::setScissor(int x, int y, int width, int height) {
+    forEach(renderers, [&](ofBaseRenderer& r) { r.setScissor(x, y, width, height); });
+}
+
+void ofRendererCollection::disableScissor() {
+    forEach(renderers, [](ofBaseRenderer& r) { r.disableScissor(); });
+}
+
 void ofRendererCollection::drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const {
     forEach(renderers, [&](ofBaseRenderer& r) { r.drawLine(x1, y1, z1, x2, y2, z2); });
 }

@@ -109,6 +109,8 @@ public:
     void setBatching(bool on) override;
     bool isBatching() const override;
     void flush() override;
+    void setScissor(int x, int y, int width, int height) override;
+    void disableScissor() override;
 
     void drawLine(float x1, float y1, float z1, float x2, float y2, float z2) const override;
     void drawRectangle(float x, float y, float z, float w, float h) const override;

@@ -287,7 +287,7 @@ bool ofShader::loadFromStrings(const std::string& vertexSource, const std::strin
                                const std::string& geometrySource, const std::string& shaderName) {
     release("loadFromStrings()");
     const std::string name = shaderName.empty() ? "unnamed" : shaderName;
-    if (!glCreateShader) {
+    if (!of::priv::hasGLEntry(glCreateShader)) {
         ofLogError(moduleName) << "loadFromStrings(): GL is not loaded (no window yet), shader \"" << name
                                << "\" not loaded";
         return false;
@@ -349,7 +349,7 @@ void ofShader::release(const char* caller) {
         }
         boundIn = nullptr;
     }
-    if (program != 0 && glDeleteProgram) {
+    if (program != 0 && of::priv::hasGLEntry(glDeleteProgram)) {
         glDeleteProgram(program);
     }
     program = 0;

@@ -6,6 +6,7 @@
 
 #include "ofBaseTypes.h"
 #include "ofCurrentRenderer.h"
+#include "ofGLLoader.h"
 #include "ofGLPrimitive.h"
 #include "ofGraphicsBaseTypes.h"
 #include "ofLog.h"
@@ -41,7 +42,7 @@ ofVboMesh::~ofVboMesh() {
 
 void ofVboMesh::release() {
     for (unsigned int& b : buffers) {
-        if (b != 0 && glDeleteBuffers) {
+        if (b != 0 && of::priv::hasGLEntry(glDeleteBuffers)) {
             glDeleteBuffers(1, &b);
         }
         b = 0;
@@ -57,7 +58,7 @@ void ofVboMesh::setUsage(unsigned int glUsage) {
 }
 
 bool ofVboMesh::updateBuffers() const {
-    if (!glGenBuffers || !glBufferData) {
+    if (!of::priv::hasGLEntry(glGenBuffers) || !of::priv::hasGLEntry(glBufferData)) {
         ofLogError(moduleName) << "updateBuffers(): GL has no buffer objects here (no context?)";
         return false;
     }

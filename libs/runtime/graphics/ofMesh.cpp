@@ -441,9 +441,17 @@ bool ofMesh::loadFromBuffer(const std::string& bytes) {
     return loadPly(in, "(buffer)");
 }
 
-bool ofMesh::loadPly(std::istream& in, const std::string& file) {
+bool of::priv::readPly(std::istream& in, const std::string& name, ofMesh& mesh, std::string& why) {
+    return mesh.loadPly(in, name, &why);
+}
+
+bool ofMesh::loadPly(std::istream& in, const std::string& file, std::string* reason) {
     auto fail = [&](const std::string& why) {
-        ofLogError(moduleName) << "load(): \"" << file << "\": " << why;
+        if (reason) {
+            *reason = why;
+        } else {
+            ofLogError(moduleName) << "load(): \"" << file << "\": " << why;
+        }
         return false;
     };
     std::string line;
@@ -518,10 +526,25 @@ bool ofMesh::loadPly(std::istream& in, const std::string& file) {
         const bool hasN = slot.count("nx") && slot.count("ny") && slot.count("nz");
         const bool hasC = slot.count("red") && slot.count("green") && slot.count("blue");
         const bool hasA = slot.count("alpha");
-        const bool hasT = (slot.count("u") && slot.count("v")) || (slot.count("s") && slot.count("t"));
-        const std::string uName = slot.count("u") ? "u" : "s", vName = slot.count("u") ? "v" : "t";
+        // Texture coordinates are a whole pair, u and v or s and t; a lone half is left out.
+        const bool hasUV = slot.count("u") && slot.count("v"), hasST = slot.count("s") && slot.count("t");
+        const bool hasT = hasUV || hasST;
+        const std::string uName = hasUV ? "u" : "s", vName = hasUV ? "v" : "t";
         if (isVertex && !(slot.count("x") && slot.count("y") && slot.count("z")))
             return fail("vertices without x, y and z");
+        if (isVertex) {
+            const std::pair<const char*, const char*> pairs[] = {
+                {"u", "v"}, {"v", "u"}, {"s", "t"}, {"t", "s"}};
+            for (const auto& pair : pairs) {
+                if (slot.count(pair.first) && !slot.count(pair.second)) {
+                    ofLogWarning(moduleName) << "load(): \"" << file << "\": vertex property " << pair.first
+                                             << " without " << pair.second << " is ignored"
+                                             << (hasT ? "" : ", the mesh has no texture coordinates");
+                }
+            }
+        }
+        // An element without properties takes no bytes, however many it declares.
+        if (e.props.empty()) continue;
         std::vector<double> values(e.props.size());
         for (std::size_t i = 0; i < e.count; ++i) {
             std::vector<ofIndexType> face;

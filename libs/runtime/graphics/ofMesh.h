@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "ofBaseTypes.h"
 #include "ofColor.h"
@@ -17,6 +18,15 @@
 #include "ofVertexRun.h"
 
 using ofIndexType = std::uint32_t;
+
+class ofMesh;
+namespace of {
+namespace priv {
+// The PLY reader for a caller that reports its own failures: false with the
+// reason in `why`, the mesh untouched. Warnings are logged naming `name`.
+bool readPly(std::istream& in, const std::string& name, ofMesh& mesh, std::string& why);
+} // namespace priv
+} // namespace of
 
 class ofMesh {
 public:
@@ -85,31 +95,38 @@ public:
     bool hasIndices() const { return !indices.empty(); }
 
     // The non-const accessors count as a change: what is written through them is seen.
-    std::vector<ofVec3f>& getVertices() {
+    // On a temporary mesh the arrays come by value, so a loop over
+    // `makeMesh().getVertices()` does not read a destroyed mesh.
+    std::vector<ofVec3f>& getVertices() & {
         touch(VERTICES);
         return vertices;
     }
-    const std::vector<ofVec3f>& getVertices() const { return vertices; }
-    std::vector<ofVec3f>& getNormals() {
+    const std::vector<ofVec3f>& getVertices() const& { return vertices; }
+    std::vector<ofVec3f> getVertices() && { return std::move(vertices); }
+    std::vector<ofVec3f>& getNormals() & {
         touch(NORMALS);
         return normals;
     }
-    const std::vector<ofVec3f>& getNormals() const { return normals; }
-    std::vector<ofFloatColor>& getColors() {
+    const std::vector<ofVec3f>& getNormals() const& { return normals; }
+    std::vector<ofVec3f> getNormals() && { return std::move(normals); }
+    std::vector<ofFloatColor>& getColors() & {
         touch(COLORS);
         return colors;
     }
-    const std::vector<ofFloatColor>& getColors() const { return colors; }
-    std::vector<ofVec2f>& getTexCoords() {
+    const std::vector<ofFloatColor>& getColors() const& { return colors; }
+    std::vector<ofFloatColor> getColors() && { return std::move(colors); }
+    std::vector<ofVec2f>& getTexCoords() & {
         touch(TEXCOORDS);
         return texCoords;
     }
-    const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
-    std::vector<ofIndexType>& getIndices() {
+    const std::vector<ofVec2f>& getTexCoords() const& { return texCoords; }
+    std::vector<ofVec2f> getTexCoords() && { return std::move(texCoords); }
+    std::vector<ofIndexType>& getIndices() & {
         touch(INDICES);
         return indices;
     }
-    const std::vector<ofIndexType>& getIndices() const { return indices; }
+    const std::vector<ofIndexType>& getIndices() const& { return indices; }
+    std::vector<ofIndexType> getIndices() && { return std::move(indices); }
 
     // Element access; an index out of range logs an error and gives a zero value (set does nothing).
     ofVec3f getVertex(std::size_t i) const;
@@ -204,7 +221,9 @@ public:
     std::uint64_t getRevision(Attribute a) const { return revision[a]; }
 
 protected:
-    bool loadPly(std::istream& in, const std::string& name);
+    // With `why`, a failure is put there instead of logged.
+    bool loadPly(std::istream& in, const std::string& name, std::string* why = nullptr);
+    friend bool of::priv::readPly(std::istream& in, const std::string& name, ofMesh& mesh, std::string& why);
     static std::uint64_t nextRevision();
     void touch(Attribute a) { revision[a] = nextRevision(); }
     void touchAll() {

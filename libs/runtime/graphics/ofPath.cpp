@@ -176,7 +176,7 @@ void ofPath::setPolyWindingMode(ofPolyWindingMode m) {
     }
 }
 
-const std::vector<ofPolyline>& ofPath::getOutline() const {
+const std::vector<ofPolyline>& ofPath::getOutline() const& {
     if (outlineValid) {
         return outline;
     }
@@ -239,7 +239,7 @@ const std::vector<ofPolyline>& ofPath::getOutline() const {
     return outline;
 }
 
-const std::vector<ofVec3f>& ofPath::getTessellation() const {
+const std::vector<ofVec3f>& ofPath::getTessellation() const& {
     if (tessellationValid) {
         return tessellation;
     }

@@ -6,6 +6,7 @@
 // path or a setting they depend on changes.
 
 #include <vector>
+#include <utility>
 
 #include "ofColor.h"
 #include "ofGraphicsConstants.h"
@@ -87,9 +88,12 @@ public:
     ofPolyWindingMode getWindingMode() const { return windingMode; }
 
     // One polyline per sub-path.
-    const std::vector<ofPolyline>& getOutline() const;
+    const std::vector<ofPolyline>& getOutline() const&;
     // The fill as triangles, three vertices each.
-    const std::vector<ofVec3f>& getTessellation() const;
+    const std::vector<ofVec3f>& getTessellation() const&;
+    // On a temporary path, by value: a reference would outlive the path.
+    std::vector<ofPolyline> getOutline() && { return getOutline(); }
+    std::vector<ofVec3f> getTessellation() && { return getTessellation(); }
     bool empty() const { return commands.empty(); }
 
     void translate(const ofVec3f& offset);

@@ -121,7 +121,7 @@ void ofPolyline::removeVertex(std::size_t index) {
     changed();
 }
 
-std::vector<ofVec3f>& ofPolyline::getVertices() {
+std::vector<ofVec3f>& ofPolyline::getVertices() & {
     changed();
     return points;
 }
@@ -501,31 +501,47 @@ ofPolyline ofPolyline::getResampledByCount(int count) const {
 
 ofPolyline ofPolyline::getSmoothed(int smoothingSize, float smoothingShape) const {
     ofPolyline out = *this;
-    const int n = static_cast<int>(points.size());
+    const std::size_t n = points.size();
     if (smoothingSize < 1 || n < 3) {
         return out;
     }
     smoothingShape = ofClamp(smoothingShape, 0, 1);
-    std::vector<float> weights(static_cast<std::size_t>(smoothingSize) + 1);
-    for (int j = 0; j <= smoothingSize; ++j) {
-        weights[j] = ofMap(float(j), 0, float(smoothingSize), 1, smoothingShape);
-    }
-    for (int i = 0; i < n; ++i) {
+    const double size = smoothingSize;
+    auto weight = [&](std::size_t j) {
+        return static_cast<float>(1.0 + (smoothingShape - 1.0) * (j / size));
+    };
+    // The window reaches no further than the line: an open line has n - 1 neighbours on a side, a
+    // closed one meets every point once within half a turn each way (the point opposite, on an even
+    // count, once). The weights keep the falloff of the size asked for.
+    const std::size_t asked = static_cast<std::size_t>(smoothingSize);
+    const std::size_t reach = std::min(asked, closed ? (n - 1) / 2 : n - 1);
+    const bool opposite = closed && n % 2 == 0 && asked >= n / 2;
+    for (std::size_t i = 0; i < n; ++i) {
         if (!closed && (i == 0 || i == n - 1)) {
             continue;
         }
-        ofVec3f sum = points[i] * weights[0];
-        float total = weights[0];
-        for (int j = 1; j <= smoothingSize; ++j) {
-            for (int k : {i - j, i + j}) {
-                if (closed) {
-                    k = ((k % n) + n) % n;
-                } else if (k < 0 || k >= n) {
-                    continue;
-                }
-                sum += points[k] * weights[j];
-                total += weights[j];
+        ofVec3f sum = points[i];
+        float total = 1.f;
+        for (std::size_t j = 1; j <= reach; ++j) {
+            const float w = weight(j);
+            if (closed) {
+                sum += (points[(i + n - j) % n] + points[(i + j) % n]) * w;
+                total += 2 * w;
+                continue;
             }
+            if (j <= i) {
+                sum += points[i - j] * w;
+                total += w;
+            }
+            if (i + j < n) {
+                sum += points[i + j] * w;
+                total += w;
+            }
+        }
+        if (opposite) {
+            const float w = weight(n / 2);
+            sum += points[(i + n / 2) % n] * w;
+            total += w;
         }
         out.points[i] = total > 0 ? sum / total : points[i];
     }

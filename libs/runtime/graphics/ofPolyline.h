@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <vector>
+#include <utility>
 
 #include "ofRectangle.h"
 #include "ofVec2f.h"
@@ -56,9 +57,12 @@ public:
 
     std::size_t size() const { return points.size(); }
     bool empty() const { return points.empty(); }
-    const std::vector<ofVec3f>& getVertices() const { return points; }
-    // Editing through this reference is seen by the measures.
-    std::vector<ofVec3f>& getVertices();
+    // Editing through the reference is seen by the measures. On a temporary
+    // (a reshaped copy, say) the points come by value: a reference would
+    // outlive them, as in a loop over `line.getSmoothed(3).getVertices()`.
+    const std::vector<ofVec3f>& getVertices() const& { return points; }
+    std::vector<ofVec3f>& getVertices() &;
+    std::vector<ofVec3f> getVertices() && { return std::move(points); }
     const ofVec3f& operator[](std::size_t index) const { return points[index]; }
     std::vector<ofVec3f>::const_iterator begin() const { return points.begin(); }
     std::vector<ofVec3f>::const_iterator end() const { return points.end(); }

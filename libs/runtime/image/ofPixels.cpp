@@ -23,9 +23,11 @@ std::size_t defaultMaxPixelBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) {
-        return std::size_t(1) << 32;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(1) << 32, SIZE_MAX));
     }
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+    // In 64 bits, then capped: a 32-bit address space may hold less than half the memory.
+    const std::uint64_t half = static_cast<std::uint64_t>(pages) / 2 * static_cast<std::uint64_t>(pageSize);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(half, SIZE_MAX));
 }
 
 // Rec. 601 weights: the grey most pictures are made with.

@@ -30,6 +30,11 @@ public:
 
     virtual void hideCursor() {}
     virtual void showCursor() {}
+    virtual void setMouseCursor(ofMouseCursor) {}
+
+    // How much larger than usual the desktop wants things drawn (1.5 on a 144 dpi screen);
+    // the panel scales its widgets and text by it.
+    virtual float getContentScale() { return 1.f; }
 
     // Positions and sizes are framebuffer pixels.
     virtual void setWindowPosition(int x, int y);

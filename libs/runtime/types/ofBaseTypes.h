@@ -302,6 +302,13 @@ public:
     virtual bool isBatching() const { return false; }
     // Draws whatever batched drawing is pending.
     virtual void flush() {}
+
+    // Clipping: what is drawn after setScissor lands only inside the rectangle, in pixels of
+    // the current viewport from its top left (bottom left when the viewport is not flipped),
+    // until disableScissor(). What was drawn before is not clipped. A renderer without
+    // clipping ignores both.
+    virtual void setScissor(int, int, int, int) {}
+    virtual void disableScissor() {}
 };
 
 class ofBaseGLRenderer : public ofBaseRenderer {

@@ -12,3 +12,15 @@ enum ofOrientation : int {
     OF_ORIENTATION_90_LEFT = 3,
     OF_ORIENTATION_90_RIGHT = 4
 };
+
+// The pointer's shape over a window; a shape the platform lacks shows the arrow.
+enum ofMouseCursor : int {
+    OF_MOUSE_CURSOR_ARROW = 0,
+    OF_MOUSE_CURSOR_TEXT = 1,
+    OF_MOUSE_CURSOR_HAND = 2,
+    OF_MOUSE_CURSOR_CROSSHAIR = 3,
+    OF_MOUSE_CURSOR_RESIZE_HORIZONTAL = 4,
+    OF_MOUSE_CURSOR_RESIZE_VERTICAL = 5,
+    OF_MOUSE_CURSOR_RESIZE_ALL = 6,
+    OF_MOUSE_CURSOR_NOT_ALLOWED = 7
+};

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ofFilePath {
@@ -140,7 +141,13 @@ public:
     // other copy is a Reference (reopening for writing would truncate the file).
     ofFile(const ofFile& other);
     ofFile& operator=(const ofFile& other);
-    ofFile(ofFile&& other) = default;
+    // Written out: a defaulted one would move the stream's virtual base itself, which the
+    // browser's C++ library does not allow; the stream's own move hands its state over.
+    ofFile(ofFile&& other) noexcept
+        : std::fstream(std::move(other)), filePath(std::move(other.filePath)), mode(other.mode),
+          binaryMode(other.binaryMode) {
+        other.mode = Reference;
+    }
     ofFile& operator=(ofFile&& other) = default;
     ~ofFile() override = default;
 

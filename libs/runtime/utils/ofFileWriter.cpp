@@ -51,6 +51,21 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A folder's entries on the disk. File systems that cannot sync a folder (EINVAL) keep them as they may.
+bool syncFolder(const std::string& folder, std::string& error) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "the file is written, but its folder could not be opened to sync it: " + errnoText(errno);
+        return false;
+    }
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    if (!synced) {
+        error = "the file is written, but its folder could not be synced: " + errnoText(errno);
+    }
+    close(fd);
+    return synced;
+}
+
 // Where the bytes really go: a symbolic link is written through, as opening it would.
 bool resolveTarget(const std::string& path, std::string& target, mode_t& keptMode, std::string& error) {
     target = path;
@@ -298,6 +313,11 @@ bool writeFileAtomically(const std::string& path, const FileEncoder& encode, std
     if (std::fflush(out) != 0 && writeError == 0) {
         writeError = errno;
     }
+    // On the disk before the rename: after a power loss the target is the old file or the whole new
+    // one, never an empty or partial one.
+    if (writeError == 0 && encoded && fsync(fd) != 0) {
+        writeError = errno;
+    }
     if (std::fclose(out) != 0 && writeError == 0) {
         writeError = errno;
     }
@@ -315,7 +335,8 @@ bool writeFileAtomically(const std::string& path, const FileEncoder& encode, std
         unlink(temp.c_str());
         return false;
     }
-    return true;
+    // The rename itself lives in the folder.
+    return syncFolder(folderOf(target), error);
 }
 
 void queueFileWrite(std::string path, FileEncoder encode, std::shared_ptr<FileWriteGroup> group) {

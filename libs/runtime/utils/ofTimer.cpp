@@ -1,6 +1,5 @@
 #include "ofTimer.h"
 
-#include <ctime>
 #include <utility>
 
 namespace {
@@ -12,15 +11,7 @@ bool isBefore(unsigned long long s1, unsigned long long n1, unsigned long long s
 }
 } // namespace
 
-void of::priv::sleepLinux(unsigned long long seconds, unsigned long long nanoseconds) {
-    timespec duration{};
-    duration.tv_sec = static_cast<time_t>(seconds);
-    duration.tv_nsec = static_cast<long>(nanoseconds);
-    // The remainder after an interruption is ignored on purpose: the frame just starts early.
-    nanosleep(&duration, nullptr);
-}
-
-ofTimer::ofTimer() : ofTimer(ofGetMonotonicTime, of::priv::sleepLinux) {}
+ofTimer::ofTimer() : ofTimer(ofGetMonotonicTime, of::priv::platformSleep) {}
 
 ofTimer::ofTimer(of::priv::MonotonicClock clock, of::priv::Sleeper sleeper)
     : nextWakeSeconds(0), nextWakeNanos(0), nanosPerPeriod(0), clock(std::move(clock)),
@@ -29,7 +20,7 @@ ofTimer::ofTimer(of::priv::MonotonicClock clock, of::priv::Sleeper sleeper)
         this->clock = ofGetMonotonicTime;
     }
     if (!this->sleeper) {
-        this->sleeper = of::priv::sleepLinux;
+        this->sleeper = of::priv::platformSleep;
     }
 }
 

@@ -11,8 +11,9 @@ namespace of {
 namespace priv {
 // Sleeps for (seconds, nanoseconds); the seam through which tests see the timer's sleeps.
 using Sleeper = std::function<void(unsigned long long seconds, unsigned long long nanoseconds)>;
-// nanosleep; an interrupted sleep simply ends early.
-void sleepLinux(unsigned long long seconds, unsigned long long nanoseconds);
+// The platform's sleep (utils/linux/, utils/web/): nanosleep on the desktop, where an
+// interrupted sleep simply ends early; nothing in the browser, whose animation frames pace.
+void platformSleep(unsigned long long seconds, unsigned long long nanoseconds);
 } // namespace priv
 } // namespace of
 

@@ -426,3 +426,14 @@ void of::priv::framebufferSizeLinux(GLFWwindow* window, int& width, int& height)
         glfwGetFramebufferSize(window, &width, &height);
     }
 }
+
+float of::priv::contentScaleLinux(GLFWwindow* window) {
+    float x = 1.f;
+    float y = 1.f;
+    glfwGetWindowContentScale(window, &x, &y);
+    return x;
+}
+
+void of::priv::followContentScaleLinux(GLFWwindow* window, void (*changed)(GLFWwindow*, float, float)) {
+    glfwSetWindowContentScaleCallback(window, changed);
+}

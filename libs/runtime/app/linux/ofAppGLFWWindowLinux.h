@@ -151,5 +151,10 @@ void followFramebufferSizeLinux(GLFWwindow* window);
 void forgetFramebufferSizeLinux(GLFWwindow* window);
 void framebufferResizeRequestedLinux(GLFWwindow* window);
 
+// How much larger the desktop wants things drawn on the window's monitor (the X resource
+// Xft.dpi over 96 on X11), and a callback for when that changes.
+float contentScaleLinux(GLFWwindow* window);
+void followContentScaleLinux(GLFWwindow* window, void (*changed)(GLFWwindow*, float, float));
+
 } // namespace priv
 } // namespace of

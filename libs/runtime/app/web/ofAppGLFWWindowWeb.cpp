@@ -46,3 +46,8 @@ void of::priv::framebufferSizeLinux(GLFWwindow* window, int& width, int& height)
 void of::priv::followFramebufferSizeLinux(GLFWwindow*) {}
 void of::priv::forgetFramebufferSizeLinux(GLFWwindow*) {}
 void of::priv::framebufferResizeRequestedLinux(GLFWwindow*) {}
+// The page's pixel ratio is the canvas's business; the window keeps 1.
+float of::priv::contentScaleLinux(GLFWwindow*) {
+    return 1.f;
+}
+void of::priv::followContentScaleLinux(GLFWwindow*, void (*)(GLFWwindow*, float, float)) {}

@@ -2,17 +2,56 @@
 // ends the run as closing a window does, with the exit event.
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "ofMainLoop.h"
 #include "ofAppPlatform.h"
 
 namespace {
 
 bool (*framePass)() = nullptr;
+double lastFrameSeconds = -1.0;
+// Seconds between the page's animation frames, smoothed; the display's rate at first.
+double frameInterval = 1.0 / 60.0;
+
+double nowSeconds() {
+    unsigned long long seconds = 0;
+    unsigned long long nanos = 0;
+    ofGetMonotonicTime(seconds, nanos);
+    return static_cast<double>(seconds) + static_cast<double>(nanos) * 1e-9;
+}
+
+// A window paced by ofSetFrameRate draws in the animation frame nearest each of its
+// ticks and skips the others, so its rate follows the target on average; the timer's
+// wait, which would sleep on the desktop, then finds its tick come (utils/web/).
+bool pacedTickHasCome() {
+    const double now = nowSeconds();
+    if (lastFrameSeconds >= 0.0) {
+        // A hidden page gets no frames for a while: that gap says nothing of the display.
+        const double gap = std::min(now - lastFrameSeconds, 0.1);
+        frameInterval += (gap - frameInterval) * 0.1;
+    }
+    lastFrameSeconds = now;
+    ofAppBaseWindow* window = of::priv::processMainLoop()->getCurrentWindowPointer();
+    if (!window || !window->events().frameRateSet) {
+        return true;
+    }
+    const ofTimer& timer = window->events().timer;
+    const double tick = static_cast<double>(timer.getNextWakeSeconds()) +
+                        static_cast<double>(timer.getNextWakeNanos()) * 1e-9;
+    return now + frameInterval / 2.0 >= tick;
+}
 
 void runPass() {
     if (framePass && !framePass()) {
         framePass = nullptr;
         emscripten_cancel_main_loop();
+    }
+}
+
+void animationFrame() {
+    if (pacedTickHasCome()) {
+        runPass();
     }
 }
 
@@ -38,7 +77,7 @@ bool of::priv::runFramesFromPlatform(bool (*pass)()) {
     framePass = pass;
     listenForPageClose();
     // 0 frames per second: the page's animation frames; 0: return into the page.
-    emscripten_set_main_loop(runPass, 0, 0);
+    emscripten_set_main_loop(animationFrame, 0, 0);
     return true;
 }
 

@@ -10,5 +10,5 @@ void of::priv::futexWakeLinux(std::atomic<int>&) {}
 void ofRecursiveMutex::lockContended() {
     emscripten_log(EM_LOG_ERROR,
                    "ofRecursiveMutex: lock held by another thread in a one-thread build, taken");
-    state.store(locked, std::memory_order_acquire);
+    state.exchange(locked, std::memory_order_acquire);
 }

@@ -1,5 +1,6 @@
 #include "ofGLState.h"
 
+#include "ofGLLoader.h"
 #include "ofLog.h"
 
 namespace {
@@ -8,13 +9,14 @@ const char* const moduleName = "ofGLRenderer";
 
 void enableBlending(GLenum equation, GLenum source, GLenum destination, bool intoCanvas) {
     glEnable(GL_BLEND);
-    if (intoCanvas && glBlendEquationSeparate && glBlendFuncSeparate) {
+    if (intoCanvas && of::priv::hasGLEntry(glBlendEquationSeparate) &&
+        of::priv::hasGLEntry(glBlendFuncSeparate)) {
         glBlendEquationSeparate(equation, GL_FUNC_ADD);
         glBlendFuncSeparate(source, destination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         return;
     }
     // A GLEW entry point: null until GLEW has been initialised, and calling it then would crash.
-    if (glBlendEquation) {
+    if (of::priv::hasGLEntry(glBlendEquation)) {
         glBlendEquation(equation);
     } else {
         ofLogError(moduleName) << "setBlendMode(): glBlendEquation is not loaded (GLEW is not "
@@ -37,7 +39,7 @@ void setCapabilityGL(GLenum capability, bool on) {
 }
 
 void setAlphaBlendFuncGL(bool intoCanvas) {
-    if (intoCanvas && glBlendFuncSeparate) {
+    if (intoCanvas && hasGLEntry(glBlendFuncSeparate)) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -2,8 +2,10 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 
 #include "ofLog.h"
 
@@ -86,10 +88,9 @@ GLdouble ruleOf(ofPolyWindingMode rule) {
 bool finite(const ofVec3f& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
-} // namespace
 
-bool of::priv::tessellate(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindingMode rule,
-                          std::vector<ofVec3f>& triangles) {
+bool gluFill(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindingMode rule,
+             std::vector<ofVec3f>& triangles) {
     // One per thread: a tessellator object is not to be shared while it runs.
     thread_local Tess t;
     if (!t.tess) {
@@ -133,4 +134,114 @@ bool of::priv::tessellate(const std::vector<std::vector<ofVec3f>>& contours, ofP
         return false;
     }
     return true;
+}
+
+// NOTE: GLU's tessellator is quadratic in the size of a region it triangulates: each diagonal it adds
+// may walk the rest of the region's boundary, so a million-point circle takes half a minute. Large
+// fills are therefore cut into halves, again and again, until each part holds few points, and each
+// part is filled on its own. Clipping a closed contour to a half-plane keeps the winding number of
+// every point inside it, so every rule fills the same area; the cut edges lie along the cut lines.
+constexpr std::size_t partPoints = 4096;
+
+std::size_t pointCount(const std::vector<std::vector<ofVec3f>>& contours) {
+    std::size_t total = 0;
+    for (const auto& c : contours) {
+        total += c.size();
+    }
+    return total;
+}
+
+// The part of each contour on one side of x = at (axis 0) or y = at (axis 1), points on the line included.
+std::vector<std::vector<ofVec3f>> clip(const std::vector<std::vector<ofVec3f>>& contours, int axis, float at,
+                                       bool below) {
+    auto inside = [&](const ofVec3f& p) { return below ? p[axis] <= at : p[axis] >= at; };
+    std::vector<std::vector<ofVec3f>> out;
+    for (const auto& c : contours) {
+        std::vector<ofVec3f> kept;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const ofVec3f& a = c[i];
+            const ofVec3f& b = c[(i + 1) % c.size()];
+            const bool inA = inside(a), inB = inside(b);
+            if (inA != inB) {
+                const float t = (at - a[axis]) / (b[axis] - a[axis]);
+                ofVec3f cut = a + (b - a) * t;
+                cut[axis] = at;
+                kept.push_back(cut);
+            }
+            if (inB) {
+                kept.push_back(b);
+            }
+        }
+        if (kept.size() >= 3) {
+            out.push_back(std::move(kept));
+        }
+    }
+    return out;
+}
+
+bool fillInParts(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindingMode rule,
+                 std::vector<ofVec3f>& triangles, int depth) {
+    const std::size_t total = pointCount(contours);
+    if (total <= partPoints || depth == 0) {
+        return gluFill(contours, rule, triangles);
+    }
+    ofVec3f low(INFINITY, INFINITY, 0), high(-INFINITY, -INFINITY, 0);
+    for (const auto& c : contours) {
+        for (const ofVec3f& p : c) {
+            low.x = std::min(low.x, p.x), low.y = std::min(low.y, p.y);
+            high.x = std::max(high.x, p.x), high.y = std::max(high.y, p.y);
+        }
+    }
+    const int axis = high.x - low.x >= high.y - low.y ? 0 : 1;
+    // At the points' median, so each half holds about half the points: the middle of the box may
+    // leave a dense arc whole on one side.
+    std::vector<float> along;
+    along.reserve(total);
+    for (const auto& c : contours) {
+        for (const ofVec3f& p : c) {
+            along.push_back(p[axis]);
+        }
+    }
+    std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+    float at = along[along.size() / 2];
+    if (!(at > low[axis] && at < high[axis])) {
+        at = low[axis] + (high[axis] - low[axis]) / 2;
+    }
+    if (!(at > low[axis] && at < high[axis])) {
+        return gluFill(contours, rule, triangles);
+    }
+    const auto below = clip(contours, axis, at, true);
+    const auto above = clip(contours, axis, at, false);
+    // A cut that leaves nearly everything on one side gains nothing.
+    if (pointCount(below) >= total || pointCount(above) >= total) {
+        return gluFill(contours, rule, triangles);
+    }
+    const bool first = fillInParts(below, rule, triangles, depth - 1);
+    const bool second = fillInParts(above, rule, triangles, depth - 1);
+    return first && second;
+}
+
+} // namespace
+
+bool of::priv::tessellate(const std::vector<std::vector<ofVec3f>>& contours, ofPolyWindingMode rule,
+                          std::vector<ofVec3f>& triangles) {
+    if (pointCount(contours) <= partPoints) {
+        return gluFill(contours, rule, triangles);
+    }
+    // Non-finite points are left out, as the tessellator leaves them out.
+    std::vector<std::vector<ofVec3f>> finiteContours;
+    finiteContours.reserve(contours.size());
+    for (const auto& c : contours) {
+        if (c.size() < 3) {
+            continue;
+        }
+        std::vector<ofVec3f> kept;
+        kept.reserve(c.size());
+        std::copy_if(c.begin(), c.end(), std::back_inserter(kept),
+                     [](const ofVec3f& p) { return finite(p); });
+        if (kept.size() >= 3) {
+            finiteContours.push_back(std::move(kept));
+        }
+    }
+    return fillInParts(finiteContours, rule, triangles, 32);
 }

@@ -64,10 +64,12 @@ void jpegProgress(j_common_ptr info) {
     // An arithmetic-coded scan that meets the end marker early decodes the rest as
     // zeros without a warning: a cut-off file, or a tiny one claiming a huge picture.
     // A single scan is read as it is drawn out, so the end marker is met at most an
-    // MCU row or two before the last line.
+    // MCU row or two before the last line. Huffman-coded scans are left out: their
+    // decoder warns on a cut-off file itself, and reads so far ahead on a small,
+    // flat picture at low quality that it meets the marker many rows early.
     const JDIMENSION slack = static_cast<JDIMENSION>(decompress->max_v_samp_factor) * DCTSIZE * 2;
     JpegProgress* progress = reinterpret_cast<JpegProgress*>(info->progress);
-    if (progress->drawingOut && !jpeg_has_multiple_scans(decompress) &&
+    if (progress->drawingOut && decompress->arith_code && !jpeg_has_multiple_scans(decompress) &&
         decompress->unread_marker == JPEG_EOI &&
         decompress->output_scanline + slack < decompress->output_height) {
         errors->message = "the image data ends at line " + std::to_string(decompress->output_scanline) +

@@ -1,4 +1,6 @@
 #pragma once
+// NOTE: a system header, so that the include_next below (a compiler extension) warns nowhere.
+#pragma GCC system_header
 
 // Emscripten's window library speaks an older GLFW 3: what the window uses
 // from later versions is filled in here. A canvas has no decorations and
