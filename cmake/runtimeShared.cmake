@@ -1,7 +1,20 @@
 # The runtime as a shared library for sketches, beside the static one: a sketch that links it
-# finds none of the runtime's own dependencies at configure time and links one library, which
+# finds only the libraries of the public headers at configure time and links one library, which
 # makes its clean build and each rebuild faster (bench/build). It is made from everything the
-# static target holds when libs/runtime/ is done (a deferred call there), so a dependency added there reaches both.
+# static target holds when libs/runtime/ is done (a deferred call there), so that a dependency
+# added there reaches both.
+
+# Of the static library's interface, the libraries its public headers need (the JSON and ImGui
+# headers), without those it links privately.
+get_target_property(runtime_interface runtime INTERFACE_LINK_LIBRARIES)
+set(runtime_shared_interface)
+foreach(item IN LISTS runtime_interface)
+  if(NOT item MATCHES "^\\$<LINK_ONLY:" AND NOT item STREQUAL "Threads::Threads")
+    list(APPEND runtime_shared_interface ${item})
+  endif()
+endforeach()
+# The headers alone (live sketches' libraries) need them too.
+set_property(TARGET runtime_headers PROPERTY INTERFACE_LINK_LIBRARIES ${runtime_shared_interface})
 option(RUNTIME_BUILD_SHARED "Also build the runtime as a shared library for sketches" ON)
 if(NOT RUNTIME_BUILD_SHARED OR EMSCRIPTEN)
   return()
@@ -18,15 +31,6 @@ foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE
   get_target_property(value runtime ${property})
   if(value)
     set_property(TARGET runtime_shared PROPERTY ${property} "${value}")
-  endif()
-endforeach()
-# Of the interface's libraries only those its public headers need (the JSON and ImGui headers):
-# the private ones are linked into it.
-get_target_property(runtime_interface runtime INTERFACE_LINK_LIBRARIES)
-set(runtime_shared_interface)
-foreach(item IN LISTS runtime_interface)
-  if(NOT item MATCHES "^\\$<LINK_ONLY:" AND NOT item STREQUAL "Threads::Threads")
-    list(APPEND runtime_shared_interface ${item})
   endif()
 endforeach()
 set_property(TARGET runtime_shared PROPERTY INTERFACE_LINK_LIBRARIES ${runtime_shared_interface})
