@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,51 @@ std::string appSource(const Rgb& colour, const std::string& inDraw = "") {
            << inDraw
            << "}\n\n"
               "void ofApp::exit() { ofLogNotice(\"probe\") << \"exit \" << reloads; }\n\n"
+              "void ofApp::keyPressed(int) {}\nvoid ofApp::keyReleased(int) {}\n"
+              "void ofApp::mouseMoved(int, int) {}\nvoid ofApp::mouseDragged(int, int, int) {}\n"
+              "void ofApp::mousePressed(int, int, int) {}\nvoid ofApp::mouseReleased(int, int, int) {}\n"
+              "void ofApp::mouseScrolled(int, int, float, float) {}\nvoid ofApp::mouseEntered(int, int) {}\n"
+              "void ofApp::mouseExited(int, int) {}\nvoid ofApp::windowResized(int, int) {}\n"
+              "void ofApp::dragEvent(ofDragInfo) {}\nvoid ofApp::gotMessage(ofMessage) {}\n";
+    return source.str();
+}
+
+// An app whose parameters a reload keeps: a frame counter, and a radius whose type the second
+// version changes, beside a parameter only it has.
+std::string parametersSource(bool second) {
+    std::ostringstream source;
+    source << "#include \"ofApp.h\"\n\n"
+              "static ofParameterGroup group;\n"
+              "static ofParameter<int> frames;\n"
+           << (second ? "static ofParameter<std::string> radius;\nstatic ofParameter<int> extra;\n"
+                      : "static ofParameter<float> radius;\n")
+           << "static bool told = false;\n\n"
+              "void ofApp::setup() {\n"
+              "    ofBackground(40);\n"
+              "    frames.set(\"frames\", 0);\n"
+           << (second ? "    radius.set(\"radius\", \"wide\");\n    extra.set(\"extra\", 7);\n"
+                        "    group.setName(\"sketch\");\n    group.add(frames, radius, extra);\n"
+                      : "    radius.set(\"radius\", 100.f);\n"
+                        "    group.setName(\"sketch\");\n    group.add(frames, radius);\n")
+           << "    ofSetLiveParameters(group);\n"
+              "}\n\n"
+              "void ofApp::update() {\n"
+              "    if (!told) {\n"
+              "        told = true;\n"
+              "        ofLogNotice(\"probe\") << \"start frames \" << frames.get() << \" radius \" << "
+              "radius.get()"
+           << (second ? " << \" extra \" << extra.get()" : "")
+           << ";\n    }\n"
+              "    frames = frames + 1;\n"
+              "}\n\n"
+              "void ofApp::draw() {\n"
+              "    ofSetColor("
+           << (second ? "0, 200, 0" : "255, 127, 0")
+           << ");\n"
+              "    ofDrawCircle(static_cast<float>(ofGetWidth()) / 2, static_cast<float>(ofGetHeight()) / 2, "
+              "100);\n"
+              "}\n\n"
+              "void ofApp::exit() {}\n"
               "void ofApp::keyPressed(int) {}\nvoid ofApp::keyReleased(int) {}\n"
               "void ofApp::mouseMoved(int, int) {}\nvoid ofApp::mouseDragged(int, int, int) {}\n"
               "void ofApp::mousePressed(int, int, int) {}\nvoid ofApp::mouseReleased(int, int, int) {}\n"
@@ -240,6 +286,37 @@ TEST_F(LiveSketchTest, CrashInNewCodeStartsTheLastGoodBuildAgainInANewProcess) {
     // The new process watches too: the mended file shows in its window.
     writeText(sketch / "src/ofApp.cpp", appSource(blue));
     EXPECT_TRUE(shows(second, blue)) << log();
+    end();
+}
+
+// The named group's values reach the new application's group by name; a parameter whose type
+// changed is reported and keeps its default, as does one the old code did not have.
+TEST_F(LiveSketchTest, NamedParametersKeepTheirValuesByNameOverAReload) {
+    writeText(sketch / "src/ofApp.cpp", parametersSource(false));
+    start();
+    const XWindowId window = waitForWindow();
+    ASSERT_NE(window, 0u) << log();
+    ASSERT_TRUE(shows(window, orange)) << log();
+    ASSERT_TRUE(logged("start frames 0 radius 100")) << log();
+    e2e::sleepSeconds(0.5);
+
+    writeText(sketch / "src/ofApp.cpp", parametersSource(true));
+    ASSERT_TRUE(shows(window, green)) << log();
+    ASSERT_TRUE(logged("start frames ", 2)) << log();
+    const std::string text = log();
+    const size_t second = text.find("start frames ", text.find("start frames ") + 1);
+    int frames = 0;
+    char radius[32] = {};
+    int extra = 0;
+    ASSERT_EQ(
+        std::sscanf(text.c_str() + second, "start frames %d radius %31s extra %d", &frames, radius, &extra),
+        3)
+        << text;
+    EXPECT_GT(frames, 0) << "the frame counter started again";
+    EXPECT_STREQ(radius, "wide");
+    EXPECT_EQ(extra, 7);
+    EXPECT_NE(text.find("radius", text.find("[ error ]")), std::string::npos)
+        << "the changed type went unsaid";
     end();
 }
 

@@ -2,6 +2,16 @@
 
 #include <utility>
 
+#include "ofLog.h"
+#include "ofParameterGroup.h"
+#include "ofParameterJson.h"
+
+namespace {
+
+const char* const moduleName = "ofLive";
+
+} // namespace
+
 bool ofIsLive() {
     return of::priv::liveState().live;
 }
@@ -10,6 +20,33 @@ void ofSetLiveStateHooks(std::function<std::string()> save, std::function<void(c
     of::priv::LiveState& state = of::priv::liveState();
     state.save = std::move(save);
     state.restore = std::move(restore);
+}
+
+void ofSetLiveParameters(ofParameterGroup& group) {
+    of::priv::LiveState& state = of::priv::liveState();
+    // A group is a handle: the copy shares the application's parameters.
+    const ofParameterGroup kept = group;
+    state.saveParameters = [kept] {
+        ofJson json;
+        ofSerialize(json, kept);
+        return json.dump();
+    };
+    state.restoreParameters = [kept](const std::string& text) mutable {
+        const ofJson json = ofJson::parse(text, nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains(kept.getName()) ||
+            !json[kept.getName()].is_object()) {
+            ofLogError(moduleName) << "ofSetLiveParameters(): the kept values of \"" << kept.getName()
+                                   << "\" are not a group's, nothing restored";
+            return;
+        }
+        // One child at a time: a value the new code cannot take leaves the others restored.
+        const ofJson& values = json[kept.getName()];
+        for (const std::shared_ptr<ofAbstractParameter>& child : kept) {
+            if (child && values.contains(child->getName())) {
+                ofDeserialize(values, *child);
+            }
+        }
+    };
 }
 
 of::priv::LiveState& of::priv::liveState() {

@@ -11,6 +11,7 @@
 #include <string>
 
 class ofBaseApp;
+class ofParameterGroup;
 
 // Whether this run is a live sketch's.
 bool ofIsLive();
@@ -19,6 +20,12 @@ bool ofIsLive();
 // exit(), restore() of the new one after its setup() with what save() returned. The hooks belong
 // to the code that set them: they are cleared when that code is unloaded. Empty functions clear.
 void ofSetLiveStateHooks(std::function<std::string()> save, std::function<void(const std::string&)> restore);
+
+// The group whose values a reload keeps: the old application's values are restored by name into
+// the new application's group (the one it names in its setup()) after its setup(). A parameter
+// the new code no longer has is dropped, a new one keeps its default, and one whose type changed
+// is reported and keeps its default. Outside live mode nothing happens.
+void ofSetLiveParameters(ofParameterGroup& group);
 
 namespace of {
 namespace priv {
@@ -31,6 +38,9 @@ struct LiveState {
     std::shared_ptr<ofBaseApp> captured;
     std::function<std::string()> save;
     std::function<void(const std::string&)> restore;
+    // What ofSetLiveParameters keeps, as JSON text.
+    std::function<std::string()> saveParameters;
+    std::function<void(const std::string&)> restoreParameters;
 };
 
 LiveState& liveState();

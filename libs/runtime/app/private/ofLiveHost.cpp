@@ -382,6 +382,8 @@ private:
         of::priv::LiveState& state = of::priv::liveState();
         state.save = nullptr;
         state.restore = nullptr;
+        state.saveParameters = nullptr;
+        state.restoreParameters = nullptr;
     }
 
     void watchSources() {
@@ -494,13 +496,17 @@ private:
         }
         of::priv::LiveState& state = of::priv::liveState();
         std::string saved;
-        if (state.save) {
-            try {
+        std::string savedParameters;
+        try {
+            if (state.save) {
                 saved = state.save();
-            } catch (const std::exception& e) {
-                ofLogError(moduleName)
-                    << "the application's state hook threw: " << e.what() << "; nothing kept";
             }
+            if (state.saveParameters) {
+                savedParameters = state.saveParameters();
+            }
+        } catch (const std::exception& e) {
+            ofLogError(moduleName) << "keeping the application's state threw: " << e.what()
+                                   << "; nothing kept";
         }
         state.capturing = true;
         state.captured.reset();
@@ -521,13 +527,16 @@ private:
         app.reset();
         loop->run(window, fresh);
         app = std::move(fresh);
-        if (state.restore) {
-            try {
+        try {
+            if (state.restore) {
                 state.restore(saved);
-            } catch (const std::exception& e) {
-                ofLogError(moduleName) << "the new application's restore hook threw: " << e.what()
-                                       << "; it starts from its setup()";
             }
+            if (state.restoreParameters && !savedParameters.empty()) {
+                state.restoreParameters(savedParameters);
+            }
+        } catch (const std::exception& e) {
+            ofLogError(moduleName) << "restoring the application's state threw: " << e.what()
+                                   << "; it goes on from its setup()";
         }
         Module old = current;
         current = next;
