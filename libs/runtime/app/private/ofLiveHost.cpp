@@ -321,7 +321,8 @@ public:
             loop->loopOnce();
             betweenFrames();
         }
-        const int status = loop->loop();
+        // Ends the run as ofRunApp's loop does; its status is a signal's number after one.
+        loop->loop();
         window->events().draw.remove(this, &LiveSession::drawOverlay, OF_EVENT_PRIORITY_AFTER_APP);
         window.reset();
         // As ofRunApp ends it: the application before the shutdown hooks, the code after both.
@@ -330,7 +331,6 @@ public:
         ofExitCallback();
         unload(current);
         // As a sketch's main() answers: 0 after every normal end, a signal's included.
-        (void)status;
         return ofGetMainExitCode();
     }
 
