@@ -1,8 +1,10 @@
 // A program that asks for a burst of 100 screenshots in one frame, saying "asked PATH" on
 // standard output after each, so a test can signal it in the middle of the burst; or, with
-// "record", records every frame into FOLDER, unpaced, until it is ended.
+// "record", records every frame into FOLDER, unpaced, until it is ended; or, with "movie",
+// records every frame into the movie FILE, saying "drawn N" after each frame's draw.
 //   capture_probe FOLDER
 //   capture_probe record FOLDER
+//   capture_probe movie FILE
 #include <cstdio>
 #include <string>
 
@@ -15,10 +17,14 @@ namespace {
 
 class BurstApp : public ofBaseApp {
 public:
-    BurstApp(std::string folder, bool record) : folder(std::move(folder)), record(record) {}
+    BurstApp(std::string folder, bool record, bool movie = false)
+        : folder(std::move(folder)), record(record), movie(movie) {}
 
     void setup() override {
-        if (record) {
+        if (movie) {
+            ofSetFrameRate(0);
+            ofBeginSaveMovie(folder, 30);
+        } else if (record) {
             ofSetFrameRate(0);
             ofBeginSaveFrames(folder);
         }
@@ -29,6 +35,11 @@ public:
         r.background(20, 20, 20, 255);
         r.setColor(255, 127, 0, 255);
         r.drawRectangle(100, 100, 0, 300, 200);
+        if (movie) {
+            std::printf("drawn %llu\n", static_cast<unsigned long long>(ofGetFrameNum() + 1));
+            std::fflush(stdout);
+            return;
+        }
         if (record || asked || ofGetFrameNum() < 2) {
             return;
         }
@@ -46,6 +57,7 @@ public:
 private:
     std::string folder;
     bool record = false;
+    bool movie = false;
     bool asked = false;
 };
 
@@ -53,12 +65,17 @@ private:
 
 int main(int argc, char** argv) {
     const bool record = argc == 3 && std::string(argv[1]) == "record";
-    if (argc != 2 && !record) {
-        std::fprintf(stderr, "usage: capture_probe [record] FOLDER\n");
+    const bool movie = argc == 3 && std::string(argv[1]) == "movie";
+    if (argc != 2 && !record && !movie) {
+        std::fprintf(stderr, "usage: capture_probe [record FOLDER | movie FILE | FOLDER]\n");
         return 2;
     }
-    ofSetupOpenGL(1024, 768, OF_WINDOW);
-    ofRunApp(new BurstApp(argv[argc - 1], record));
+    if (movie) {
+        ofSetupOpenGL(320, 240, OF_WINDOW);
+    } else {
+        ofSetupOpenGL(1024, 768, OF_WINDOW);
+    }
+    ofRunApp(new BurstApp(argv[argc - 1], record, movie));
     std::printf("ended\n");
     return 0;
 }

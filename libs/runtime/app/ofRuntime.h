@@ -90,7 +90,7 @@
 #include "ofOrbitCamera.h"
 #include "ofPrimitiveMeshes.h"
 
-// Saving frames and image sequences
+// Saving frames, image sequences and movies of the window
 #include "ofScreenCapture.h"
 
 // Sound
@@ -98,6 +98,11 @@
 #include "ofSoundMixer.h"
 #include "ofSoundPlayer.h"
 #include "ofSoundStream.h"
+
+// Video: movies played and written, cameras
+#include "ofVideoGrabber.h"
+#include "ofVideoPlayer.h"
+#include "ofVideoWriter.h"
 
 // Text
 #include "ofBitmapFontMetrics.h"

@@ -22,6 +22,7 @@
 #include "ofFileWriter.h"
 #include "ofPngSaver.h"
 #include "ofSavedFiles.h"
+#include "ofVideoWriter.h"
 
 namespace {
 
@@ -243,7 +244,120 @@ Recorder& recorder() {
     return *instance;
 }
 
+// Records one window into a movie: each frame after the application has drawn it, before the
+// swap, and steps the clock by the movie's frame period.
+class MovieRecorder {
+public:
+    bool begin(const std::shared_ptr<ofAppBaseWindow>& target, const std::string& path, float fps) {
+        end();
+        const Framebuffer fb = framebufferOf(*target);
+        if (!writer.open(path, fb.width, fb.height, fps)) {
+            return false;
+        }
+        window = target;
+        width = fb.width;
+        height = fb.height;
+        target->events().draw.add(this, &MovieRecorder::frameDrawn, kPriority);
+        of::priv::setFixedTimeStep(static_cast<std::uint64_t>(std::llround(1e9 / fps)));
+        return true;
+    }
+
+    bool end() {
+        if (!writer.isOpen()) {
+            return true;
+        }
+        if (auto target = window.lock()) {
+            target->events().draw.remove(this, &MovieRecorder::frameDrawn, kPriority);
+        }
+        window.reset();
+        of::priv::setFixedTimeStep(0);
+        const std::string path = writer.getPath();
+        const bool written = writer.close();
+        if (written) {
+            of::priv::offerSavedFile(path);
+        }
+        return written;
+    }
+
+    bool active() const { return writer.isOpen(); }
+
+private:
+    static constexpr int kPriority = INT_MAX;
+
+    void frameDrawn(ofEventArgs&) {
+        auto target = window.lock();
+        if (!target) {
+            end();
+            return;
+        }
+        if (!laidOutForFramebuffer(*target)) {
+            return;
+        }
+        const Framebuffer fb = framebufferOf(*target);
+        if (fb.width != width || fb.height != height) {
+            ofLogError(kModule) << "ofBeginSaveMovie(): the window's framebuffer changed from " << width
+                                << " x " << height << " to " << fb.width << " x " << fb.height
+                                << ", the movie \"" << writer.getPath() << "\" ends here";
+            end();
+            return;
+        }
+        std::vector<unsigned char> rgb;
+        try {
+            // With room for the writer's padding, so that handing it over copies nothing.
+            rgb = of::priv::takePixelBuffer(static_cast<std::size_t>(width) * height * 3 + 64);
+        } catch (const std::bad_alloc&) {
+            ofLogError(kModule) << "ofBeginSaveMovie(): not enough memory for the " << width << " x "
+                                << height << " frame, the movie \"" << writer.getPath() << "\" ends here";
+            end();
+            return;
+        }
+        target->makeCurrent();
+        if (const std::shared_ptr<ofBaseRenderer>& renderer = target->renderer()) {
+            renderer->flush();
+        }
+        of::priv::readFramebufferRgb(width, height, rgb);
+        if (!addVideoWriterFrame(writer, std::move(rgb), width, height)) {
+            // The writer said why; what was written is gone with it.
+            end();
+            return;
+        }
+        of::priv::advanceFixedTimeStep();
+    }
+
+    ofVideoWriter writer;
+    std::weak_ptr<ofAppBaseWindow> window;
+    int width = 0;
+    int height = 0;
+};
+
+// Never destroyed: a recording may still be ended from an exit handler.
+MovieRecorder& movieRecorder() {
+    static auto* instance = new MovieRecorder();
+    return *instance;
+}
+
 } // namespace
+
+void ofBeginSaveMovie(const std::string& path, float fps) {
+    auto window = currentWindow("ofBeginSaveMovie");
+    if (!window) {
+        return;
+    }
+    if (recorder().active()) {
+        ofLogError(kModule) << "ofBeginSaveMovie(): frames are being saved (ofBeginSaveFrames), \"" << path
+                            << "\" not recorded";
+        return;
+    }
+    movieRecorder().begin(window, path, fps);
+}
+
+bool ofEndSaveMovie() {
+    return movieRecorder().end();
+}
+
+bool ofIsSavingMovie() {
+    return movieRecorder().active();
+}
 
 void ofSaveScreen(const std::string& path) {
     if (path.empty()) {
@@ -296,6 +410,11 @@ void ofBeginSaveFrames(const std::string& folder, int count, const std::string& 
                             << "\": " << error.message() << ", not recording";
         return;
     }
+    if (movieRecorder().active()) {
+        ofLogError(kModule)
+            << "ofBeginSaveFrames(): a movie is being recorded (ofBeginSaveMovie), not recording";
+        return;
+    }
     recorder().begin(window, path, count, extension);
 }
 
@@ -308,6 +427,7 @@ bool ofIsSavingFrames() {
 }
 
 void of::priv::finishSavingFrames() {
+    movieRecorder().end();
     recorder().end();
     finishFileWrites();
 }

@@ -35,11 +35,25 @@ void ofBeginSaveFrames(const std::string& folder, int count = 0, const std::stri
 void ofEndSaveFrames();
 bool ofIsSavingFrames();
 
+// Records every frame the current window draws from now on into an H.264 MP4 movie (MOV or
+// Matroska by the extension; a relative path is taken in the data folder) at `fps` frames a
+// second, the framebuffer's size. As with ofBeginSaveFrames the runtime clock steps exactly
+// 1/fps per frame, from the frame whose update began the recording, so the movie plays at the
+// pace the sketch was drawn at, however long each frame took. Encoding runs on a worker.
+// ofEndSaveMovie finishes the file, which is then complete under its name; so does the
+// runtime's exit (Escape, closing the window, a signal). A window whose size changes ends
+// the recording, with one error.
+void ofBeginSaveMovie(const std::string& path, float fps = 30.f);
+// Ends the recording and waits until the movie is written (a moment: the worker is at most a
+// few frames behind); false with one error when it could not be.
+bool ofEndSaveMovie();
+bool ofIsSavingMovie();
+
 namespace of {
 namespace priv {
 
-// Ends a recording and waits until every frame asked for is written; the runner calls it
-// as the runtime shuts down.
+// Ends a recording and waits until every frame asked for is written, and finishes a movie
+// being recorded; the runner calls it as the runtime shuts down.
 void finishSavingFrames();
 
 } // namespace priv

@@ -84,3 +84,7 @@ int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
                            << ", returning GL_TRIANGLES";
     return GL_TRIANGLES;
 }
+
+bool of::priv::glContextIsCurrent() {
+    return of::priv::currentRenderer() != nullptr && glGetString(GL_VERSION) != nullptr;
+}

@@ -21,3 +21,10 @@ std::string ofGLSLVersionFromGL(int major, int minor);
 // Unknown values log an error and fall back to GL_FILL and GL_TRIANGLES.
 int ofGetGLPolyMode(ofPolyRenderMode mode);
 int ofGetGLPrimitiveMode(ofPrimitiveMode mode);
+
+namespace of {
+namespace priv {
+// A GL context is current and a renderer draws into it: textures may be made.
+bool glContextIsCurrent();
+} // namespace priv
+} // namespace of
