@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "ofFileWatcher.h"
 #include "ofGLRenderer.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
@@ -340,4 +343,57 @@ TEST_P(ofImageGLTest, AsyncLoadDeliversThePlainLoadsPixelsWhileFramesGoOn) {
     }
     EXPECT_EQ(of::priv::pendingImageLoads(), 0u);
     of::priv::waitForAsyncDecodes();
+}
+
+// In live mode a picture follows its file between frames; one that no longer decodes keeps the
+// last. Outside live mode nothing is watched.
+TEST_P(ofImageGLTest, LiveModeReloadsALoadedPictureAndKeepsItWhenTheFileBreaks) {
+    ofTestFolder folder;
+    const auto save = [&](const std::string& name, const ofColor& colour) {
+        ofPixels pixels;
+        pixels.allocate(8, 8, 3);
+        pixels.setColor(colour);
+        ASSERT_TRUE(ofSaveImage(pixels, folder / "saving.png"));
+        std::rename((folder / "saving.png").c_str(), (folder / name).c_str());
+    };
+    const auto drawn = [&](const ofImage& image) {
+        ofBackground(0);
+        ofSetColor(255);
+        image.draw(10, 10);
+        return readPixel(13, 13);
+    };
+    save("live.png", ofColor(255, 0, 0));
+    save("still.png", ofColor(255, 0, 0));
+    ofImage still;
+    ASSERT_TRUE(still.load(folder / "still.png"));
+    of::priv::setReloadLoadedFiles(true);
+    struct EndLive {
+        ~EndLive() { of::priv::setReloadLoadedFiles(false); }
+    } endLive;
+    ofImage live;
+    ASSERT_TRUE(live.load(folder / "live.png"));
+
+    save("live.png", ofColor(0, 255, 0));
+    save("still.png", ofColor(0, 255, 0));
+    EXPECT_EQ(drawn(live), (ofTestPixel{255, 0, 0, 255})) << "reloaded before the frame loop's poll";
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(live), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(drawn(still), (ofTestPixel{255, 0, 0, 255})) << "loaded outside live mode, yet reloaded";
+
+    ofTestLogCapture log;
+    std::ofstream(folder / "live.png") << "not a picture";
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(live), (ofTestPixel{0, 255, 0, 255}));
+    EXPECT_EQ(live.getWidth(), 8);
+    bool told = false;
+    for (const std::string& line : log.lines()) {
+        told = told || line.find("no longer decodes, the picture stays") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << ::testing::PrintToString(log.lines());
+
+    // A cleared image lets go of its file.
+    live.clear();
+    save("live.png", ofColor(0, 0, 255));
+    of::priv::pollFileWatches();
+    EXPECT_FALSE(live.isAllocated());
 }

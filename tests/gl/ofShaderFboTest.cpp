@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,11 +15,13 @@
 #include <vector>
 
 #include "ofFbo.h"
+#include "ofFileWatcher.h"
 #include "ofGLTestFixture.h"
 #include "ofGraphics.h"
 #include "ofRendererCore.h"
 #include "ofShader.h"
 #include "ofTestLogChannel.h"
+#include "ofTestPng.h"
 
 namespace {
 
@@ -485,3 +489,70 @@ TEST_P(ofShaderFboTest, BadCanvasSizesAreErrorsAndAllocateNothing) {
 }
 
 OF_INSTANTIATE_BACK_ENDS(ofShaderFboTest);
+
+// A program built from files follows them once auto reload is on, between frames only, and a
+// version that does not compile leaves the running one.
+TEST_P(ofShaderFboTest, AutoReloadFollowsItsFilesAndKeepsTheProgramWhenTheNewVersionFails) {
+    ofTestFolder folder;
+    ofShader shader;
+    const std::string version = programmable() ? "#version 330 core\n" : "#version 120\n";
+    const std::string vertex =
+        programmable() ? version + "uniform mat4 modelViewProjectionMatrix;\nin vec4 position;\n"
+                                   "void main() { gl_Position = modelViewProjectionMatrix * position; }\n"
+                       : version + "void main() { gl_Position = ftransform(); }\n";
+    const auto fragment = [&](const char* colour) {
+        return programmable()
+                   ? version + "out vec4 fragColor;\nvoid main() { fragColor = vec4(" + colour + "); }\n"
+                   : version + "void main() { gl_FragColor = vec4(" + colour + "); }\n";
+    };
+    const auto save = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / (name + ".new")) << text;
+        std::rename((folder / (name + ".new")).c_str(), (folder / name).c_str());
+    };
+    const auto drawn = [&] {
+        ofBackground(0);
+        shader.begin();
+        ofDrawRectangle(10, 10, 100, 100);
+        shader.end();
+        return readPixel(50, 50);
+    };
+    const ofTestPixel red{255, 0, 0, 255};
+    const ofTestPixel green{0, 255, 0, 255};
+    save("flat.vert", vertex);
+    save("flat.frag", fragment("1.0, 0.0, 0.0, 1.0"));
+    ASSERT_TRUE(shader.load(folder / "flat.vert", folder / "flat.frag"));
+    EXPECT_FALSE(shader.getAutoReload()) << "on by default outside live mode";
+    save("flat.frag", fragment("0.0, 0.0, 1.0, 1.0"));
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(), red) << "reloaded without auto reload";
+
+    shader.setAutoReload(true);
+    save("flat.frag", fragment("0.0, 1.0, 0.0, 1.0"));
+    EXPECT_EQ(drawn(), red) << "reloaded before the frame loop's poll";
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(), green);
+
+    {
+        ofTestLogCapture log;
+        const unsigned int running = shader.getProgram();
+        save("flat.frag", version + "void main() {\n  float x = 1.0;\n  nonsense_here(x);\n}\n");
+        of::priv::pollFileWatches();
+        EXPECT_EQ(shader.getProgram(), running);
+        EXPECT_EQ(drawn(), green);
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_TRUE(contains(lines, "line 4 of the fragment shader of \"" + (folder / "flat.vert")))
+            << ::testing::PrintToString(lines);
+        EXPECT_TRUE(contains(lines, "no longer builds (see above), the running program stays"))
+            << ::testing::PrintToString(lines);
+    }
+    // Mended, and through the vertex file as well.
+    save("flat.frag", fragment("1.0, 0.0, 0.0, 1.0"));
+    save("flat.vert", vertex + "\n");
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(), red);
+
+    shader.setAutoReload(false);
+    save("flat.frag", fragment("0.0, 1.0, 0.0, 1.0"));
+    of::priv::pollFileWatches();
+    EXPECT_EQ(drawn(), red) << "reloaded after auto reload was turned off";
+}

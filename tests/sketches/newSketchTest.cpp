@@ -262,6 +262,45 @@ TEST_F(NewSketchInputTest, SketchIsConfiguredAsReleaseUnlessABuildTypeIsGiven) {
     }
 }
 
+// The package's ways of linking: the shared library by default, the static one on request, with or
+// without the precompiled header; each builds a sketch that needs the library it names.
+TEST_F(NewSketchInputTest, SketchBuildsAgainstTheSharedOrTheStaticRuntimeWithOrWithoutThePrecompiledHeader) {
+    const fs::path sketch = temp / "linked";
+    ASSERT_EQ(runTool(NEW_SKETCH_PATH, {sketch.string()}).status, 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        bool shared;
+        bool precompiled;
+    } cases[] = {{"default", {}, true, true},
+                 {"static", {"-DRUNTIME_SHARED=OFF"}, false, true},
+                 {"no header", {"-DRUNTIME_PCH=OFF"}, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path build = temp / (std::string("build-") + c.name);
+        std::vector<std::string> args = {"-S",
+                                         sketch.string(),
+                                         "-B",
+                                         build.string(),
+                                         "-G",
+                                         CMAKE_GENERATOR_NAME,
+                                         "-DCMAKE_PREFIX_PATH=" RUNTIME_BUILD_DIR,
+                                         "-DCMAKE_CXX_FLAGS=" SKETCH_CXX_FLAGS,
+                                         "-DCMAKE_EXE_LINKER_FLAGS=" SKETCH_LINKER_FLAGS,
+                                         "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Finished configured = runTool(CMAKE_PATH, args);
+        ASSERT_EQ(configured.status, 0) << configured.output;
+        const Finished built = runTool(CMAKE_PATH, {"--build", build.string(), "-j", "4"});
+        ASSERT_EQ(built.status, 0) << built.output;
+        const Finished needed = runTool("readelf", {"-d", (build / "linked").string()});
+        ASSERT_EQ(needed.status, 0) << needed.output;
+        EXPECT_EQ(needed.output.find("[libruntime.so") != std::string::npos, c.shared) << needed.output;
+        const std::string commands = readText(build / "compile_commands.json");
+        EXPECT_EQ(commands.find("-include ofRuntime.h") != std::string::npos, c.precompiled) << commands;
+    }
+}
+
 TEST_F(NewSketchInputTest, NamesTheTargetAfterTheFolderAsAValidIdentifier) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <iterator>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "ofFileWatcher.h"
 #include "ofTestLogChannel.h"
+#include "ofTestPng.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
@@ -572,4 +575,48 @@ TEST(ofTrueTypeFontTest, StringImagesReportWhatTheyCannotMake) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find("getStringTexture(): no texture could hold the"), std::string::npos)
         << log.lines().back();
+}
+
+// In live mode a font loaded from a file follows the file, keeping the spacing the sketch set; a
+// file that no longer opens keeps the face it replaced.
+TEST(ofTrueTypeFontTest, LiveModeReloadsAFontFileAndKeepsTheFaceWhenTheFileBreaks) {
+    ofTrueTypeFont sans;
+    ofTrueTypeFont mono;
+    ASSERT_TRUE(sans.load("DejaVu Sans", 24));
+    ASSERT_TRUE(mono.load("DejaVu Sans Mono", 24));
+    ASSERT_NE(sans.getFontPath(), mono.getFontPath());
+    ofTestFolder folder;
+    const std::string path = folder / "face.ttf";
+    const auto replace = [&](const std::string& from) {
+        std::filesystem::copy_file(from, path + ".new");
+        std::filesystem::rename(path + ".new", path);
+    };
+    replace(sans.getFontPath());
+    of::priv::setReloadLoadedFiles(true);
+    struct EndLive {
+        ~EndLive() { of::priv::setReloadLoadedFiles(false); }
+    } endLive;
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.load(path, 24));
+    font.setLetterSpacing(1.5f);
+    const float sansWidth = font.stringWidth("iiii");
+
+    replace(mono.getFontPath());
+    EXPECT_EQ(font.stringWidth("iiii"), sansWidth) << "reloaded before the frame loop's poll";
+    of::priv::pollFileWatches();
+    const float monoWidth = font.stringWidth("iiii");
+    EXPECT_GT(monoWidth, sansWidth) << "a monospaced i is wider";
+    EXPECT_EQ(font.getLetterSpacing(), 1.5f);
+    EXPECT_EQ(font.getFontPath(), path);
+
+    ofTestLogCapture log;
+    std::ofstream(path) << "not a font";
+    of::priv::pollFileWatches();
+    EXPECT_TRUE(font.isLoaded());
+    EXPECT_EQ(font.stringWidth("iiii"), monoWidth);
+    bool told = false;
+    for (const std::string& line : log.lines()) {
+        told = told || line.find("no longer loads, the font stays") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << ::testing::PrintToString(log.lines());
 }

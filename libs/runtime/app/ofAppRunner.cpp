@@ -8,6 +8,7 @@
 #include "ofCurrentRenderer.h"
 #include "ofFileUtils.h"
 #include "ofHeapLinux.h"
+#include "ofLive.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofMath.h"
@@ -111,6 +112,12 @@ void ofSetupOpenGL(int w, int h, ofWindowMode screenMode) {
 
 std::shared_ptr<ofAppBaseWindow> ofCreateWindow(const ofWindowSettings& settings) {
     ofInit();
+    // A live sketch's main() runs again for each new build: the window it opened stays.
+    if (of::priv::liveState().capturing) {
+        if (std::shared_ptr<ofAppBaseWindow> open = mainLoop().getCurrentWindow()) {
+            return open;
+        }
+    }
     const std::shared_ptr<ofAppBaseWindow> window = mainLoop().createWindow(settings);
     windowRequested = true;
     // A window whose setup failed has no native window behind it.
@@ -149,6 +156,11 @@ int ofRunApp(ofBaseApp* app) {
 }
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
+    // The live host runs the loop itself and swaps the application between frames.
+    if (of::priv::liveState().capturing) {
+        of::priv::liveState().captured = std::move(app);
+        return 0;
+    }
     if (!app) {
         ofLogWarning(moduleName) << "ofRunApp(): empty application, the window runs without one";
     }

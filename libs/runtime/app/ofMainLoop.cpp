@@ -7,6 +7,7 @@
 #include "ofCurrentRenderer.h"
 #include "ofImage.h"
 #include "ofLog.h"
+#include "ofFileWatcher.h"
 #include "ofFileWriter.h"
 #include "ofSoundMixer.h"
 #include "ofSignalHandler.h"
@@ -231,6 +232,8 @@ void ofMainLoop::loopOnce() {
                          of::priv::takeFinishedImageLoads();
                          // And so do the responses of asynchronous URL loads.
                          of::priv::deliverURLResponses();
+                         // Files that changed on disk reload with this window's context current.
+                         of::priv::pollFileWatches();
                          window->update();
                          drawingWindow = window.get();
                          // Cleared also when a draw listener throws.

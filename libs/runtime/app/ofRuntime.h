@@ -27,6 +27,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofLive.h"
 #include "ofMainLoop.h"
 #include "ofWindowSettings.h"
 

@@ -150,6 +150,19 @@ template <typename T> void ofImage_<T>::cancelAsync() {
 template <typename T> bool ofImage_<T>::load(const std::string& path) {
     cancelAsync();
     textureRefused = emptyDrawReported = false;
+    // A live sketch's pictures follow their files; one that no longer decodes keeps the last.
+    if (of::priv::reloadLoadedFiles()) {
+        reloadWatch.watch({ofToDataPath(path, true)}, [this, path] {
+            ofPixels_<T> fresh;
+            if (!ofLoadImage(fresh, path)) {
+                ofLogError(moduleName) << "reload: \"" << path << "\" no longer decodes, the picture stays";
+                return;
+            }
+            pixels = std::move(fresh);
+            pixelsChanged();
+            ofLogNotice(moduleName) << "reloaded \"" << path << "\"";
+        });
+    }
     if (!ofLoadImage(pixels, path)) {
         texture.clear();
         return false;
@@ -331,6 +344,7 @@ template <typename T> void ofImage_<T>::setImageType(ofImageType type) {
 
 template <typename T> void ofImage_<T>::clear() {
     cancelAsync();
+    reloadWatch.clear();
     pixels.clear();
     texture.clear();
     textureDirty = false;

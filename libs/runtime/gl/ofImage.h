@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ofEvent.h"
+#include "ofFileWatcher.h"
 #include "ofImageFiles.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
@@ -127,6 +128,8 @@ private:
     bool anchorIsPercent = false;
     float anchorX = 0.f;
     float anchorY = 0.f;
+    // In live mode, the file of the last load(path), read again when it changes.
+    of::priv::ofFileWatchHandle reloadWatch;
 };
 
 using ofImage = ofImage_<unsigned char>;

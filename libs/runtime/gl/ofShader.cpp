@@ -181,6 +181,8 @@ ofShader& ofShader::operator=(ofShader&& other) noexcept {
         boundIn = std::exchange(other.boundIn, nullptr);
         uniformLocations = std::move(other.uniformLocations);
         warnedNames = std::move(other.warnedNames);
+        // Its files no longer describe the program it holds.
+        autoReload.watch.clear();
     }
     return *this;
 }
@@ -207,7 +209,57 @@ bool ofShader::load(const std::string& vertexFile, const std::string& fragmentFi
         return false;
     }
     const std::string name = vertexFile.empty() ? fragmentFile : vertexFile + " / " + fragmentFile;
-    return loadFromStrings(sources[0], sources[1], sources[2], name);
+    const bool loaded = loadFromStrings(sources[0], sources[1], sources[2], name);
+    autoReload.files[VERTEX] = vertexFile;
+    autoReload.files[FRAGMENT] = fragmentFile;
+    autoReload.files[GEOMETRY] = geometryFile;
+    if (!autoReload.chosen && of::priv::reloadLoadedFiles()) {
+        autoReload.on = true;
+    }
+    // Watched also when it did not build: the mended file then loads.
+    watchFiles();
+    return loaded;
+}
+
+void ofShader::setAutoReload(bool reload) {
+    autoReload.chosen = true;
+    autoReload.on = reload;
+    watchFiles();
+}
+
+void ofShader::watchFiles() {
+    if (!autoReload.on || autoReload.files[FRAGMENT].empty()) {
+        autoReload.watch.clear();
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& file : autoReload.files) {
+        if (!file.empty()) {
+            paths.push_back(ofToDataPath(file, true));
+        }
+    }
+    autoReload.watch.watch(paths, [this] { reloadFromFiles(); });
+}
+
+void ofShader::reloadFromFiles() {
+    const std::string name = autoReload.files[VERTEX].empty()
+                                 ? autoReload.files[FRAGMENT]
+                                 : autoReload.files[VERTEX] + " / " + autoReload.files[FRAGMENT];
+    ofShader fresh;
+    fresh.autoReload.chosen = true;
+    if (!fresh.load(autoReload.files[VERTEX], autoReload.files[FRAGMENT], autoReload.files[GEOMETRY])) {
+        ofLogError(moduleName) << "reload: \"" << name << "\" no longer builds (see above), "
+                               << (program ? "the running program stays" : "still no program");
+        return;
+    }
+    if (program != 0 && glDeleteProgram) {
+        glDeleteProgram(program);
+    }
+    program = std::exchange(fresh.program, 0);
+    // Locations belong to the program they were asked of.
+    uniformLocations.clear();
+    warnedNames.clear();
+    ofLogNotice(moduleName) << "reloaded \"" << name << "\"";
 }
 
 unsigned int ofShader::compile(Stage stage, const std::string& source, const std::string& name) const {

@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 
+#include "ofFileWatcher.h"
 #include "ofMatrix4x4.h"
 #include "ofTexture.h"
 #include "ofVec2f.h"
@@ -97,6 +98,12 @@ public:
     void setUniformTexture(const std::string& name, unsigned int textureId, int unit) const;
     void setUniformTexture(const std::string& name, const ofTexture& texture, int unit) const;
 
+    // Builds the program again from the files of the last load() whenever one of them changes
+    // (checked between frames, on the drawing thread). A version that no longer compiles or links
+    // leaves the running program and logs its GLSL errors. On by default in a live sketch.
+    void setAutoReload(bool reload);
+    bool getAutoReload() const { return autoReload.on; }
+
     // -1 when the program has no such active attribute or uniform.
     int getAttributeLocation(const std::string& name) const;
     int getUniformLocation(const std::string& name) const;
@@ -108,9 +115,20 @@ private:
     // Runs set with the program current, giving back whatever program was current.
     template <typename Set> void withProgram(const std::string& name, Set&& set) const;
 
+    void watchFiles();
+    void reloadFromFiles();
+
     unsigned int program = 0;
     // The renderer begin() bound the program in, until end(); only compared, never followed.
     mutable const ofBaseRenderer* boundIn = nullptr;
+    struct AutoReload {
+        bool on = false;
+        // Set by setAutoReload: a live sketch's default no longer applies.
+        bool chosen = false;
+        std::string files[3];
+        of::priv::ofFileWatchHandle watch;
+    };
+    AutoReload autoReload;
     mutable std::map<std::string, int> uniformLocations;
     mutable std::set<std::string> warnedNames;
 };

@@ -951,6 +951,7 @@ const std::string noPath;
 
 bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antialiased) {
     engine.reset();
+    reloadWatch.clear();
     if (fileOrFamily.empty()) {
         ofLogError(moduleName) << "load(): no font file or family given (an empty name; \"sans-serif\" "
                                   "names the default font); the font is not loaded";
@@ -964,6 +965,11 @@ bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antial
     const std::string dataPath = ofToDataPath(fileOrFamily, true);
     if (isRegularFile(dataPath)) {
         file.path = dataPath;
+        if (of::priv::reloadLoadedFiles()) {
+            reloadWatch.watch({dataPath}, [this, fileOrFamily, size, antialiased] {
+                reloadFromFile(fileOrFamily, size, antialiased);
+            });
+        }
     } else if (looksLikeFontFile(fileOrFamily)) {
         ofLogError(moduleName) << "load(): no font file \"" << fileOrFamily << "\" (looked for \"" << dataPath
                                << "\")";
@@ -995,8 +1001,26 @@ bool ofTrueTypeFont::load(const std::string& fileOrFamily, int size, bool antial
     return true;
 }
 
+// The new face with the spacing the sketch set; a file that no longer opens keeps the old face.
+void ofTrueTypeFont::reloadFromFile(const std::string& file, int size, bool antialiased) {
+    ofTrueTypeFont fresh;
+    if (!fresh.load(file, size, antialiased)) {
+        ofLogError(moduleName) << "reload: \"" << file << "\" no longer loads, the font stays";
+        return;
+    }
+    const float lineHeight = getLineHeight();
+    const float letterSpacing = getLetterSpacing();
+    const ofTextAlignment alignment = getAlignment();
+    engine = std::move(fresh.engine);
+    setLineHeight(lineHeight);
+    setLetterSpacing(letterSpacing);
+    setAlignment(alignment);
+    ofLogNotice(moduleName) << "reloaded \"" << file << "\"";
+}
+
 bool ofTrueTypeFont::loadFromMemory(const void* data, std::size_t bytes, int size, bool antialiased) {
     engine.reset();
+    reloadWatch.clear();
     if (data == nullptr || bytes == 0) {
         ofLogError(moduleName) << "loadFromMemory(): no data (" << bytes << " bytes); the font is not loaded";
         return false;

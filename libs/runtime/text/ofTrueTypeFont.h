@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ofFileWatcher.h"
 #include "ofPath.h"
 #include "ofPixels.h"
 #include "ofRectangle.h"
@@ -123,7 +124,11 @@ public:
     std::size_t getAtlasPageCount() const;
 
 private:
+    void reloadFromFile(const std::string& file, int size, bool antialiased);
+
     std::unique_ptr<of::priv::FontEngine> engine;
+    // In live mode, the font file of the last load() from the data folder, read again on change.
+    of::priv::ofFileWatchHandle reloadWatch;
 };
 
 // Draws through the given renderer; the renderer's drawString(font, text, x, y) entry.
