@@ -14,8 +14,15 @@ namespace {
 
 class VideoExampleTest : public example::ExampleTest {
 protected:
-    // The frame number the drawn movie's strip shows, -1 when unclear.
+    // The frame number the drawn movie's strip shows, -1 when unclear or when no movie is drawn
+    // yet: the background where the movie goes would read as frame 0 (a loaded machine may draw
+    // frames before the first picture is decoded).
     static int shownFrame(const e2e::Image& img) {
+        const int x = static_cast<int>(ofApp::movieX) + 4;
+        const int y = static_cast<int>(ofApp::picturesY) + clip::stripHeight + 4;
+        if (x >= img.width || y >= img.height || example::sameColor(img, x, y, ofColor(24), 8)) {
+            return -1;
+        }
         return clip::frameNumberOf(
             img.at(static_cast<int>(ofApp::movieX), static_cast<int>(ofApp::picturesY)), 3, img.width * 3);
     }
