@@ -12,7 +12,7 @@
 #include "ofResampler.h"
 #include "ofSoundMixerVoices.h"
 #include "ofSoundStream.h"
-#include "ofSpectrum.h"
+#include "ofSoundFft.h"
 
 namespace {
 const char* const moduleName = "ofSoundMixer";

@@ -5,7 +5,7 @@
 #include "ofResampler.h"
 #include "ofSoundDecoder.h"
 #include "ofSoundDevices.h"
-#include "ofSpectrum.h"
+#include "ofSoundFft.h"
 
 namespace {
 

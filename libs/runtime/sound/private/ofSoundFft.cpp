@@ -1,4 +1,4 @@
-#include "ofSpectrum.h"
+#include "ofSoundFft.h"
 
 #include <fftw3.h>
 
