@@ -20,6 +20,11 @@ foreach(dir IN LISTS runtime_pch_dirs)
 endforeach()
 file(GLOB runtime_pch_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/libs/runtime/*/*.h)
 
+# GCC then takes the header's later includes to be the files beside the one it precompiled. Made
+# once, at configure time: the rules below run side by side.
+file(MAKE_DIRECTORY ${RUNTIME_PCH_DIR}/ofRuntime.h.gch)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/libs/runtime/app/ofRuntime.h ${RUNTIME_PCH_DIR}/ofRuntime.h SYMBOLIC)
+
 set(runtime_pch_files)
 foreach(config IN LISTS RUNTIME_PCH_CONFIGS)
   string(TOUPPER ${config} upper)
@@ -34,10 +39,6 @@ foreach(config IN LISTS RUNTIME_PCH_CONFIGS)
     endif()
     set(output ${RUNTIME_PCH_DIR}/ofRuntime.h.gch/${lower}-${kind}.gch)
     add_custom_command(OUTPUT ${output}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${RUNTIME_PCH_DIR}/ofRuntime.h.gch
-      # GCC then takes the header's later includes to be the file beside the one it precompiled.
-      COMMAND ${CMAKE_COMMAND} -E create_symlink ${PROJECT_SOURCE_DIR}/libs/runtime/app/ofRuntime.h
-              ${RUNTIME_PCH_DIR}/ofRuntime.h
       COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${extra} ${runtime_pch_includes} -w
               -x c++-header ${PROJECT_SOURCE_DIR}/libs/runtime/app/ofRuntime.h -o ${output}
       DEPENDS ${runtime_pch_headers}
