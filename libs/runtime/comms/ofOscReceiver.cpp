@@ -157,6 +157,15 @@ struct OscReceiverState {
             .count();
     }
 
+    // The sketch's thread, finding nothing queued, reads what the socket holds itself: it need
+    // not wait for the worker to wake. With the mutex held.
+    void readOwnIfEmpty() {
+        if (queue.empty()) {
+            readWaiting();
+            lastOwnRead.store(now(), std::memory_order_relaxed);
+        }
+    }
+
     void run() {
         pollfd fds[2] = {{socketFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         for (;;) {
@@ -346,10 +355,7 @@ bool ofOscReceiver::hasWaitingMessages() {
         return false;
     }
     const auto lock = lockSpinning(state->mutex);
-    if (state->queue.empty()) {
-        state->readWaiting();
-        state->lastOwnRead.store(of::priv::OscReceiverState::now(), std::memory_order_relaxed);
-    }
+    state->readOwnIfEmpty();
     return !state->queue.empty();
 }
 
@@ -387,11 +393,7 @@ bool ofOscReceiver::getNextMessage(ofOscMessage& message) {
         return false;
     }
     const auto lock = lockSpinning(state->mutex);
-    // What the socket holds now need not wait for the worker to wake.
-    if (state->queue.empty()) {
-        state->readWaiting();
-        state->lastOwnRead.store(of::priv::OscReceiverState::now(), std::memory_order_relaxed);
-    }
+    state->readOwnIfEmpty();
     if (state->queue.empty()) {
         return false;
     }

@@ -33,21 +33,6 @@ static_assert(sizeof(ofVec2f) == 2 * sizeof(float), "texture coordinates are pac
 // platform's (desktop GLSL 3.30 core, or GLSL ES 3.00 in the browser).
 const char* const shaderVersion = of::priv::shaderPreamble();
 
-const char* const vertexSource = R"(
-uniform mat4 modelViewProjectionMatrix;
-uniform mat4 textureMatrix;
-in vec4 position;
-in vec4 color;
-in vec2 texcoord;
-out vec4 colorVarying;
-out vec2 texCoordVarying;
-void main() {
-    colorVarying = color;
-    texCoordVarying = (textureMatrix * vec4(texcoord, 0.0, 1.0)).xy;
-    gl_Position = modelViewProjectionMatrix * position;
-}
-)";
-
 const char* const plainSource = R"(
 in vec4 colorVarying;
 out vec4 fragColor;
@@ -104,7 +89,7 @@ ofGLProgrammableRenderer::~ofGLProgrammableRenderer() {
 bool ofGLProgrammableRenderer::setup(int major, int minor) {
     versionMajor = major;
     versionMinor = minor;
-    const std::string vertex = std::string(shaderVersion) + vertexSource;
+    const std::string vertex = std::string(shaderVersion) + of::priv::defaultVertexShaderBody();
     const char* fragments[3] = {plainSource, textureSource, textSource};
     const char* names[3] = {"default plain", "default texture", "default text"};
     for (int i = 0; i < 3; ++i) {

@@ -142,7 +142,20 @@ std::string defaultVertexSource(const std::string& fragmentSource) {
         }
     }
     if (version >= 130 || es) {
-        return header + R"(uniform mat4 modelViewProjectionMatrix;
+        return header + of::priv::defaultVertexShaderBody();
+    }
+    return header + R"(void main() {
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}
+)";
+}
+
+} // namespace
+
+const char* of::priv::defaultVertexShaderBody() {
+    return R"(uniform mat4 modelViewProjectionMatrix;
 uniform mat4 textureMatrix;
 in vec4 position;
 in vec4 color;
@@ -155,16 +168,7 @@ void main() {
     gl_Position = modelViewProjectionMatrix * position;
 }
 )";
-    }
-    return header + R"(void main() {
-    gl_FrontColor = gl_Color;
-    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
-    gl_Position = ftransform();
 }
-)";
-}
-
-} // namespace
 
 ofShader::~ofShader() {
     release("~ofShader()");

@@ -132,3 +132,11 @@ private:
     mutable std::map<std::string, int> uniformLocations;
     mutable std::set<std::string> warnedNames;
 };
+
+namespace of {
+namespace priv {
+// The default vertex shader's body for GLSL 1.30 and later (without its version line): the
+// programmable back end's own programs and a fragment shader loaded alone share it.
+const char* defaultVertexShaderBody();
+} // namespace priv
+} // namespace of
